@@ -1,0 +1,50 @@
+#pragma once
+// The engine log: information, warning and error lines. Lines go to stderr
+// unless a capture is active, which also records them (tests read it).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fc {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+class Debug {
+public:
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Lines below this level are not echoed to stderr (they are still captured).
+    static void SetEchoLevel(LogLevel level);
+    static void SetEcho(bool on);
+};
+
+// Records every log line written while it is alive. Captures nest: each one
+// sees the lines written during its own lifetime.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& entries() const { return entries_; }
+    int Count(std::string_view text) const;  // entries whose text equals text
+    bool Contains(std::string_view fragment) const;
+    void Clear() { entries_.clear(); }
+
+private:
+    friend class Debug;
+    std::vector<LogEntry> entries_;
+    LogCapture* previous_;
+};
+
+}  // namespace fc

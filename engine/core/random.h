@@ -1,0 +1,31 @@
+#pragma once
+// The run's one seeded generator. Its own xorshift128 sequence and mappings
+// make a seed give the same game on every machine and compiler.
+#include <cstdint>
+
+#include "engine/core/math.h"
+
+namespace fc {
+
+class Random {
+public:
+    static void InitState(uint32_t seed);
+    static uint32_t NextU32();
+    // Integer range: min included, max excluded (returns min when max <= min).
+    static int Range(int min, int max);
+    // Float range: both ends included.
+    static float Range(float min, float max);
+    static float value();  // 0..1, both ends included
+    static Vector2 insideUnitCircle();
+    static Vector3 insideUnitSphere();
+    static Vector3 onUnitSphere();
+    static Quaternion rotation();
+
+    struct State {
+        uint32_t s[4];
+    };
+    static State state();
+    static void setState(const State& s);
+};
+
+}  // namespace fc

@@ -1,0 +1,441 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace fc {
+namespace {
+World* g_world = nullptr;
+
+std::map<std::string, std::function<void()>, std::less<>>& SceneRegistry() {
+    static std::map<std::string, std::function<void()>, std::less<>> registry;
+    return registry;
+}
+}  // namespace
+
+World::World() {
+    assert(g_world == nullptr && "only one world at a time");
+    g_world = this;
+    Time::s() = TimeState{};
+}
+
+World::~World() {
+    ClearScene(false);
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    systems_.clear();
+    if (g_world == this) g_world = nullptr;
+}
+
+World& World::Get() {
+    assert(g_world != nullptr && "no world exists");
+    return *g_world;
+}
+
+bool World::Exists() { return g_world != nullptr; }
+
+int World::frameIndex() const { return Time::frameCount(); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* go = owned.get();
+    objects_.push_back(std::move(owned));
+    auto transform = std::make_unique<Transform>();
+    go->transform_ = transform.get();
+    go->Attach(std::move(transform));
+    return go;
+}
+
+void World::Register(Component& c) {
+    components_.push_back(&c);
+    unstarted_.push_back(&c);
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(&c);
+    else
+        AwakeComponent(c);
+}
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    // Awake may instantiate more objects; those join the list and are woken too.
+    for (size_t i = 0; i < pendingAwake_.size(); ++i) AwakeComponent(*pendingAwake_[i]);
+    pendingAwake_.clear();
+}
+
+void World::AwakeComponent(Component& c) {
+    if (c.awoken_ || c.destroyed_ || !c.gameObject_->activeInHierarchy()) return;
+    c.awoken_ = true;
+    c.Awake();
+    if (!c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy()) EnableComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+    if (c.enabledCalled_) return;
+    c.enabledCalled_ = true;
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void World::OnActiveChanged(GameObject& go) {
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (c.destroyed_) continue;
+        if (go.activeInHierarchy()) {
+            if (!c.awoken_) {
+                if (buildDepth_ == 0) AwakeComponent(c);
+            } else if (c.enabled_) {
+                EnableComponent(c);
+            }
+        } else {
+            DisableComponent(c);
+        }
+    }
+}
+
+void World::OnEnabledChanged(Component& c) {
+    if (c.destroyed_ || !c.awoken_) return;
+    if (c.enabled_ && c.gameObject_->activeInHierarchy())
+        EnableComponent(c);
+    else
+        DisableComponent(c);
+}
+
+void World::Destroy(Object* object, float delay) {
+    if (object == nullptr || object->destroyRequested_) return;
+    if (delay > 0.0f) {
+        delayed_.push_back({Ref<Object>(object), Time::timeAsDouble() + delay});
+        return;
+    }
+    object->destroyRequested_ = true;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        // Children go with their parent; mark them so searches skip them at once.
+        for (Transform* child : go->transform().children()) Destroy(&child->gameObject());
+    }
+    marked_.push_back(object);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object == nullptr) return;
+    GameObject* rootObject = &object->transform().root()->gameObject();
+    rootObject->dontDestroyOnLoad_ = true;
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    DisableComponent(c);
+    if (c.awoken_) c.OnDestroy();
+    c.destroyed_ = true;
+    StopRoutines(c);
+    for (WorldSystem* s : systemOrder_) s->OnComponentDestroyed(c);
+    compactNeeded_ = true;
+}
+
+void World::DestroyNow(GameObject& go) {
+    if (go.components_.empty() || go.components_.front()->destroyed_) return;
+    go.destroyRequested_ = true;
+    const std::vector<Transform*> kids = go.transform().children();
+    for (size_t i = go.components_.size(); i-- > 0;) {
+        if (dynamic_cast<Transform*>(go.components_[i].get()) == nullptr) DestroyComponentNow(*go.components_[i]);
+    }
+    for (Transform* child : kids) DestroyNow(child->gameObject());
+    go.transform().SetParent(nullptr, true);
+    DestroyComponentNow(go.transform());
+}
+
+void World::DestroyMarked() {
+    const double now = Time::timeAsDouble();
+    for (size_t i = 0; i < delayed_.size();) {
+        if (!delayed_[i].target) {
+            delayed_.erase(delayed_.begin() + static_cast<long>(i));
+        } else if (delayed_[i].at <= now + 1e-9) {
+            Object* o = delayed_[i].target.get();
+            delayed_.erase(delayed_.begin() + static_cast<long>(i));
+            Destroy(o, 0.0f);
+        } else {
+            ++i;
+        }
+    }
+    // OnDestroy may destroy more; keep going until nothing is marked.
+    while (!marked_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(marked_);
+        std::vector<Ref<Object>> alive;
+        alive.reserve(batch.size());
+        for (Object* o : batch) alive.emplace_back(o);
+        for (auto& ref : alive) {
+            Object* o = ref.get();
+            if (o == nullptr) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                if (dynamic_cast<Transform*>(c) == nullptr) DestroyComponentNow(*c);
+        }
+    }
+    Compact();
+}
+
+void World::Compact() {
+    if (!compactNeeded_) return;
+    compactNeeded_ = false;
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
+    std::vector<std::unique_ptr<GameObject>> dead;
+    for (auto& go : objects_) {
+        auto& comps = go->components_;
+        const bool objectDead = !comps.empty() && comps.front()->destroyed_;
+        if (objectDead) {
+            dead.push_back(std::move(go));
+            continue;
+        }
+        std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go == nullptr; });
+    dead.clear();  // deleting clears every handle to these objects
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Step(float unscaledDt) {
+    TimeState& t = Time::s();
+    t.unscaledDeltaTime = unscaledDt;
+    t.realtime += unscaledDt;
+    t.unscaledTime += unscaledDt;
+    const float clamped = std::min(unscaledDt, t.maximumDeltaTime);
+    t.deltaTime = clamped * t.timeScale;
+    t.time += t.deltaTime;
+
+    Input::BeginFrame();
+    RunFixedSteps(t.deltaTime);
+    RunStarts();
+
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyed_) c->Update();
+    }
+    for (WorldSystem* s : systemOrder_) s->AfterUpdate(t.deltaTime);
+    ResumeRoutines(false);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyed_) c->LateUpdate();
+    }
+    for (WorldSystem* s : systemOrder_) s->Render();
+    for (WorldSystem* s : systemOrder_) s->BeginGUI();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyed_) c->OnGUI();
+    }
+    for (WorldSystem* s : systemOrder_) s->EndGUI();
+    ResumeRoutines(true);
+    DestroyMarked();
+    for (WorldSystem* s : systemOrder_) s->EndFrame();
+    Input::EndFrame();
+    if (!pendingScene_.empty()) {
+        const std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(name);
+    }
+    ++t.frameCount;
+}
+
+void World::RunFixedSteps(float scaledDt) {
+    TimeState& t = Time::s();
+    fixedAccumulator_ += scaledDt;
+    while (fixedAccumulator_ >= t.fixedDeltaTime - 1e-7) {
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyed_) c->FixedUpdate();
+        }
+        for (WorldSystem* s : systemOrder_) s->FixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+    }
+}
+
+void World::RunStarts() {
+    // Start may create components; they join the next frame's pass.
+    std::vector<Component*> pass;
+    pass.swap(unstarted_);
+    for (Component* c : pass) {
+        if (c->destroyed_) continue;
+        if (c->awoken_ && c->enabled_ && c->gameObject_->activeInHierarchy_) {
+            c->started_ = true;
+            c->Start();
+        } else {
+            unstarted_.push_back(c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+Coroutine World::StartRoutine(Component& owner, RoutineTask task) {
+    RoutineTask::Handle h = task.release();
+    if (!h) return {};
+    const int id = nextRoutineId_++;
+    routines_.push_back({id, Ref<Component>(&owner), h, &owner, false});
+    h.resume();
+    // The vector may have grown during the first run; find the entry again.
+    for (auto& r : routines_)
+        if (r.id == id && h.done()) {
+            ReportRoutineError(h);
+            r.dead = true;
+        }
+    return {id};
+}
+
+void World::StopRoutine(Coroutine id) {
+    for (auto& r : routines_)
+        if (r.id == id.id) r.dead = true;
+}
+
+void World::StopRoutines(const Component& owner) {
+    for (auto& r : routines_)
+        if (r.ownerRaw == &owner) r.dead = true;
+}
+
+namespace {
+bool Ready(const RoutineTask::promise_type& p, bool endOfFrame) {
+    switch (p.wait) {
+        case WaitKind::None: return !endOfFrame;
+        case WaitKind::Seconds: return !endOfFrame && Time::timeAsDouble() + 1e-6 >= p.resumeAt;
+        case WaitKind::SecondsRealtime: return !endOfFrame && Time::s().realtime + 1e-6 >= p.resumeAt;
+        case WaitKind::NextFrame: return !endOfFrame && Time::frameCount() >= p.resumeFrame;
+        case WaitKind::EndOfFrame: return endOfFrame && Time::frameCount() >= p.resumeFrame;
+        case WaitKind::Until: return !endOfFrame && p.until && p.until();
+        case WaitKind::Child: return false;
+    }
+    return false;
+}
+
+// Advances the innermost waiting routine of a chain; true when h has finished.
+bool Advance(RoutineTask::Handle h, bool endOfFrame) {
+    auto& p = h.promise();
+    if (p.wait == WaitKind::Child && p.child) {
+        if (!Advance(p.child, endOfFrame)) return false;
+        ReportRoutineError(p.child);
+        p.child.destroy();
+        p.child = {};
+        p.wait = WaitKind::None;
+        h.resume();
+        return h.done();
+    }
+    if (!Ready(p, endOfFrame)) return false;
+    p.wait = WaitKind::None;
+    p.until = nullptr;
+    h.resume();
+    return h.done();
+}
+}  // namespace
+
+void World::ResumeRoutines(bool endOfFrame) {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].dead) continue;
+        if (!routines_[i].owner) {
+            routines_[i].dead = true;
+            continue;
+        }
+        RoutineTask::Handle h = routines_[i].handle;
+        const int id = routines_[i].id;
+        if (Advance(h, endOfFrame)) {
+            ReportRoutineError(h);
+            for (auto& r : routines_)
+                if (r.id == id) r.dead = true;
+        }
+    }
+    // Free finished and stopped routines outside of any resume.
+    for (auto& r : routines_)
+        if (r.dead && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    std::erase_if(routines_, [](const Routine& r) { return r.dead; });
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(std::string name, std::function<void()> builder) {
+    SceneRegistry()[std::move(name)] = std::move(builder);
+}
+
+bool World::HasScene(std::string_view name) const { return SceneRegistry().find(name) != SceneRegistry().end(); }
+
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : SceneRegistry()) names.push_back(name);
+    return names;
+}
+
+void World::RequestLoad(std::string name) {
+    if (!HasScene(name)) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    pendingScene_ = std::move(name);
+}
+
+void World::ClearScene(bool keepSurvivors) {
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (go->transform().parent() == nullptr && !(keepSurvivors && go->dontDestroyOnLoad_)) roots.push_back(go.get());
+    for (GameObject* go : roots) {
+        go->destroyRequested_ = true;
+        DestroyNow(*go);
+    }
+    marked_.clear();
+    delayed_.clear();
+    Compact();
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    auto it = SceneRegistry().find(name);
+    if (it == SceneRegistry().end()) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    for (WorldSystem* s : systemOrder_) s->BeforeSceneUnload();
+    ClearScene(true);
+    // Routines of survivors keep running; routines of the old scene were stopped with their owners.
+    ResumeRoutinesCleanup();
+    Time::s().levelLoadTime = Time::s().time;
+    sceneName_ = name;
+    sky_ = Sky{};
+    const std::function<void()> builder = it->second;
+    BeginBuild();
+    builder();
+    EndBuild();
+    for (WorldSystem* s : systemOrder_) s->AfterSceneLoad();
+}
+
+void World::ResumeRoutinesCleanup() {
+    for (auto& r : routines_)
+        if (r.dead && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    std::erase_if(routines_, [](const Routine& r) { return r.dead; });
+}
+
+// ---------------------------------------------------------------- free functions
+
+void Destroy(Object* object, float delay) { World::Get().Destroy(object, delay); }
+void DontDestroyOnLoad(GameObject* object) { World::Get().DontDestroyOnLoad(object); }
+void SceneManager::LoadScene(const std::string& name) { World::Get().RequestLoad(name); }
+
+}  // namespace fc

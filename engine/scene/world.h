@@ -1,0 +1,195 @@
+#pragma once
+// The world: every live object, the frame loop, scenes and the systems
+// (physics, navigation, drawing) that hook into the frame.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/routine.h"
+
+namespace fc {
+
+// A server that takes part in the frame. Physics, navigation and the
+// backends derive from it; the world owns one of each type.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void FixedStep(float /*dt*/) {}      // after the components' FixedUpdate
+    virtual void AfterUpdate(float /*dt*/) {}    // after Update, before routines
+    virtual void BeginGUI() {}                   // around the OnGUI pass
+    virtual void EndGUI() {}
+    virtual void Render() {}                     // drawing, before OnGUI
+    virtual void EndFrame() {}                   // after destruction, before a scene load
+    virtual void BeforeSceneUnload() {}
+    virtual void AfterSceneLoad() {}
+    virtual void OnComponentDestroyed(Component&) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code talks to. Exactly one exists while a game or test runs.
+    static World& Get();
+    static bool Exists();
+
+    // One frame: fixed steps, Start, Update, routines, LateUpdate, drawing and
+    // OnGUI, end-of-frame routines, destruction, a requested scene load.
+    void Step(float unscaledDt);
+    int frameIndex() const;
+
+    // Systems, created on first use and kept for the world's life.
+    template <class T>
+    T& System() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        systems_.emplace(std::type_index(typeid(T)), std::move(owned));
+        systemOrder_.push_back(&ref);
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Objects.
+    GameObject* CreateObject(std::string name);
+    void Destroy(Object* object, float delay = 0.0f);
+    void DontDestroyOnLoad(GameObject* object);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_)
+            if (c != nullptr && !c->destroyed_ && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c != nullptr && !c->destroyed_ && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // Every live component, creation order (systems walk this to find theirs).
+    const std::vector<Component*>& components() const { return components_; }
+
+    // Deferred Awake: while a build is open, new components wait; closing the
+    // outermost build runs Awake and OnEnable in creation order.
+    void BeginBuild();
+    void EndBuild();
+
+    // Scenes.
+    void RegisterScene(std::string name, std::function<void()> builder);
+    bool HasScene(std::string_view name) const;
+    std::vector<std::string> SceneNames() const;
+    void RequestLoad(std::string name);
+    void LoadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    bool loadPending() const { return !pendingScene_.empty(); }
+
+    // Routines.
+    Coroutine StartRoutine(Component& owner, RoutineTask task);
+    void StopRoutine(Coroutine id);
+    void StopRoutines(const Component& owner);
+    int routineCount() const { return static_cast<int>(routines_.size()); }
+
+    // Called by GameObject and Component.
+    void OnActiveChanged(GameObject& go);
+    void OnEnabledChanged(Component& c);
+    void Register(Component& c);
+
+    // The sky material colour pair; backends read it, InitScene writes it.
+    struct Sky {
+        bool set = false;
+        Color top{0.45f, 0.62f, 0.86f, 1};
+        Color bottom{0.82f, 0.88f, 0.95f, 1};
+        std::string material;
+    };
+    Sky& sky() { return sky_; }
+
+private:
+    struct Routine {
+        int id;
+        Ref<Component> owner;
+        RoutineTask::Handle handle;
+        const Component* ownerRaw;
+        bool dead;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double at;
+    };
+
+    void RunFixedSteps(float scaledDt);
+    void RunStarts();
+    void ResumeRoutines(bool endOfFrame);
+    void ResumeRoutinesCleanup();
+    void DestroyMarked();
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void AwakeComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void Compact();
+    void ClearScene(bool keepSurvivors);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<Component*> unstarted_;
+    int buildDepth_ = 0;
+    std::vector<Object*> marked_;
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<Routine> routines_;
+    int nextRoutineId_ = 1;
+    bool compactNeeded_ = false;
+
+    std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
+
+    std::map<std::string, std::function<void()>, std::less<>> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    double fixedAccumulator_ = 0.0;
+    Sky sky_;
+};
+
+// Engine-style free functions game code calls.
+void Destroy(Object* object, float delay = 0.0f);
+inline void Destroy(GameObject& object, float delay = 0.0f) { Destroy(static_cast<Object*>(&object), delay); }
+void DontDestroyOnLoad(GameObject* object);
+template <class T>
+T* FindObjectOfType() {
+    return World::Get().FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    return World::Get().FindObjectsOfType<T>();
+}
+
+class SceneManager {
+public:
+    // The scene is replaced at the end of the frame; an unknown name logs an error and loads nothing.
+    static void LoadScene(const std::string& name);
+    static const std::string& activeSceneName() { return World::Get().sceneName(); }
+    static void RegisterScene(std::string name, std::function<void()> builder) {
+        World::Get().RegisterScene(std::move(name), std::move(builder));
+    }
+};
+
+}  // namespace fc

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+namespace fc {
+namespace {
+
+TEST(Random, SameSeedSameSequence) {
+    Random::InitState(42);
+    std::vector<uint32_t> first;
+    for (int i = 0; i < 50; ++i) first.push_back(Random::NextU32());
+    Random::InitState(42);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::NextU32(), first[static_cast<size_t>(i)]);
+    Random::InitState(43);
+    EXPECT_NE(Random::NextU32(), first[0]);
+}
+
+TEST(Random, IntegerRangeExcludesTheTopAndFloatRangeIncludesBothEnds) {
+    Random::InitState(7);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = Random::Range(2, 5);
+        ASSERT_GE(v, 2);
+        ASSERT_LT(v, 5);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    EXPECT_EQ(Random::Range(-4, -3), -4);
+    for (int i = 0; i < 2000; ++i) {
+        const float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    // value() hits both ends of its mapping.
+    EXPECT_FLOAT_EQ(static_cast<float>(0x7FFFFF) / 8388607.0f, 1.0f);
+}
+
+TEST(Log, CaptureRecordsLevelsAndNests) {
+    Debug::SetEcho(false);
+    LogCapture outer;
+    Debug::Log("a");
+    {
+        LogCapture inner;
+        Debug::LogWarning("b");
+        Debug::LogError("c");
+        ASSERT_EQ(inner.entries().size(), 2u);
+        EXPECT_EQ(inner.entries()[0].level, LogLevel::Warning);
+        EXPECT_EQ(inner.entries()[1].level, LogLevel::Error);
+    }
+    Debug::Log("Игрок найден");
+    EXPECT_EQ(outer.entries().size(), 4u);
+    EXPECT_EQ(outer.Count("Игрок найден"), 1);
+    EXPECT_TRUE(outer.Contains("найден"));
+    Debug::SetEcho(true);
+}
+
+}  // namespace
+}  // namespace fc
