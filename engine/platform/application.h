@@ -1,0 +1,31 @@
+#pragma once
+// The application as the game sees it: where saved data lives, opening web
+// pages, and asking to quit. All of it is main-thread state.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fc {
+
+class Application {
+public:
+    // The folder for data that outlives a run: the folder given to SetDataDir
+    // (the --data-dir flag), else $XDG_DATA_HOME/firecity, else
+    // ~/.local/share/firecity. The folder is not created here.
+    static std::filesystem::path persistentDataPath();
+    // An empty path goes back to the default rules.
+    static void SetDataDir(std::filesystem::path dir);
+
+    // Remembers the address and hands it to the installed handler; without
+    // one (headless runs) the request only goes to the log.
+    static void OpenURL(std::string_view url);
+    static const std::string& lastOpenedUrl();
+    // The window backend installs a handler that really opens the browser.
+    static void SetUrlHandler(std::function<void(std::string_view)> handler);
+
+    static void Quit();
+    static bool quitRequested();
+};
+
+}  // namespace fc
