@@ -1,0 +1,445 @@
+#include "engine/prefs/player_prefs.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+
+namespace fc {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kApplicationId = 0x46435046;  // "FCPF": tells our file from any other SQLite file
+constexpr int kSchemaVersion = 1;
+// The game is the only writer; a lock held longer than this means something
+// else is wrong, and the write falls back to memory rather than freezing play.
+constexpr int kBusyTimeoutMs = 1000;
+
+// The value column has no declared type, so each value keeps its storage
+// class: INTEGER for ints, REAL for floats. SQLite stores no NaN (it binds as
+// NULL), so a NULL float reads back as NaN.
+constexpr const char* kCreateSchema =
+    "CREATE TABLE prefs("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL CHECK (type IN (0, 1)),"
+    " value"
+    ") WITHOUT ROWID;";
+constexpr const char* kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+std::string Quoted(const fs::path& p) {
+    return "\"" + p.string() + "\"";
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+fs::path WithSuffix(fs::path p, const std::string& suffix) {
+    p += suffix;
+    return p;
+}
+
+// Never replaces an existing file: an earlier damaged copy must survive.
+bool RenameNoReplace(const fs::path& from, const fs::path& to, int& error) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return false;
+    // A filesystem without no-replace renames: check first, which is enough
+    // for the only process that writes this folder.
+    std::error_code ec;
+    if (fs::exists(to, ec) || ec) {
+        error = EEXIST;
+        return false;
+    }
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    error = errno;
+    return false;
+}
+
+// Moves a damaged store out of the way under a name no earlier copy has.
+bool SetAside(const fs::path& file, fs::path& aside, std::string& problem) {
+    const std::string stamp = UtcStamp();
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path candidate = WithSuffix(file, ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+        std::error_code ec;
+        if (fs::exists(WithSuffix(candidate, "-wal"), ec)) continue;
+        int error = 0;
+        if (!RenameNoReplace(file, candidate, error)) {
+            if (error == EEXIST) continue;
+            problem = std::strerror(error);
+            return false;
+        }
+        aside = candidate;
+        // The write-ahead log belongs to the damaged file: left in place,
+        // SQLite would replay its pages into the fresh store.
+        for (const char* side : {"-wal", "-journal"}) {
+            const fs::path from = WithSuffix(file, side);
+            if (!fs::exists(from, ec)) continue;
+            if (!RenameNoReplace(from, WithSuffix(candidate, side), error)) fs::remove(from, ec);
+        }
+        fs::remove(WithSuffix(file, "-shm"), ec);
+        return true;
+    }
+    problem = "no free name to move it to";
+    return false;
+}
+
+int ClampToInt(long long v) {
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+float ClampToFloat(double d) {
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+int AsInt(const PrefStore::Value& v, int defaultValue) {
+    if (v.type == PrefStore::Value::Type::Int) return v.intValue;
+    const float f = v.floatValue;
+    if (std::isnan(f)) return defaultValue;
+    // 2^31 is exact in float; anything at or beyond it does not fit.
+    if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(f);
+}
+
+float AsFloat(const PrefStore::Value& v) {
+    return v.type == PrefStore::Value::Type::Float ? v.floatValue : static_cast<float>(v.intValue);
+}
+
+// Statements keep their bindings until reset; this puts a cached statement
+// back in shape however the call leaves.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+    ~StatementUse() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
+int BindKey(sqlite3_stmt* s, std::string_view key) {
+    if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return SQLITE_TOOBIG;
+    // A null pointer would bind SQL NULL; an empty key is still a key.
+    const char* text = key.data() != nullptr ? key.data() : "";
+    return sqlite3_bind_text(s, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+void PrefStore::DbClose::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+void PrefStore::StmtFinalize::operator()(sqlite3_stmt* stmt) const {
+    sqlite3_finalize(stmt);
+}
+
+PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
+    std::string problem;
+    OpenResult result = TryOpen(problem);
+    if (result == OpenResult::Ok) return;
+    if (result == OpenResult::Damaged) {
+        fs::path aside;
+        std::string moveProblem;
+        if (!SetAside(file_, aside, moveProblem)) {
+            Debug::LogError("prefs: " + Quoted(file_) + " cannot be used (" + problem +
+                            ") and could not be moved aside (" + moveProblem +
+                            "); progress of this run will not be saved");
+            return;
+        }
+        Debug::LogWarning("prefs: " + Quoted(file_) + " cannot be used (" + problem + "); moved it to " +
+                          Quoted(aside) + " and started from defaults");
+        result = TryOpen(problem);
+        if (result == OpenResult::Ok) return;
+    }
+    Debug::LogError("prefs: cannot open " + Quoted(file_) + " (" + problem +
+                    "); progress of this run will not be saved");
+}
+
+PrefStore::~PrefStore() = default;
+
+PrefStore::OpenResult PrefStore::TryOpen(std::string& problem) {
+    std::error_code ec;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    if (ec) {
+        problem = "cannot create its folder: " + ec.message();
+        return OpenResult::Unavailable;
+    }
+    const bool existed = fs::exists(file_, ec);
+
+    sqlite3* rawDb = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db db(rawDb);
+    const auto failed = [&](int code) {
+        problem = db != nullptr ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code);
+        switch (code & 0xff) {
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT:
+                return OpenResult::Damaged;
+            // Another instance holding the file, a full disk, no memory: the
+            // file may be fine, so it stays where it is.
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+            case SQLITE_FULL:
+            case SQLITE_NOMEM:
+            case SQLITE_INTERRUPT:
+                return OpenResult::Unavailable;
+            default:
+                return existed ? OpenResult::Damaged : OpenResult::Unavailable;
+        }
+    };
+    if (rc != SQLITE_OK) return failed(rc);
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not checkpoint the
+    // write-ahead log into it: a damaged file goes aside exactly as found.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &raw, nullptr);
+    Stmt check(raw);
+    if (rc != SQLITE_OK) return failed(rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return failed(rc);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
+        problem = std::string("integrity check failed: ") + (verdict != nullptr ? verdict : "no verdict");
+        return OpenResult::Damaged;
+    }
+    check.reset();
+
+    rc = sqlite3_prepare_v2(db.get(),
+                            "SELECT (SELECT application_id FROM pragma_application_id),"
+                            " (SELECT user_version FROM pragma_user_version),"
+                            " (SELECT count(*) FROM sqlite_master),"
+                            " (SELECT group_concat(name, ',') FROM"
+                            "   (SELECT name FROM pragma_table_info('prefs') ORDER BY cid))",
+                            -1, &raw, nullptr);
+    Stmt schema(raw);
+    if (rc != SQLITE_OK) return failed(rc);
+    rc = sqlite3_step(schema.get());
+    if (rc != SQLITE_ROW) return failed(rc);
+    const int applicationId = sqlite3_column_int(schema.get(), 0);
+    const int version = sqlite3_column_int(schema.get(), 1);
+    const int objects = sqlite3_column_int(schema.get(), 2);
+    const auto* columnsText = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 3));
+    const std::string columns = columnsText != nullptr ? columnsText : "";
+    schema.reset();
+    const bool fresh = objects == 0 && applicationId == 0;
+    if (!fresh && (applicationId != kApplicationId || version != kSchemaVersion || columns != "key,type,value")) {
+        problem = "not a preference store of this game";
+        return OpenResult::Damaged;
+    }
+
+    // WAL with synchronous=NORMAL: a commit is in the log before the call
+    // returns, so a killed process keeps it; only a power cut may lose the
+    // last moments. A filesystem without WAL keeps the rollback journal,
+    // which is slower but just as safe.
+    Exec(db.get(), "PRAGMA journal_mode=WAL");
+    Exec(db.get(), "PRAGMA synchronous=NORMAL");
+    if (fresh) {
+        const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
+                                   "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                   ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+        rc = Exec(db.get(), create.c_str());
+        if (rc != SQLITE_OK) {
+            const OpenResult result = failed(rc);
+            Exec(db.get(), "ROLLBACK");
+            return result;
+        }
+    }
+
+    rc = sqlite3_prepare_v3(db.get(), kSelect, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Stmt select(raw);
+    if (rc != SQLITE_OK) return failed(rc);
+    rc = sqlite3_prepare_v3(db.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Stmt upsert(raw);
+    if (rc != SQLITE_OK) return failed(rc);
+
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    select_ = std::move(select);
+    upsert_ = std::move(upsert);
+    db_ = std::move(db);
+    return OpenResult::Ok;
+}
+
+bool PrefStore::Find(std::string_view key, Value& out) const {
+    if (const auto it = pending_.find(key); it != pending_.end()) {
+        out = it->second;
+        return true;
+    }
+    if (db_ == nullptr) return false;
+    sqlite3_stmt* s = select_.get();
+    const StatementUse use(s);
+    int rc = BindKey(s, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        readFailing_ = false;
+        const bool isFloat = sqlite3_column_int(s, 0) == static_cast<int>(Value::Type::Float);
+        out.type = isFloat ? Value::Type::Float : Value::Type::Int;
+        if (isFloat) {
+            out.floatValue = sqlite3_column_type(s, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                                      : ClampToFloat(sqlite3_column_double(s, 1));
+        } else {
+            out.intValue = ClampToInt(sqlite3_column_int64(s, 1));
+        }
+        return true;
+    }
+    if (rc != SQLITE_DONE && !readFailing_) {
+        // The reader gets its default, as for a missing key; say so once.
+        Debug::LogError("prefs: cannot read \"" + std::string(key) + "\" from " + Quoted(file_) + ": " +
+                        sqlite3_errmsg(db_.get()));
+        readFailing_ = true;
+    } else if (rc == SQLITE_DONE) {
+        readFailing_ = false;
+    }
+    return false;
+}
+
+bool PrefStore::Write(std::string_view key, const Value& value) {
+    if (db_ == nullptr) return false;
+    sqlite3_stmt* s = upsert_.get();
+    const StatementUse use(s);
+    int rc = BindKey(s, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, static_cast<int>(value.type));
+    if (rc == SQLITE_OK) {
+        if (value.type == Value::Type::Int) {
+            rc = sqlite3_bind_int(s, 3, value.intValue);
+        } else if (std::isnan(value.floatValue)) {
+            rc = sqlite3_bind_null(s, 3);
+        } else {
+            rc = sqlite3_bind_double(s, 3, value.floatValue);
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    return rc == SQLITE_DONE;
+}
+
+void PrefStore::Store(std::string_view key, const Value& value) {
+    if (Write(key, value)) {
+        if (const auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
+        if (!pending_.empty()) RetryPending();
+        if (failing_ && pending_.empty()) {
+            failing_ = false;
+            Debug::Log("prefs: saving to " + Quoted(file_) + " works again; every held value is saved");
+        }
+        return;
+    }
+    // Nothing may be lost silently: the value stays readable for this run
+    // and goes to the file with the next write that succeeds.
+    pending_.insert_or_assign(std::string(key), value);
+    if (db_ != nullptr && !failing_) {
+        // One line per failing spell, not one per write: the score changes every few frames.
+        Debug::LogError("prefs: cannot save \"" + std::string(key) + "\" to " + Quoted(file_) + ": " +
+                        sqlite3_errmsg(db_.get()) + "; keeping it and later values in memory until saving works");
+        failing_ = true;
+    }
+}
+
+void PrefStore::RetryPending() {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (!Write(it->first, it->second)) return;
+        it = pending_.erase(it);
+    }
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+    Value v;
+    return Find(key, v);
+}
+
+int PrefStore::GetInt(std::string_view key, int defaultValue) const {
+    Value v;
+    return Find(key, v) ? AsInt(v, defaultValue) : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    Value v;
+    return Find(key, v) ? AsFloat(v) : defaultValue;
+}
+
+void PrefStore::SetInt(std::string_view key, int value) {
+    Value v;
+    v.type = Value::Type::Int;
+    v.intValue = value;
+    Store(key, v);
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+    Value v;
+    v.type = Value::Type::Float;
+    v.floatValue = value;
+    Store(key, v);
+}
+
+namespace {
+std::unique_ptr<PrefStore>& Instance() {
+    static std::unique_ptr<PrefStore> store;
+    return store;
+}
+}  // namespace
+
+void PlayerPrefs::Open(const fs::path& dataDir) {
+    Instance().reset();
+    Instance() = std::make_unique<PrefStore>(dataDir / "prefs.sqlite3");
+}
+
+void PlayerPrefs::Close() {
+    Instance().reset();
+}
+
+PrefStore& PlayerPrefs::store() {
+    if (Instance() == nullptr) Open(Application::persistentDataPath());
+    return *Instance();
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return store().HasKey(key);
+}
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return store().GetInt(key, defaultValue);
+}
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    store().SetInt(key, value);
+}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return store().GetFloat(key, defaultValue);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    store().SetFloat(key, value);
+}
+
+}  // namespace fc

@@ -1,0 +1,98 @@
+#pragma once
+// Saved progress: 32-bit ints and floats under string keys, kept in one
+// SQLite file. Every write is committed before it returns, so a crash or a
+// killed process loses nothing that the game was told had been stored.
+//
+// Each key holds one type, the one of its last write. Reading a key with the
+// other getter converts rather than failing, as a game expects from a number:
+// GetFloat of an int key gives the int as a float; GetInt of a float key
+// truncates toward zero, clamps to the int range, and gives the default for NaN.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fc {
+
+class PrefStore {
+public:
+    // Opens or creates the file (and its folder). A file that cannot be used
+    // (not a database, someone else's schema, failing its integrity check,
+    // unreadable) is moved aside as <file>.damaged-<UTC time>, which the log
+    // reports once, and a fresh store starts from defaults.
+    explicit PrefStore(std::filesystem::path file);
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    void SetFloat(std::string_view key, float value);
+
+    const std::filesystem::path& file() const { return file_; }
+    // False when no file could be opened: not even a fresh one could be made,
+    // or another program holds it locked. The store then keeps this run's
+    // values in memory and the file is left untouched.
+    bool ok() const { return db_ != nullptr; }
+
+    // Values whose write to the file failed; reads still see them and the
+    // next successful write retries them.
+    std::size_t pendingCount() const { return pending_.size(); }
+
+    struct Value {
+        enum class Type { Int = 0, Float = 1 };
+        Type type = Type::Int;
+        int intValue = 0;
+        float floatValue = 0.0f;
+    };
+
+private:
+    struct DbClose {
+        void operator()(sqlite3* db) const;
+    };
+    struct StmtFinalize {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using Db = std::unique_ptr<sqlite3, DbClose>;
+    using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
+    enum class OpenResult { Ok, Damaged, Unavailable };
+
+    OpenResult TryOpen(std::string& problem);
+    bool Find(std::string_view key, Value& out) const;
+    bool Write(std::string_view key, const Value& value);
+    void Store(std::string_view key, const Value& value);
+    void RetryPending();
+
+    std::filesystem::path file_;
+    Db db_;
+    Stmt select_;
+    Stmt upsert_;
+    std::map<std::string, Value, std::less<>> pending_;
+    bool failing_ = false;  // a write failure was logged and not yet followed by a success
+    mutable bool readFailing_ = false;
+};
+
+// The process-wide store the game uses. All calls come from the main thread.
+class PlayerPrefs {
+public:
+    static bool HasKey(std::string_view key);
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetFloat(std::string_view key, float value);
+
+    // Uses <dataDir>/prefs.sqlite3, creating the folder; closes any store
+    // opened before.
+    static void Open(const std::filesystem::path& dataDir);
+    static void Close();
+    // Opens in Application::persistentDataPath() on first use.
+    static PrefStore& store();
+};
+
+}  // namespace fc
