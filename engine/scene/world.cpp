@@ -415,7 +415,6 @@ void World::LoadSceneNow(const std::string& name) {
     ResumeRoutinesCleanup();
     Time::s().levelLoadTime = Time::s().time;
     sceneName_ = name;
-    sky_ = Sky{};
     const std::function<void()> builder = it->second;
     BeginBuild();
     builder();

@@ -113,14 +113,6 @@ public:
     void OnEnabledChanged(Component& c);
     void Register(Component& c);
 
-    // The sky material colour pair; backends read it, InitScene writes it.
-    struct Sky {
-        bool set = false;
-        Color top{0.45f, 0.62f, 0.86f, 1};
-        Color bottom{0.82f, 0.88f, 0.95f, 1};
-        std::string material;
-    };
-    Sky& sky() { return sky_; }
 
 private:
     struct Routine {
@@ -166,7 +158,6 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     double fixedAccumulator_ = 0.0;
-    Sky sky_;
 };
 
 // Engine-style free functions game code calls.
