@@ -51,14 +51,16 @@ public:
 
     bool SendMessage(std::string_view message, const MessageArg& arg = {}) const;
 
-    // Engine callbacks.
+    // Engine callbacks. The per-frame ones that a class does not override mark
+    // themselves on their first call so the world stops calling them; an
+    // override must therefore not call these base versions.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    virtual void Update() { skip_ |= kSkipUpdate; }
+    virtual void FixedUpdate() { skip_ |= kSkipFixedUpdate; }
+    virtual void LateUpdate() { skip_ |= kSkipLateUpdate; }
+    virtual void OnGUI() { skip_ |= kSkipOnGUI; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -71,6 +73,11 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    static constexpr unsigned char kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4, kSkipOnGUI = 8;
+    // True when the component takes part in the frame and overrides that callback.
+    bool Dispatchable(unsigned char skipBit) const;
+    unsigned char skip_ = 0;
+    bool hierarchyActive_ = true;  // mirror of the object's activeInHierarchy, read by every pass
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -12,6 +12,7 @@ GameObject* GameObject::Create(std::string name) { return World::Get().CreateObj
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.gameObject_ = this;
+    ref.hierarchyActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
     World::Get().Register(ref);
 }

@@ -54,6 +54,12 @@ GameObject* World::CreateObject(std::string name) {
 }
 
 void World::Register(Component& c) {
+    // A transform has no callbacks; keeping it out of the passes halves their length.
+    if (typeid(c) == typeid(Transform)) {
+        c.awoken_ = true;
+        c.started_ = true;
+        return;
+    }
     components_.push_back(&c);
     unstarted_.push_back(&c);
     if (buildDepth_ > 0)
@@ -91,6 +97,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnActiveChanged(GameObject& go) {
+    for (auto& c : go.components_) c->hierarchyActive_ = go.activeInHierarchy_;
     for (size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (c.destroyed_) continue;
@@ -223,21 +230,18 @@ void World::Step(float unscaledDt) {
     RunFixedSteps(t.deltaTime);
     RunStarts();
 
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyed_) c->Update();
-    }
+    DispatchUpdate();
     for (WorldSystem* s : systemOrder_) s->AfterUpdate(t.deltaTime);
     ResumeRoutines(false);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyed_) c->LateUpdate();
+        if (c->Dispatchable(Component::kSkipLateUpdate)) c->LateUpdate();
     }
     for (WorldSystem* s : systemOrder_) s->Render();
     for (WorldSystem* s : systemOrder_) s->BeginGUI();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyed_) c->OnGUI();
+        if (c->Dispatchable(Component::kSkipOnGUI)) c->OnGUI();
     }
     for (WorldSystem* s : systemOrder_) s->EndGUI();
     ResumeRoutines(true);
@@ -252,6 +256,14 @@ void World::Step(float unscaledDt) {
     ++t.frameCount;
 }
 
+void World::DispatchUpdate() {
+    // Index loop: Update may create components (they start next frame).
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->Dispatchable(Component::kSkipUpdate)) c->Update();
+    }
+}
+
 void World::RunFixedSteps(float scaledDt) {
     TimeState& t = Time::s();
     fixedAccumulator_ += scaledDt;
@@ -261,7 +273,7 @@ void World::RunFixedSteps(float scaledDt) {
         t.inFixedStep = true;
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyed_) c->FixedUpdate();
+            if (c->Dispatchable(Component::kSkipFixedUpdate)) c->FixedUpdate();
         }
         for (WorldSystem* s : systemOrder_) s->FixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;

@@ -47,6 +47,8 @@ public:
     // OnGUI, end-of-frame routines, destruction, a requested scene load.
     void Step(float unscaledDt);
     int frameIndex() const;
+    // The Update pass of a frame on its own (Step runs it; benchmarks time it).
+    void DispatchUpdate();
 
     // Systems, created on first use and kept for the world's life.
     template <class T>

@@ -1,0 +1,80 @@
+// Per-frame dispatch of Update to many components through the world, side by
+// side with a plain loop of virtual calls over the same objects.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/world.h"
+
+namespace {
+
+class Counter : public fc::Component {
+public:
+    void Update() override { ++ticks; }
+    long ticks = 0;
+};
+
+constexpr int kComponents = 10000;
+
+struct Scene {
+    fc::World world;
+    std::vector<Counter*> counters;
+    Scene() {
+        for (int i = 0; i < kComponents; ++i) counters.push_back(fc::GameObject::Create("c")->AddComponent<Counter>());
+        world.Step(1.0f / 60.0f);  // runs Start, so every component takes part in Update
+    }
+};
+
+void BM_WorldUpdatePass(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) scene.world.DispatchUpdate();
+    benchmark::DoNotOptimize(scene.counters.front()->ticks);
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    Scene scene;
+    std::vector<fc::Component*> plain(scene.counters.begin(), scene.counters.end());
+    for (auto _ : state)
+        for (fc::Component* c : plain) c->Update();
+    benchmark::DoNotOptimize(scene.counters.front()->ticks);
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+
+// A whole frame (fixed steps, Start, Update, routines, LateUpdate, OnGUI,
+// destruction) with the same components.
+void BM_WorldFullFrame(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) scene.world.Step(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+
+// Both loops timed in turn inside one benchmark, so machine load hits both
+// alike; reports our pass's time over the plain loop's.
+void BM_DispatchRatio(benchmark::State& state) {
+    Scene scene;
+    std::vector<fc::Component*> plain(scene.counters.begin(), scene.counters.end());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, base{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (fc::Component* c : plain) c->Update();
+        const auto t1 = Clock::now();
+        scene.world.DispatchUpdate();
+        const auto t2 = Clock::now();
+        base += t1 - t0;
+        ours += t2 - t1;
+    }
+    state.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(base.count());
+}
+
+BENCHMARK(BM_DispatchRatio);
+BENCHMARK(BM_PlainVirtualLoop);
+BENCHMARK(BM_WorldUpdatePass);
+BENCHMARK(BM_WorldFullFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
