@@ -6,6 +6,7 @@ namespace fc {
 
 void Transform::Touch() {
     ++version_;
+    ++changeCount_;
     for (Transform* c : children_) c->Touch();
 }
 

@@ -77,6 +77,8 @@ public:
 
     // Rises on every change of this transform; physics reads it to see moves made by code.
     unsigned version() const { return version_; }
+    // Rises on every change of any transform; lets physics skip its scan of moved colliders when nothing moved.
+    static unsigned long long changeCount() { return changeCount_; }
 
 private:
     friend class World;
@@ -89,6 +91,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    static inline unsigned long long changeCount_ = 0;
 };
 
 inline Transform& Component::transform() const { return gameObject_->transform(); }
