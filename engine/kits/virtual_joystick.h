@@ -1,0 +1,65 @@
+#pragma once
+// Stand-in for the mobile input kit's on-screen joystick. It sits on the
+// knob's UI object: a finger pressed inside its range drags the knob (its
+// Transform position is its screen position in pixels, like every screen-space
+// UI object here), and at the end of each of its updates it sends "SetJoy"
+// with the value (after the dead zone, normalised to -1..1) to its target and
+// feeds the named virtual axes.
+//
+// The knob's rest position is its RectTransform pivot on screen when it has
+// one (else its Transform's x and y), taken at Awake and again at Start; the
+// Transform is kept on the same pixel position so code reading the knob's
+// world x and y sees the drag in pixels. A press counts when it lands within
+// movementRange of the rest position or on the knob's own rect. Touches are
+// read first; the mouse stands in when nothing touches the screen. While a
+// canvas above the knob is disabled (the HUD hides it that way) the joystick
+// takes no presses and lets go of the one it holds.
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace fc {
+
+class VirtualJoystick : public Component {
+public:
+    float movementRange = 100.0f;  // pixels of knob travel
+    float deadZone = 0.1f;         // share of the range that reads as 0; the rest is rescaled to 0..1
+    Ref<GameObject> target;        // receives "SetJoy" (Vector2)
+    std::string horizontalAxisName = "Horizontal";
+    std::string verticalAxisName = "Vertical";
+    bool feedAxes = true;
+
+    Vector2 value() const { return value_; }
+    bool dragging() const { return fingerId_ != kNone; }
+    Vector2 restPosition() const { return start_; }  // screen pixels
+    // The knob's offset from rest in pixels, within movementRange.
+    Vector2 displacement() const { return offset_; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    static constexpr int kNone = -2;
+    static constexpr int kMouse = -1;
+    void CaptureRest();
+    bool Hidden() const;
+    bool InReach(Vector2 screenPoint) const;
+    // Where the holding pointer is now; false once it has let go.
+    bool PointerPosition(Vector2& out) const;
+    void TryPress();
+    void PlaceKnob(Vector2 offset);
+    void Release();
+    void Publish();
+    std::string AxisSource() const;
+
+    Vector2 start_;
+    Vector2 restAnchored_;
+    Vector2 offset_;
+    Vector2 value_;
+    int fingerId_ = kNone;
+};
+
+}  // namespace fc
