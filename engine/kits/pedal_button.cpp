@@ -6,7 +6,9 @@
 
 namespace fc {
 
-std::string PedalButton::Source() const { return "PedalButton#" + std::to_string(GetInstanceID()); }
+std::string PedalButton::Source() const {
+    return "PedalButton#" + std::to_string(GetInstanceID());
+}
 
 void PedalButton::Apply() {
     const bool on = pressed() && IsInteractable();

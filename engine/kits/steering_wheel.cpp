@@ -49,7 +49,9 @@ void SteeringWheel::Follow(Vector2 screenPoint) {
     ShowAngle();
 }
 
-void SteeringWheel::ShowAngle() { transform().setLocalEulerAngles({0.0f, 0.0f, -angle}); }
+void SteeringWheel::ShowAngle() {
+    transform().setLocalEulerAngles({0.0f, 0.0f, -angle});
+}
 
 void SteeringWheel::OnPointerDown(PointerEventData& eventData) {
     if (held()) return;  // one hand on the wheel

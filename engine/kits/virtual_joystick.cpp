@@ -7,10 +7,14 @@
 
 namespace fc {
 
-void VirtualJoystick::Awake() { CaptureRest(); }
+void VirtualJoystick::Awake() {
+    CaptureRest();
+}
 
 // Again at Start: the layout above the knob may have been finished after Awake.
-void VirtualJoystick::Start() { CaptureRest(); }
+void VirtualJoystick::Start() {
+    CaptureRest();
+}
 
 void VirtualJoystick::CaptureRest() {
     if (dragging()) return;
@@ -100,7 +104,9 @@ void VirtualJoystick::Update() {
     Publish();
 }
 
-std::string VirtualJoystick::AxisSource() const { return "VirtualJoystick#" + std::to_string(GetInstanceID()); }
+std::string VirtualJoystick::AxisSource() const {
+    return "VirtualJoystick#" + std::to_string(GetInstanceID());
+}
 
 void VirtualJoystick::Publish() {
     const std::string source = AxisSource();

@@ -33,9 +33,13 @@ void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
     EXPECT_NEAR(actual.y, expected.y, kEps) << what;
 }
 
-Vector2 Xy(const Transform& t) { return {t.position().x, t.position().y}; }
+Vector2 Xy(const Transform& t) {
+    return {t.position().x, t.position().y};
+}
 
-void Touching(int finger, Vector2 at, TouchPhase phase) { Input::SetTouches({Touch{finger, at, {}, phase, 1}}); }
+void Touching(int finger, Vector2 at, TouchPhase phase) {
+    Input::SetTouches({Touch{finger, at, {}, phase, 1}});
+}
 
 class VirtualJoystickTest : public test::WorldFixture {
 protected:
