@@ -229,7 +229,8 @@ void World::Step(float unscaledDt) {
     Input::BeginFrame();
     RunFixedSteps(t.deltaTime);
     RunStarts();
-
+    // Index loop: a hook may create another system.
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeforeUpdate();
     DispatchUpdate();
     for (WorldSystem* s : systemOrder_) s->AfterUpdate(t.deltaTime);
     ResumeRoutines(false);

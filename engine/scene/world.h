@@ -22,6 +22,7 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void FixedStep(float /*dt*/) {}      // after the components' FixedUpdate
+    virtual void BeforeUpdate() {}               // after Start, before Update (UI pointer events)
     virtual void AfterUpdate(float /*dt*/) {}    // after Update, before routines
     virtual void BeginGUI() {}                   // around the OnGUI pass
     virtual void EndGUI() {}
