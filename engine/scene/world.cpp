@@ -41,6 +41,12 @@ bool World::Exists() { return g_world != nullptr; }
 
 int World::frameIndex() const { return Time::frameCount(); }
 
+// Index loop: a hook may create another system, which joins the end.
+template <class F>
+void World::ForEachSystem(F&& f) {
+    for (size_t i = 0; i < systemOrder_.size(); ++i) f(*systemOrder_[i]);
+}
+
 // ---------------------------------------------------------------- objects
 
 GameObject* World::CreateObject(std::string name) {
@@ -147,7 +153,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
     StopRoutines(c);
-    for (WorldSystem* s : systemOrder_) s->OnComponentDestroyed(c);
+    ForEachSystem([&](WorldSystem& s) { s.OnComponentDestroyed(c); });
     compactNeeded_ = true;
 }
 
@@ -229,25 +235,24 @@ void World::Step(float unscaledDt) {
     Input::BeginFrame();
     RunFixedSteps(t.deltaTime);
     RunStarts();
-    // Index loop: a hook may create another system.
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeforeUpdate();
+    ForEachSystem([](WorldSystem& s) { s.BeforeUpdate(); });
     DispatchUpdate();
-    for (WorldSystem* s : systemOrder_) s->AfterUpdate(t.deltaTime);
+    ForEachSystem([&](WorldSystem& s) { s.AfterUpdate(t.deltaTime); });
     ResumeRoutines(false);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->Dispatchable(Component::kSkipLateUpdate)) c->LateUpdate();
     }
-    for (WorldSystem* s : systemOrder_) s->Render();
-    for (WorldSystem* s : systemOrder_) s->BeginGUI();
+    ForEachSystem([&](WorldSystem& s) { s.Render(); });
+    ForEachSystem([&](WorldSystem& s) { s.BeginGUI(); });
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->Dispatchable(Component::kSkipOnGUI)) c->OnGUI();
     }
-    for (WorldSystem* s : systemOrder_) s->EndGUI();
+    ForEachSystem([&](WorldSystem& s) { s.EndGUI(); });
     ResumeRoutines(true);
     DestroyMarked();
-    for (WorldSystem* s : systemOrder_) s->EndFrame();
+    ForEachSystem([&](WorldSystem& s) { s.EndFrame(); });
     Input::EndFrame();
     if (!pendingScene_.empty()) {
         const std::string name = std::move(pendingScene_);
@@ -276,7 +281,7 @@ void World::RunFixedSteps(float scaledDt) {
             Component* c = components_[i];
             if (c->Dispatchable(Component::kSkipFixedUpdate)) c->FixedUpdate();
         }
-        for (WorldSystem* s : systemOrder_) s->FixedStep(t.fixedDeltaTime);
+        ForEachSystem([&](WorldSystem& s) { s.FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
     }
 }
@@ -287,6 +292,11 @@ void World::RunStarts() {
     pass.swap(unstarted_);
     for (Component* c : pass) {
         if (c->destroyed_) continue;
+        // An object already on its way out never starts.
+        if (c->destroyRequested() || c->gameObject_->destroyRequested()) {
+            unstarted_.push_back(c);
+            continue;
+        }
         if (c->awoken_ && c->enabled_ && c->gameObject_->activeInHierarchy_) {
             c->started_ = true;
             c->Start();
@@ -422,7 +432,7 @@ void World::LoadSceneNow(const std::string& name) {
         Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
         return;
     }
-    for (WorldSystem* s : systemOrder_) s->BeforeSceneUnload();
+    ForEachSystem([&](WorldSystem& s) { s.BeforeSceneUnload(); });
     ClearScene(true);
     // Routines of survivors keep running; routines of the old scene were stopped with their owners.
     ResumeRoutinesCleanup();
@@ -432,7 +442,7 @@ void World::LoadSceneNow(const std::string& name) {
     BeginBuild();
     builder();
     EndBuild();
-    for (WorldSystem* s : systemOrder_) s->AfterSceneLoad();
+    ForEachSystem([&](WorldSystem& s) { s.AfterSceneLoad(); });
 }
 
 void World::ResumeRoutinesCleanup() {

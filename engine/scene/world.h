@@ -142,6 +142,8 @@ private:
     void DisableComponent(Component& c);
     void Compact();
     void ClearScene(bool keepSurvivors);
+    template <class F>
+    void ForEachSystem(F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the firecity program.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace firecity::app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    std::string scene;           // empty: the main menu
+    int frames = -1;             // -1: run until the window closes (headless: 600)
+    std::optional<uint32_t> seed;
+    std::string dataDir;
+    float dt = 1.0f / 60.0f;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;
+    bool mute = false;
+};
+
+// Parses argv; on --help prints the usage and returns 0 through exitCode; on a
+// bad flag or value prints what is valid and returns 2. nullopt exitCode: run.
+struct ParseResult {
+    Options options;
+    std::optional<int> exitCode;
+};
+ParseResult ParseOptions(int argc, char** argv);
+
+}  // namespace firecity::app

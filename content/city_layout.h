@@ -1,0 +1,78 @@
+#pragma once
+// The location generator's plan of a city, as plain data: a grid of streets
+// with two lanes and sidewalks, blocks of buildings, fire sites on building
+// fronts, car spawn points linked along the lanes, pedestrian points, traffic
+// lights at crossings, water pickups and a lake. The same seed and settings
+// always give the same plan; the scene builder turns it into objects.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace firecity::content {
+
+struct LocationSettings {
+    std::string name;
+    uint32_t seed = 1;
+    int blocksX = 5;
+    int blocksZ = 5;
+    float blockSize = 60.0f;     // building block edge, metres
+    float laneWidth = 4.0f;
+    float sidewalkWidth = 3.0f;
+    int fireSites = 14;          // at least as many as the highest mission played
+    bool lake = true;            // a water hazard beyond the last street
+    fc::Color skyTop{0.35f, 0.55f, 0.85f, 1};
+    fc::Color skyHorizon{0.85f, 0.9f, 0.95f, 1};
+    fc::Color ground{0.32f, 0.45f, 0.27f, 1};
+};
+
+struct Box {
+    fc::Vector3 center;
+    fc::Vector3 size;
+    fc::Color color;
+};
+
+struct FireSite {
+    fc::Vector3 position;  // at the foot of the burning facade
+    fc::Vector3 facing;    // out of the building, toward the street
+};
+
+struct CarPoint {
+    fc::Vector3 position;
+    fc::Vector3 heading;     // lane direction
+    std::vector<int> next;   // indices of points a car may drive to next
+};
+
+struct CityLayout {
+    LocationSettings settings;
+    float roadWidth = 0;     // both lanes
+    float pitch = 0;         // street to street
+    fc::Vector3 min, max;    // extent of the streets
+    std::vector<Box> roads;      // carriageway strips (walkable for cars)
+    std::vector<Box> sidewalks;  // raised kerbs around each block
+    std::vector<Box> buildings;
+    std::vector<Box> laneMarks;
+    std::vector<fc::Vector3> crossings;  // street intersections (traffic lights)
+    std::vector<FireSite> fireSites;
+    std::vector<CarPoint> carPoints;
+    std::vector<fc::Vector3> manPoints;  // pedestrian points on sidewalks
+    std::vector<fc::Vector3> waterPickups;
+    Box lake{};
+    bool hasLake = false;
+    fc::Vector3 playerStart;
+    fc::Vector3 playerHeading{0, 0, 1};
+
+    // The street centre-line coordinate of street i along x (or z).
+    float StreetX(int i) const { return min.x + static_cast<float>(i) * pitch; }
+    float StreetZ(int j) const { return min.z + static_cast<float>(j) * pitch; }
+};
+
+// Plans a city. Uses its own random sequence from the seed, so the game's
+// shared generator is untouched.
+CityLayout GenerateCity(const LocationSettings& settings);
+
+// The game's locations, in the order of the main menu's location buttons.
+std::vector<LocationSettings> Locations();
+
+}  // namespace firecity::content

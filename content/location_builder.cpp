@@ -1,0 +1,139 @@
+#include "content/location_builder.h"
+
+#include <string>
+
+#include "content/pickups.h"
+#include "content/spawn_point.h"
+#include "engine/nav/nav_mesh_source.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/primitives.h"
+#include "engine/scene/world.h"
+#include "game/firetruck/firebar.h"
+#include "game/firetruck/point_car.h"
+
+namespace firecity::content {
+namespace {
+
+constexpr int kIgnoreRaycast = 2;
+
+fc::GameObject* MakeBox(const Box& box, const std::string& name, fc::Transform& parent, bool solid) {
+    fc::GameObject* go = fc::CreatePrimitive(fc::PrimitiveType::Cube, name, box.color);
+    go->transform().SetParent(&parent, false);
+    go->transform().setLocalPosition(box.center);
+    go->transform().setLocalScale(box.size);
+    if (solid) go->AddComponent<fc::BoxCollider>();  // a unit box, scaled with the object
+    return go;
+}
+
+void MarkWalkable(fc::GameObject& go, fc::NavArea area) { go.AddComponent<fc::NavMeshSource>()->area = area; }
+
+fc::GameObject* Effect(fc::Transform& parent, const std::string& name, fc::ParticlePreset preset, fc::Vector3 at) {
+    fc::GameObject* go = fc::GameObject::Create(name);
+    go->transform().SetParent(&parent, false);
+    go->transform().setLocalPosition(at);
+    go->AddComponent<fc::ParticleSystem>()->preset = preset;
+    return go;
+}
+
+void BuildFireSite(const FireSite& site, int index, fc::Transform& parent) {
+    fc::GameObject* holder = fc::GameObject::Create("FireSite" + std::to_string(index));
+    holder->transform().SetParent(&parent, false);
+    holder->transform().setLocalPosition(site.position);
+    holder->transform().setLocalRotation(fc::Quaternion::LookRotation(site.facing));
+    fc::Transform& h = holder->transform();
+    // Flames and smoke along the facade; some stay dark when the site is lit.
+    Effect(h, "fire_low", fc::ParticlePreset::Fire, {0, 0.5f, 0.5f});
+    Effect(h, "fire_left", fc::ParticlePreset::Fire, {-2.0f, 2.5f, 0.2f});
+    Effect(h, "fire_right", fc::ParticlePreset::Fire, {2.0f, 4.0f, 0.2f});
+    Effect(h, "smoke", fc::ParticlePreset::Smoke, {0, 6.0f, 0});
+
+    fc::GameObject* fire = fc::GameObject::Create("firebar");
+    fire->setTag("FIRE");
+    fire->transform().SetParent(&h, false);
+    auto* zone = fire->AddComponent<fc::BoxCollider>();
+    zone->isTrigger = true;
+    zone->setCenter({0, 3.0f, 1.5f});
+    zone->setSize({7.0f, 6.0f, 5.0f});
+    auto* bar = fire->AddComponent<firebar>();
+    fc::GameObject* strength = fc::CreatePrimitive(fc::PrimitiveType::Cube, "firehealth", {1, 0.25f, 0.1f, 1});
+    strength->transform().SetParent(&h, false);
+    strength->transform().setLocalPosition({0, 8.0f, 1.0f});
+    strength->transform().setLocalScale({3.0f, 0.3f, 0.1f});
+    strength->SetActive(false);
+    bar->firehealth = strength;
+    bar->missiontext = CurrentLinks().missionText;
+}
+
+void BuildCarPoints(const CityLayout& c, fc::Transform& parent) {
+    std::vector<fc::GameObject*> points;
+    for (const CarPoint& p : c.carPoints) {
+        fc::GameObject* go = fc::GameObject::Create("point_car");
+        go->transform().SetParent(&parent, false);
+        go->transform().setLocalPosition(p.position + fc::Vector3(0, 0.5f, 0));
+        go->transform().setLocalRotation(fc::Quaternion::LookRotation(p.heading));
+        go->setLayer(kIgnoreRaycast);
+        auto* marker = go->AddComponent<fc::SphereCollider>();
+        marker->isTrigger = true;
+        marker->setRadius(1.0f);
+        go->AddComponent<Point_car>();
+        points.push_back(go);
+    }
+    for (size_t i = 0; i < c.carPoints.size(); ++i) {
+        auto* links = points[i]->GetComponent<Point_car>();
+        for (int n : c.carPoints[i].next) links->next.emplace_back(points[static_cast<size_t>(n)]);
+    }
+}
+
+}  // namespace
+
+LocationLinks& CurrentLinks() {
+    static LocationLinks links;
+    return links;
+}
+
+void BuildCity(const CityLayout& c, fc::GameObject& root) {
+    fc::Transform& parent = root.transform();
+    const fc::Vector3 size = c.max - c.min;
+    const Box ground{{(c.min.x + c.max.x) * 0.5f, -0.25f, (c.min.z + c.max.z) * 0.5f},
+                     {size.x + 120.0f, 0.3f, size.z + 120.0f},
+                     c.settings.ground};
+    MarkWalkable(*MakeBox(ground, "Terrain_land", parent, true), fc::NavArea::Ground);
+    for (const Box& r : c.roads) MarkWalkable(*MakeBox(r, "road", parent, true), fc::NavArea::Road);
+    for (const Box& s : c.sidewalks) MarkWalkable(*MakeBox(s, "road", parent, true), fc::NavArea::Sidewalk);
+    for (const Box& m : c.laneMarks) MakeBox(m, "lane_mark", parent, false);
+    for (const Box& b : c.buildings) MakeBox(b, "building", parent, true);
+    if (c.hasLake) {
+        MakeBox({c.lake.center + fc::Vector3(0, 0.05f, 0), c.lake.size, c.lake.color}, "lake", parent, false);
+        // The water surface: a vehicle that drives into it is lost.
+        fc::GameObject* water = fc::GameObject::Create("Water");
+        water->transform().SetParent(&parent, false);
+        water->transform().setLocalPosition(c.lake.center + fc::Vector3(0, 1.2f, 0));
+        water->setLayer(kIgnoreRaycast);
+        auto* surface = water->AddComponent<fc::BoxCollider>();
+        surface->isTrigger = true;
+        surface->setSize({c.lake.size.x, 2.5f, c.lake.size.z});
+    }
+    for (size_t i = 0; i < c.fireSites.size(); ++i) BuildFireSite(c.fireSites[i], static_cast<int>(i), parent);
+    BuildCarPoints(c, parent);
+    const fc::Prefab pickup = WaterPickup();
+    for (const fc::Vector3& p : c.waterPickups) pickup.Instantiate(p, fc::Quaternion::identity(), &parent);
+
+    fc::GameObject* start = fc::GameObject::Create("PlayerStart");
+    start->transform().SetParent(&parent, false);
+    start->transform().setLocalPosition(c.playerStart);
+    start->transform().setLocalRotation(fc::Quaternion::LookRotation(c.playerHeading));
+    start->AddComponent<SpawnPoint>();
+}
+
+LocationData MakeLocation(const LocationSettings& settings) {
+    LocationData data;
+    data.levelPrefab = fc::Prefab("Location_" + settings.name, [settings](fc::GameObject& root) {
+        BuildCity(GenerateCity(settings), root);
+    });
+    data.skybox = fc::Material::CreateSky("Sky_" + settings.name, settings.skyTop, settings.skyHorizon);
+    return data;
+}
+
+}  // namespace firecity::content

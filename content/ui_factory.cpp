@@ -1,0 +1,83 @@
+#include "content/ui_factory.h"
+
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace firecity::content {
+namespace {
+
+fc::GameObject* MakeElement(fc::GameObject& parent, const std::string& name, const Place& place) {
+    fc::GameObject* go = fc::GameObject::Create(name);
+    go->transform().SetParent(&parent.transform(), false);
+    fc::RectTransform& rt = fc::RectTransform::Of(*go);
+    rt.anchorMin = place.anchor;
+    rt.anchorMax = place.anchor;
+    rt.pivot = place.anchor;
+    rt.anchoredPosition = place.position;
+    rt.sizeDelta = place.size;
+    return go;
+}
+
+}  // namespace
+
+fc::GameObject* MakeCanvas(const std::string& name, int sortingOrder, fc::GameObject* parent) {
+    fc::GameObject* go = fc::GameObject::Create(name);
+    if (parent != nullptr) go->transform().SetParent(&parent->transform(), false);
+    auto* canvas = go->AddComponent<fc::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    auto* scaler = go->AddComponent<fc::CanvasScaler>();
+    scaler->uiScaleMode = fc::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
+    return go;
+}
+
+fc::GameObject* MakePanel(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color) {
+    fc::GameObject* go = MakeElement(parent, name, place);
+    go->AddComponent<fc::Image>()->color = color;
+    return go;
+}
+
+fc::Text* MakeText(fc::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
+                   int fontSize, fc::Color color, fc::TextAnchor alignment) {
+    fc::GameObject* go = MakeElement(parent, name, place);
+    auto* t = go->AddComponent<fc::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = alignment;
+    t->raycastTarget = false;
+    return t;
+}
+
+fc::Image* MakeImage(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color,
+                     fc::SpriteShape shape) {
+    fc::GameObject* go = MakeElement(parent, name, place);
+    auto* image = go->AddComponent<fc::Image>();
+    image->color = color;
+    if (shape != fc::SpriteShape::Rect) image->sprite = fc::Sprite::Create(name, shape);
+    return image;
+}
+
+fc::GameObject* MakePad(fc::GameObject& parent, const std::string& name, const Place& place, const std::string& label,
+                        fc::Color color) {
+    fc::GameObject* go = MakeElement(parent, name, place);
+    go->AddComponent<fc::Image>()->color = color;
+    if (!label.empty()) MakeText(*go, "Text", {kCenter, {0, 0}, place.size}, label, 22);
+    return go;
+}
+
+fc::GameObject* MakeButton(fc::GameObject& parent, const std::string& name, const Place& place,
+                           const std::string& label, std::function<void()> onClick, fc::Color color) {
+    fc::GameObject* go = MakePad(parent, name, place, label, color);
+    auto* button = go->AddComponent<fc::Button>();
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    return go;
+}
+
+}  // namespace firecity::content
