@@ -1,0 +1,223 @@
+#include "engine/physics/character_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/physics/detail/physics_impl.h"
+#include "engine/scene/transform.h"
+
+namespace fc {
+
+CollisionFlags CharacterController::Move(Vector3 motion) {
+    return detail::PhysicsImpl::Get().MoveController(*this, motion);
+}
+
+bool CharacterController::SimpleMove(Vector3 speed) {
+    const float dt = Time::deltaTime();
+    const Vector3 g = detail::FromBt(detail::PhysicsImpl::Get().gravity);
+    fallSpeed_ = grounded_ ? g.y * dt : fallSpeed_ + g.y * dt;
+    Move(Vector3{speed.x, 0.0f, speed.z} * dt + Vector3{0.0f, fallSpeed_ * dt, 0.0f});
+    return grounded_;
+}
+
+namespace detail {
+namespace {
+
+constexpr float kGap = 0.005f;  // kept between the capsule and what it touches, so sweeps never start inside
+constexpr int kSlideIterations = 4;
+
+struct SweepHit {
+    bool hit = false;
+    float fraction = 1.0f;
+    btVector3 normal{0, 1, 0};
+    btVector3 point{0, 0, 0};
+};
+
+// Sweeps against solid colliders other than the controller itself; surfaces
+// it moves away from or grazes do not stop it.
+struct ControllerSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    ControllerSweep(const btCollisionObject* self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self_(self), dir_((to - from).normalized()) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return obj != self_ && (obj->getUserIndex() & kTrigger) == 0 && obj->hasContactResponse();
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(dir_) > -1e-3f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+private:
+    const btCollisionObject* self_;
+    btVector3 dir_;
+};
+
+struct Penetration final : btCollisionWorld::ContactResultCallback {
+    explicit Penetration(const btCollisionObject* self) : self_(self) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return obj != self_ && (obj->getUserIndex() & kTrigger) == 0 && obj->hasContactResponse();
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float depth = -cp.getDistance();
+        if (depth <= deepest) return 0;
+        deepest = depth;
+        // The normal points from the second object to the first.
+        push = w0->getCollisionObject() == self_ ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        return 0;
+    }
+
+    float deepest = 1e-4f;
+    btVector3 push{0, 0, 0};
+
+private:
+    const btCollisionObject* self_;
+};
+
+}  // namespace
+
+CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 motion) {
+    Transform& t = cc.transform();
+    PrepareQuery();
+    ColliderSlot* s = cc.slot_;
+    if (s != nullptr && (s->builtRadius != cc.radius || s->builtHeight != cc.height)) {
+        QueueCollider(*s);
+        Flush();
+        s = cc.slot_;
+    }
+    if (s == nullptr || s->object == nullptr) {
+        // Not in the world (disabled): nothing to collide with.
+        t.setPosition(t.position() + motion);
+        return CollisionFlags::None;
+    }
+    if (motion.sqrMagnitude() < cc.minMoveDistance * cc.minMoveDistance) return cc.flags_;
+
+    btCollisionObject* self = s->object.get();
+    auto* shape = static_cast<btConvexShape*>(s->shape);
+    const float radius = std::max(1e-3f, cc.radius);
+    const float halfSegment = std::max(0.0f, cc.height * 0.5f - radius);
+    const float walkable = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
+    const Vector3 offset = t.rotation() * cc.center;
+    const Vector3 startBase = t.position();
+    btVector3 pos = ToBt(startBase + offset);
+    const btVector3 up(0, 1, 0);
+
+    auto place = [&](const btVector3& p) {
+        self->setWorldTransform(btTransform(btQuaternion::getIdentity(), p));
+        world->updateSingleAabb(self);
+    };
+    auto sweep = [&](const btVector3& from, const btVector3& to) {
+        SweepHit h;
+        if ((to - from).length2() < 1e-12f) return h;
+        ControllerSweep cb(self, from, to);
+        world->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
+                               btTransform(btQuaternion::getIdentity(), to), cb);
+        if (cb.hasHit()) {
+            h.hit = true;
+            h.fraction = cb.m_closestHitFraction;
+            h.normal = cb.m_hitNormalWorld.normalized();
+            h.point = cb.m_hitPointWorld;
+        }
+        return h;
+    };
+
+    // Something moved into the capsule since the last move: step out of it first.
+    for (int i = 0; i < 4; ++i) {
+        place(pos);
+        Penetration cb(self);
+        world->contactTest(self, cb);
+        if (cb.push.length2() < 1e-12f) break;
+        pos += cb.push * (cb.deepest + kGap);
+    }
+
+    CollisionFlags flags = CollisionFlags::None;
+    bool landed = false;
+    bool steepLanding = false;
+    auto classify = [&](const btVector3& p, const btVector3& point) {
+        if (point.y() < p.y() - halfSegment) return CollisionFlags::Below;
+        if (point.y() > p.y() + halfSegment) return CollisionFlags::Above;
+        return CollisionFlags::Sides;
+    };
+    // Moves along `move`, sliding over what it meets. Going down, a walkable
+    // surface ends the move; walls are treated as vertical when walking so
+    // that steep slopes are not climbed.
+    auto slide = [&](btVector3& p, btVector3 move, bool walking, bool down) {
+        for (int i = 0; i < kSlideIterations; ++i) {
+            const float len = move.length();
+            if (len < 1e-6f) return;
+            const SweepHit h = sweep(p, p + move);
+            if (!h.hit) {
+                p += move;
+                return;
+            }
+            const float travel = std::max(0.0f, h.fraction * len - kGap);
+            p += move * (travel / len);
+            const CollisionFlags where = classify(p, h.point);
+            flags |= where;
+            btVector3 n = h.normal;
+            const bool isWalkable = n.y() >= walkable;
+            if (down) {
+                if (isWalkable) {
+                    landed = true;
+                    return;
+                }
+                steepLanding = true;
+            }
+            if (walking && !isWalkable) {
+                n.setY(0);
+                if (n.length2() < 1e-8f) return;
+                n.normalize();
+            }
+            btVector3 rest = move * (1.0f - travel / len);
+            rest -= n * rest.dot(n);
+            move = rest;
+        }
+    };
+
+    const btVector3 horizontal(motion.x, 0, motion.z);
+    const bool sideways = horizontal.length2() > 1e-12f;
+    const btVector3 start = pos;
+    auto attempt = [&](float stepUp) {
+        pos = start;
+        flags = CollisionFlags::None;
+        landed = steepLanding = false;
+        float raised = 0.0f;
+        if (stepUp > 0.0f) {
+            const SweepHit h = sweep(pos, pos + up * stepUp);
+            raised = h.hit ? std::max(0.0f, h.fraction * stepUp - kGap) : stepUp;
+            pos += up * raised;
+        }
+        if (sideways) slide(pos, horizontal, true, false);
+        const float vertical = motion.y - raised;
+        if (vertical > 0.0f) slide(pos, up * vertical, false, false);
+        if (vertical < 0.0f) slide(pos, up * vertical, false, true);
+    };
+    const float stepOffset = std::max(0.0f, cc.stepOffset);
+    attempt(sideways ? stepOffset : 0.0f);
+    // A step that ends on a slope too steep to stand on is a climb, not a step.
+    if (sideways && stepOffset > 0.0f && steepLanding && !landed && pos.y() > start.y() + 1e-4f) attempt(0.0f);
+
+    place(pos);
+    const Vector3 base = FromBt(pos) - offset;
+    t.setPosition(base);
+    s->version = t.version();
+    const float dt = Time::deltaTime();
+    cc.velocity_ = dt > 0.0f ? (base - startBase) / dt : Vector3::zero();
+    cc.flags_ = flags;
+    cc.grounded_ = HasFlag(flags, CollisionFlags::Below);
+    return flags;
+}
+
+}  // namespace detail
+}  // namespace fc

@@ -1,0 +1,242 @@
+#pragma once
+// Private to engine/physics: the Bullet world behind PhysicsWorld.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
+
+namespace fc {
+class CharacterController;
+class Rigidbody;
+class Transform;
+class WheelCollider;
+}  // namespace fc
+
+namespace fc::detail {
+
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+// btCollisionObject::userIndex: what the object is for the pair filter.
+enum ObjectFlags : int { kDynamic = 1, kMover = 2, kTrigger = 4 };
+// btCollisionObject::userIndex3: what userPointer holds.
+enum ObjectOwner : int { kOwnerCollider = 1, kOwnerBody = 2 };
+
+struct BodySlot;
+
+struct MeshEntry {
+    std::shared_ptr<const CollisionMesh> mesh;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    Transform* transform = nullptr;
+    BodySlot* body = nullptr;  // the body this collider is a part of
+    std::unique_ptr<btCollisionShape> ownedShape;
+    std::shared_ptr<MeshEntry> mesh;    // keeps a shared triangle shape alive
+    btCollisionShape* shape = nullptr;  // ownedShape, or the shared mesh shape
+    float volume = 0.0f;
+    // Its own object: a static or moving collider, or a trigger riding on its body.
+    std::unique_ptr<btCollisionObject> object;
+    btTransform local = btTransform::getIdentity();  // pose in its body's centre-of-mass frame
+    int staticIndex = -1;                            // in PhysicsImpl::statics
+    unsigned version = 0;
+    bool trigger = false;
+    bool mover = false;
+    bool queued = false;
+    Vector3 builtScale{1, 1, 1};
+    // CharacterController shape as built.
+    float builtRadius = 0, builtHeight = 0;
+};
+
+struct BodySlot {
+    Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderSlot*> parts;     // solid colliders, in compound child order
+    std::vector<ColliderSlot*> triggers;  // ride along as objects of their own
+    btVector3 com{0, 0, 0};               // centre of mass in the body transform's unscaled frame
+    int id = 0;                           // shared by its objects so they never pair with each other
+    int index = -1;                       // in PhysicsImpl::bodies
+    unsigned version = 0;
+    bool queued = false;
+    bool inWorld = false;
+    bool hasMove = false;
+    bool movePositionSet = false;
+    bool moveRotationSet = false;
+    bool movedThisStep = false;
+    btVector3 movePosition{0, 0, 0};
+    btQuaternion moveRotation = btQuaternion::getIdentity();
+    btVector3 preStepVelocity{0, 0, 0};
+    int groundedWheels = 0;
+    // Settings as last applied.
+    float appliedDrag = -1, appliedAngularDrag = -1, appliedDt = -1;
+    int appliedConstraints = -1;
+    int appliedGravity = -1;
+    unsigned appliedGravityEpoch = 0;
+};
+
+struct PairState {
+    std::uint64_t key;
+    Collider* a;  // lower instance id
+    Collider* b;
+    bool trigger;
+    bool exiting;
+    int lastSeen;
+};
+
+struct WheelWork {
+    BodySlot* body = nullptr;
+    btVector3 top{0, 0, 0};
+    btVector3 up{0, 1, 0};
+    Quaternion rotation;
+    bool grounded = false;
+    RaycastHit hit;
+};
+
+struct PhysicsImpl {
+    PhysicsImpl();
+    ~PhysicsImpl();
+
+    // The current world's physics, created on first use.
+    static PhysicsImpl& Get();
+    // The current world's physics if it exists (for removal during teardown).
+    static PhysicsImpl* Find();
+    static bool IsRegistered(const Rigidbody& rb);
+    static BodySlot* SlotOf(const Rigidbody& rb);
+    static ColliderSlot* SlotOf(const Collider& c);
+
+    // Registration, from the components' OnEnable and OnDisable.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void ShapeChanged(Collider& c);
+    void BodyChanged(Rigidbody& rb);  // kinematic, detectCollisions, mass, centre of mass
+    void TriggerChanged(Collider& c);
+    void RefreshMovers(GameObject& go);
+
+    // Builds what is pending; cheap when nothing is.
+    void Flush() {
+        if (!dirtyColliders.empty() || !dirtyBodies.empty()) FlushNow();
+    }
+    // Flush, pushes code moves and refreshes moved bodies' boxes, so a query sees the scene as it is now.
+    void PrepareQuery();
+    void Step(float dt);
+
+    // Queries.
+    struct RayFilter {
+        int layerMask = ~0;
+        bool hitTriggers = true;
+        int ignoreOwner = 0;                        // body id whose objects are skipped
+        const btCollisionObject* ignore = nullptr;  // one object skipped
+    };
+    bool RayClosest(const btVector3& from, const btVector3& to, const RayFilter& f, RaycastHit& hit, float length);
+    std::vector<RaycastHit> RayAll(const btVector3& from, const btVector3& to, const RayFilter& f, float length);
+    bool HitTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+    }
+    // The collider a hit on this object's child shape index means; null when none.
+    Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    void FillHit(Collider* c, RaycastHit& hit) const;
+
+    // Character controllers.
+    CollisionFlags MoveController(CharacterController& cc, Vector3 motion);
+    // Wheels.
+    void AddWheel(WheelCollider& w);
+    void RemoveWheel(WheelCollider& w);
+
+    btVector3 gravity{0, -9.81f, 0};
+    unsigned gravityEpoch = 1;
+    bool queriesHitTriggers = true;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<ColliderSlot*> dirtyColliders;
+    std::vector<BodySlot*> dirtyBodies;
+    std::vector<ColliderSlot*> statics;  // colliders with an object of their own, not riding a body
+    std::vector<BodySlot*> bodies;
+    std::vector<CharacterController*> controllers;
+    std::vector<WheelCollider*> wheels;
+    std::vector<WheelWork> wheelWork;
+    std::unordered_map<const CollisionMesh*, std::weak_ptr<MeshEntry>> meshes;
+    int nextBodyId = 1;
+    unsigned long long syncedChanges = ~0ull;
+    bool aabbsStale = false;
+    bool stepping = false;
+
+    std::vector<PairState> pairs;
+    std::unordered_map<std::uint64_t, size_t> pairIndex;
+    int stepIndex = 0;
+
+    void FlushNow();
+    void ResolveCollider(ColliderSlot& s);
+    void DetachCollider(ColliderSlot& s);
+    void BuildShape(ColliderSlot& s);
+    void BuildMeshShape(ColliderSlot& s, Vector3 scale);
+    void WakeBodiesNear(const btCollisionObject& obj);
+    void ApplyMoves();
+    void BuildOwnObject(ColliderSlot& s);
+    void DropOwnObject(ColliderSlot& s);
+    void RebuildBody(BodySlot& b);
+    void RemoveBodyFromWorld(BodySlot& b);
+    void QueueCollider(ColliderSlot& s);
+    void QueueBody(BodySlot& b);
+    btTransform ColliderWorldTransform(const ColliderSlot& s) const;
+    btTransform BodyWorldTransform(const BodySlot& b) const;
+    void PushMoved();
+    void PushBody(BodySlot& b);
+    void ApplyBodySettings(BodySlot& b, float dt);
+    void WriteBack();
+    void PlaceTriggers(BodySlot& b);
+    void UpdateWheels(float dt);
+    btRigidBody* LiveBody(const Rigidbody& rb);
+
+    void CollectContacts();
+    void DispatchEvents();
+    // Ends every pair of the collider; trigger pairs send their exits when notify is set.
+    void EndPairsOf(Collider& c, Rigidbody* ownRb, bool notify);
+    void ErasePair(std::uint64_t key);
+    PairState* FindPair(std::uint64_t key);
+
+    struct Event {
+        enum Kind { Enter, Stay, Exit, Contact } kind;
+        std::uint64_t key;
+        Vector3 relativeVelocity;            // b's minus a's
+        std::vector<ContactPoint> contacts;  // as seen by a
+    };
+    std::vector<Event> events_;
+};
+
+bool IsMoverObject(const GameObject& go);
+// The nearest enabled body in the component's object and its parents.
+Rigidbody* FindBody(const Component& c, bool registeredOnly);
+
+}  // namespace fc::detail

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_mover.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace fc {
+namespace {
+
+// Records what reaches its object, as "Enter:Other".
+class ContactLog : public Component {
+public:
+    std::vector<std::string> calls;
+    std::vector<Collision> collisions;
+    void OnTriggerEnter(Collider& c) override { calls.push_back("Enter:" + c.name()); }
+    void OnTriggerStay(Collider& c) override {
+        if (calls.empty() || calls.back() != "Stay:" + c.name()) calls.push_back("Stay:" + c.name());
+        ++stays;
+    }
+    void OnTriggerExit(Collider& c) override { calls.push_back("Exit:" + c.name()); }
+    void OnCollisionEnter(Collision& c) override {
+        calls.push_back("Collision:" + c.collider->name());
+        collisions.push_back(c);
+    }
+    int stays = 0;
+};
+
+class NavMover : public Component, public PhysicsMover {};
+
+class Triggers : public test::PhysicsFixture {
+protected:
+    // A trigger zone 4 m wide around x = 0, standing on the ground.
+    GameObject* MakeZone(bool onKinematicBody) {
+        GameObject* zone = MakeBox("Zone", {0, 2, 0}, {4, 4, 4});
+        zone->GetComponent<BoxCollider>()->isTrigger = true;
+        if (onKinematicBody) zone->AddComponent<Rigidbody>()->setIsKinematic(true);
+        zoneLog = zone->AddComponent<ContactLog>();
+        return zone;
+    }
+    // A body sliding along x through the zone, well above the ground.
+    Rigidbody* MakeRunner(float speed = 10.0f) {
+        Rigidbody* rb = MakeBody("Runner", {-6, 2, 0});
+        rb->useGravity = false;
+        rb->setVelocity({speed, 0, 0});
+        runnerLog = rb->gameObject().AddComponent<ContactLog>();
+        return rb;
+    }
+    ContactLog* zoneLog = nullptr;
+    ContactLog* runnerLog = nullptr;
+};
+
+class TriggerOnBody : public Triggers, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TriggerOnBody, PassingThroughGivesEnterStayExitOnceEachOnBothSides) {
+    MakeZone(GetParam());
+    MakeRunner();
+    StepPhysics(150);
+    EXPECT_EQ(zoneLog->calls, (std::vector<std::string>{"Enter:Runner", "Stay:Runner", "Exit:Runner"}));
+    EXPECT_EQ(runnerLog->calls, (std::vector<std::string>{"Enter:Zone", "Stay:Zone", "Exit:Zone"}));
+    // 5 m of overlap (4 m zone plus the 1 m box) at 10 m/s is about 25 steps.
+    EXPECT_GT(zoneLog->stays, 18);
+    EXPECT_LT(zoneLog->stays, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(StaticOrKinematic, TriggerOnBody, ::testing::Bool());
+
+TEST_F(Triggers, KinematicTriggerMovedByCodeMeetsStaticColliders) {
+    GameObject* zone = MakeZone(true);
+    MakeBox("Pillar", {10, 1, 0}, {1, 2, 1});
+    for (int i = 0; i < 100; ++i) {
+        zone->transform().setPosition({i * 0.2f, 2, 0});
+        StepPhysics(1);
+    }
+    EXPECT_EQ(zoneLog->calls, (std::vector<std::string>{"Enter:Pillar", "Stay:Pillar", "Exit:Pillar"}));
+}
+
+TEST_F(Triggers, StaticTriggerAndStaticColliderNeverReport) {
+    MakeZone(false);
+    GameObject* box = MakeBox("Crate", {0, 1, 0});
+    auto* boxLog = box->AddComponent<ContactLog>();
+    StepPhysics(20);
+    box->transform().setPosition({1, 1, 0});  // moved by code, still static
+    StepPhysics(20);
+    EXPECT_TRUE(zoneLog->calls.empty());
+    EXPECT_TRUE(boxLog->calls.empty());
+}
+
+TEST_F(Triggers, MoversAndControllersMeetStaticTriggers) {
+    MakeZone(false);
+    GameObject* agent = MakeBox("Agent", {-6, 1, 0}, {0.5f, 1.8f, 0.5f});
+    agent->AddComponent<NavMover>();
+    GameObject* walker = Make("Walker");
+    walker->transform().setPosition({-6, 0.05f, 1.5f});
+    auto* cc = walker->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    for (int i = 0; i < 120; ++i) {
+        agent->transform().setPosition({-6 + i * 0.1f, 1, 0});
+        cc->Move({0.1f, -0.1f, 0});
+        StepPhysics(1);
+    }
+    const auto count = [&](const std::string& s) {
+        return std::count(zoneLog->calls.begin(), zoneLog->calls.end(), s);
+    };
+    EXPECT_EQ(count("Enter:Agent"), 1);
+    EXPECT_EQ(count("Exit:Agent"), 1);
+    EXPECT_EQ(count("Enter:Walker"), 1);
+    EXPECT_EQ(count("Exit:Walker"), 1);
+    EXPECT_GT(zoneLog->stays, 40);
+}
+
+enum class Ending { DestroyRunner, DeactivateRunner, DisableRunnerCollider, DestroyZone, DeactivateZone };
+
+class TriggerEnding : public Triggers, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(TriggerEnding, RemovedSideEndsTheOverlapWithOneExit) {
+    GameObject* zone = MakeZone(false);
+    Rigidbody* runner = MakeRunner(2.0f);
+    ContactLog* survivor = zoneLog;
+    StepPhysics(150);  // well inside now
+    ASSERT_EQ(zoneLog->calls, (std::vector<std::string>{"Enter:Runner", "Stay:Runner"}));
+    switch (GetParam()) {
+        case Ending::DestroyRunner:
+            Destroy(&runner->gameObject());
+            break;
+        case Ending::DeactivateRunner:
+            runner->gameObject().SetActive(false);
+            break;
+        case Ending::DisableRunnerCollider:
+            runner->GetComponent<BoxCollider>()->setEnabled(false);
+            break;
+        case Ending::DestroyZone:
+            Destroy(zone);
+            survivor = runnerLog;
+            break;
+        case Ending::DeactivateZone:
+            zone->SetActive(false);
+            survivor = runnerLog;
+            break;
+    }
+    StepPhysics(30);
+    const std::string other = survivor == zoneLog ? "Runner" : "Zone";
+    EXPECT_EQ(survivor->calls, (std::vector<std::string>{"Enter:" + other, "Stay:" + other, "Exit:" + other}));
+    if (GetParam() == Ending::DisableRunnerCollider) {
+        // The rest of the runner's object still hears about it.
+        EXPECT_EQ(runnerLog->calls, (std::vector<std::string>{"Enter:Zone", "Stay:Zone", "Exit:Zone"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TriggerEnding,
+                         ::testing::Values(Ending::DestroyRunner, Ending::DeactivateRunner,
+                                           Ending::DisableRunnerCollider, Ending::DestroyZone, Ending::DeactivateZone));
+
+TEST_F(Triggers, ReactivatedColliderEntersAgain) {
+    GameObject* zone = MakeZone(false);
+    MakeRunner(1.0f);
+    StepPhysics(300);
+    zone->SetActive(false);
+    StepPhysics(1);
+    zone->SetActive(true);
+    StepPhysics(2);
+    EXPECT_EQ(runnerLog->calls,
+              (std::vector<std::string>{"Enter:Zone", "Stay:Zone", "Exit:Zone", "Enter:Zone", "Stay:Zone"}));
+}
+
+TEST_F(Triggers, CollisionEnterReportsTheOtherSideAndTheImpactSpeed) {
+    Rigidbody* ball = MakeBody("Ball", {0, 3.0f, 0});
+    auto* ballLog = ball->gameObject().AddComponent<ContactLog>();
+    auto* groundLog = ground_->AddComponent<ContactLog>();
+    StepPhysics(100);
+    ASSERT_EQ(ballLog->collisions.size(), 1u);
+    ASSERT_EQ(groundLog->collisions.size(), 1u);
+    const Collision& c = ballLog->collisions[0];
+    EXPECT_EQ(c.collider, ground_->GetComponent<BoxCollider>());
+    EXPECT_EQ(c.gameObject, ground_);
+    EXPECT_EQ(c.rigidbody, nullptr);
+    // Fell 2.5 m: about 7 m/s, the ground coming up at the ball.
+    EXPECT_NEAR(c.relativeVelocity.y, std::sqrt(2 * 9.81f * 2.5f), 0.4f);
+    ASSERT_FALSE(c.contacts.empty());
+    EXPECT_GT(c.contacts[0].normal.y, 0.9f);  // pushes the ball up
+    const Collision& g = groundLog->collisions[0];
+    EXPECT_EQ(g.rigidbody, ball);
+    EXPECT_EQ(g.transform, &ball->transform());
+    EXPECT_NEAR(g.relativeVelocity.y, -c.relativeVelocity.y, 1e-4f);
+    EXPECT_LT(g.contacts[0].normal.y, -0.9f);
+}
+
+}  // namespace
+}  // namespace fc
