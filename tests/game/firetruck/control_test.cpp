@@ -212,7 +212,9 @@ TEST_F(ControlTest, LeavingAndEnteringTheVehicle) {
     EXPECT_EQ(c.camera->transform().localPosition(), fc::Vector3::zero());
     EXPECT_EQ(log().Count("Нажали"), 2);
     for (const fc::LogEntry& e : log().entries()) {
-        if (e.text == "Нажали") EXPECT_EQ(e.level, fc::LogLevel::Error);
+        if (e.text == "Нажали") {
+            EXPECT_EQ(e.level, fc::LogLevel::Error);
+        }
     }
 }
 
