@@ -79,5 +79,4 @@ void UI::Reset() {
     TouchPad = false;
 }
 
-
 }  // namespace firecity
