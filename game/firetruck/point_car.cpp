@@ -1,0 +1,3 @@
+#include "game/firetruck/point_car.h"
+
+// Point_car is a data component: the scene sets its links and traffic reads them.
