@@ -1,0 +1,98 @@
+#pragma once
+// Stand-in for the vehicle physics controller the game drives: it turns the
+// virtual axes (or the tilt, or an on-screen steering wheel) into motor,
+// brake and steer on the vehicle's four WheelColliders. The game switches it
+// on and off with the component's enabled flag, picks the steering scheme and
+// sets the top speed; it never steers itself.
+//
+// Each physics step:
+//   throttle = "Vertical" + gasInput (-1..1), times the gear (direction): the
+//     rear wheels share engineTorque x throttle while the speed is under
+//     maxspeed. Throttle against the motion brakes first, so "back" stops the
+//     car before it drives the other way. A driven wheel gets no more torque
+//     than its tyre can put down (tractionControl) and none once its own
+//     surface speed reaches maxspeed, so wheelspin cannot carry the car past it.
+//   brake pedal = the larger of brakeInput and the axis brakeAxisName: brakes
+//     all four wheels and cuts the drive.
+//   steering, by scheme: the steering wheel (steeringWheelControl with a
+//     SteeringWheel set), else the tilt (useAccelerometerForSteering), else
+//     "Horizontal" + steerInput. Full lock is steerAngle at rest, easing down
+//     to highspeedsteerAngle at highspeedsteerAngleAtspeed.
+// Switched off, it holds the car: no drive, wheels straight, brakes on. It
+// never touches the body's mass.
+#include <array>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace fc {
+
+class Rigidbody;
+class WheelCollider;
+
+class CarController : public Component {
+public:
+    // Wheels: colliders on the body and the visible wheel meshes they turn.
+    Ref<WheelCollider> FrontLeftWheelCollider, FrontRightWheelCollider, RearLeftWheelCollider, RearRightWheelCollider;
+    Ref<Transform> FrontLeftWheelTransform, FrontRightWheelTransform, RearLeftWheelTransform, RearRightWheelTransform;
+    Ref<Transform> COM;  // centre of mass, local to the body
+
+    float maxspeed = 120.0f;       // km/h
+    float engineTorque = 2500.0f;  // N m at the driven (rear) wheels, split between them
+    float brakeTorque = 4000.0f;
+    float steerAngle = 35.0f;  // degrees at full lock
+    float highspeedsteerAngle = 12.0f;
+    float highspeedsteerAngleAtspeed = 100.0f;
+    float antiRoll = 8000.0f;
+    bool tractionControl = true;  // drive torque held to what the tyres can put down
+
+    bool canControl = true;
+    bool useAccelerometerForSteering = false;  // tilt steering
+    bool steeringWheelControl = false;         // on-screen steering wheel
+    Ref<Component> steeringWheel;              // a SteeringWheel on the HUD, when steeringWheelControl
+    float tiltSensitivity = 2.0f;              // full lock at half a g of sideways tilt
+    float tiltDeadZone = 0.05f;                // g of tilt that reads as straight ahead
+    std::string brakeAxisName = "Brake";       // the brake pedal's virtual axis
+
+    // Gear: +1 drive, -1 reverse. The gear buttons of the HUD set it.
+    int direction = 1;
+    void SetDrive() { direction = 1; }
+    void SetReverse() { direction = -1; }
+
+    // Pedal inputs from the HUD (0..1); combined with the "Vertical" axis.
+    float gasInput = 0, brakeInput = 0, steerInput = 0;
+
+    // Readings.
+    float speed() const;                          // km/h, unsigned, of the body now
+    float motorInput() const { return motor_; }   // -1..1 after gear and limits
+    float brakeValue() const { return brake_; }   // 0..1 applied this step
+    float steering() const { return steerCmd_; }  // -1..1 from the chosen scheme
+    float currentSteerAngle() const { return steer_; }
+    bool isReversing() const { return direction < 0; }
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    Rigidbody* Body() const;
+    void ApplyCentreOfMass();
+    float ReadSteer() const;
+    float ReadThrottle() const;
+    float ReadBrake() const;
+    void AntiRoll(Rigidbody& body, WheelCollider* left, WheelCollider* right) const;
+    void PlaceWheelMeshes();
+    // Each visible wheel keeps the turn it was built with relative to its collider's pose
+    // (a cylinder laid on its side stays on its side).
+    struct WheelMesh {
+        Ref<Transform> mesh;
+        Quaternion offset;
+    };
+    std::array<WheelMesh, 4> meshes_;
+    float speed_ = 0, motor_ = 0, steer_ = 0, brake_ = 0, steerCmd_ = 0;
+};
+
+}  // namespace fc
