@@ -114,7 +114,7 @@ TEST_F(CarControllerTest, SettlesOnItsWheelsAndTakesTheCentreOfMass) {
 }
 
 TEST_F(CarControllerTest, AcceleratesForwardUpToMaxspeed) {
-    for (const float maxspeed : {30.0f, 60.0f}) {
+    for (const float maxspeed : {25.0f, 45.0f}) {
         SCOPED_TRACE(maxspeed);
         ctl->maxspeed = maxspeed;
         const Vector3 start = car->transform().position();
