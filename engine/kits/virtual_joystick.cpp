@@ -86,6 +86,8 @@ void VirtualJoystick::Release() {
 }
 
 void VirtualJoystick::Update() {
+    // Idle, the knob follows its layout, so a HUD laid out late or a resized screen moves the rest too.
+    if (!dragging()) CaptureRest();
     if (Hidden()) {
         if (dragging()) Release();
     } else {

@@ -7,13 +7,14 @@
 // feeds the named virtual axes.
 //
 // The knob's rest position is its RectTransform pivot on screen when it has
-// one (else its Transform's x and y), taken at Awake and again at Start; the
-// Transform is kept on the same pixel position so code reading the knob's
-// world x and y sees the drag in pixels. A press counts when it lands within
-// movementRange of the rest position or on the knob's own rect. Touches are
-// read first; the mouse stands in when nothing touches the screen. While a
-// canvas above the knob is disabled (the HUD hides it that way) the joystick
-// takes no presses and lets go of the one it holds.
+// one (else its Transform's x and y), taken at Awake, at Start and in every
+// update while nobody holds it; the Transform is kept on the same pixel
+// position so code reading the knob's world x and y sees the drag in pixels.
+// A press counts when it lands within movementRange of the rest position or
+// on the knob's own rect. Touches are read first; the mouse stands in when
+// nothing touches the screen. While a canvas above the knob is disabled (the
+// HUD hides it that way) the joystick takes no presses and lets go of the one
+// it holds.
 #include <string>
 
 #include "engine/core/math.h"

@@ -209,6 +209,20 @@ TEST_F(VirtualJoystickOnCanvas, KnobLayoutAndTransformFollowInPixels) {
     ExpectNear(rect->anchoredPosition, {100, 80}, "layout back at rest");
 }
 
+TEST_F(VirtualJoystickOnCanvas, RestFollowsALayoutChangedLater) {
+    rect->anchoredPosition = {400, 200};  // the HUD lays the knob out after it started
+    Step();
+    const Vector2 rest{800, 400};
+    ExpectNear(joy->restPosition(), rest, "rest");
+    ExpectNear(Xy(joy->transform()), rest, "transform");
+    Touching(1, rest, TouchPhase::Began);
+    Step();
+    Touching(1, rest + Vector2{0, 50}, TouchPhase::Moved);
+    Step();
+    ExpectNear(joy->value(), {0, 0.4f / 0.9f}, "value");
+    ExpectNear(Xy(joy->transform()), rest + Vector2{0, 50}, "transform");
+}
+
 TEST_F(VirtualJoystickOnCanvas, HiddenCanvasLetsGoAndIgnoresPresses) {
     const Vector2 rest{200, 160};
     Touching(1, rest, TouchPhase::Began);
