@@ -141,6 +141,7 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
         pos += cb.push * (cb.deepest + kGap);
     }
 
+    const btVector3 start = pos;
     CollisionFlags flags = CollisionFlags::None;
     bool landed = false;
     bool steepLanding = false;
@@ -148,6 +149,22 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
         if (point.y() < p.y() - halfSegment) return CollisionFlags::Below;
         if (point.y() > p.y() + halfSegment) return CollisionFlags::Above;
         return CollisionFlags::Sides;
+    };
+    // The round bottom meets a ledge's edge at a slant; it is a step when the
+    // ground just beyond the edge, within the step height, is flat enough.
+    const float startFeet = start.y() - halfSegment - radius;
+    float stepping = 0.0f;
+    btVector3 ahead(motion.x, 0, motion.z);
+    if (ahead.length2() > 1e-12f) ahead.normalize();
+    auto OnLedgeTop = [&](const btVector3& point) {
+        if (stepping <= 0.0f || point.y() > startFeet + stepping + 0.01f || ahead.length2() < 0.5f) return false;
+        RayFilter filter;
+        filter.hitTriggers = false;
+        filter.ignore = self;
+        const btVector3 from = point + ahead * 0.05f + up * 0.1f;
+        RaycastHit below;
+        if (!RayClosest(from, from - up * 0.2f, filter, below, 0.2f)) return false;
+        return below.normal.y >= walkable;
     };
     // Moves along `move`, sliding over what it meets. Going down, a walkable
     // surface ends the move; walls are treated as vertical when walking so
@@ -168,7 +185,7 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
             btVector3 n = h.normal;
             const bool isWalkable = n.y() >= walkable;
             if (down) {
-                if (isWalkable) {
+                if (isWalkable || OnLedgeTop(h.point)) {
                     landed = true;
                     return;
                 }
@@ -187,12 +204,12 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
 
     const btVector3 horizontal(motion.x, 0, motion.z);
     const bool sideways = horizontal.length2() > 1e-12f;
-    const btVector3 start = pos;
     auto attempt = [&](float stepUp) {
         pos = start;
         flags = CollisionFlags::None;
         landed = steepLanding = false;
         float raised = 0.0f;
+        stepping = stepUp;
         if (stepUp > 0.0f) {
             const SweepHit h = sweep(pos, pos + up * stepUp);
             raised = h.hit ? std::max(0.0f, h.fraction * stepUp - kGap) : stepUp;

@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "engine/physics/detail/physics_impl.h"
@@ -34,7 +36,10 @@ bool ObjectAccepted(const btCollisionObject* obj, const PhysicsImpl::RayFilter& 
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     RayCallback(const PhysicsImpl& impl, const PhysicsImpl::RayFilter& f, bool all, const btVector3& dir)
-        : impl_(impl), f_(f), all_(all), dir_(dir) {}
+        : impl_(impl), f_(f), all_(all), dir_(dir) {
+        // The default convex ray test is off by up to a collision margin; suspensions feel that as noise.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return RayResultCallback::needsCollision(proxy) &&

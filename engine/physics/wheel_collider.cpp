@@ -45,9 +45,12 @@ namespace detail {
 namespace {
 
 constexpr float kSlipFloor = 0.5f;  // m/s: below this the slip ratio is taken against this speed
+constexpr float kHoldSpeed = 1.0f;  // m/s: below this the tyre blends towards static grip
+constexpr int kTyreIterations = 4;
 
-float EffectiveMass(const btRigidBody& body, const btVector3& point, const btVector3& dir) {
-    const btScalar denom = body.computeImpulseDenominator(point, dir);
+// Mass the body shows to an impulse along dir at a point given relative to its centre of mass.
+float EffectiveMass(const btRigidBody& body, const btVector3& rel, const btVector3& dir) {
+    const btScalar denom = body.computeImpulseDenominator(body.getCenterOfMassPosition() + rel, dir);
     return denom > 1e-9f ? 1.0f / denom : 0.0f;
 }
 
@@ -74,7 +77,10 @@ void PhysicsImpl::RemoveWheel(WheelCollider& w) {
 void PhysicsImpl::UpdateWheels(float dt) {
     if (wheels.empty()) return;
     wheelWork.resize(wheels.size());
-    for (BodySlot* b : bodies) b->groundedWheels = 0;
+    for (BodySlot* b : bodies) {
+        b->groundedWheels = 0;
+        b->predicted = false;
+    }
 
     // Cast every wheel first: each wheel's share of its body's mass needs the count of grounded ones.
     for (size_t i = 0; i < wheels.size(); ++i) {
@@ -87,12 +93,18 @@ void PhysicsImpl::UpdateWheels(float dt) {
             w.body_ = rb;
         }
         work.body = rb != nullptr ? rb->slot_ : nullptr;
+        work.simulated = work.body != nullptr && work.body->inWorld && !work.body->rb->kinematic_;
         const Transform& t = w.transform();
         const Quaternion q = t.rotation();
         work.up = ToBt(q * Vector3::up());
         work.top = ToBt(t.position() + q * w.center);
         work.rotation = q;
-        const float reach = std::max(0.0f, w.suspensionDistance) + std::max(0.01f, w.radius);
+        work.radius = std::max(0.01f, w.radius);
+        work.inertia = std::max(0.01f, 0.5f * std::max(w.mass, 0.01f) * work.radius * work.radius);
+        // The motor and the wheel's own damping act first; brake and tyre are solved together below.
+        work.omega = w.angularVelocity_ + (w.motorTorque - w.wheelDampingRate * w.angularVelocity_) / work.inertia * dt;
+        work.brakeLimit = std::max(0.0f, w.brakeTorque) * dt;
+        const float reach = std::max(0.0f, w.suspensionDistance) + work.radius;
         RayFilter filter;
         filter.hitTriggers = false;
         filter.ignoreOwner = work.body != nullptr ? work.body->id : 0;
@@ -100,117 +112,167 @@ void PhysicsImpl::UpdateWheels(float dt) {
         if (work.grounded && work.body != nullptr) ++work.body->groundedWheels;
     }
 
+    // Solve against the velocity the body will have after this step's gravity and
+    // forces, so a parked car holds instead of creeping a little every step.
+    for (const WheelWork& work : wheelWork) {
+        if (!work.grounded || !work.simulated || work.body->predicted) continue;
+        BodySlot& b = *work.body;
+        btRigidBody& body = *b.body;
+        b.predicted = true;
+        b.predictedLinear =
+            (body.getGravity() + body.getTotalForce() * body.getInvMass()) * dt * body.getLinearFactor();
+        b.predictedAngular = (body.getInvInertiaTensorWorld() * body.getTotalTorque()) * dt * body.getAngularFactor();
+        body.setLinearVelocity(body.getLinearVelocity() + b.predictedLinear);
+        body.setAngularVelocity(body.getAngularVelocity() + b.predictedAngular);
+    }
+
+    // Suspension, and the tyre's limits for this step.
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider& w = *wheels[i];
-        const WheelWork& work = wheelWork[i];
-        const float radius = std::max(0.01f, w.radius);
-        const float inertia = std::max(0.01f, 0.5f * std::max(w.mass, 0.01f) * radius * radius);
+        WheelWork& work = wheelWork[i];
         const float travelMax = std::max(0.0f, w.suspensionDistance);
-        float omega = w.angularVelocity_ + (w.motorTorque - w.wheelDampingRate * w.angularVelocity_) / inertia * dt;
-        const bool simulated = work.body != nullptr && work.body->inWorld && !work.body->rb->kinematic_;
-
         w.grounded_ = work.grounded;
         if (!work.grounded) {
             w.travel_ = travelMax;
             w.sprungMass_ = 0.0f;
             w.hit_ = WheelHit{};
-        } else {
-            w.travel_ = std::clamp(work.hit.distance - radius, 0.0f, travelMax);
-            const btVector3 point = ToBt(work.hit.point);
-            const btVector3 normal = ToBt(work.hit.normal);
-            // Tyre axes on the ground plane: forward as steered, sideways to its right.
-            const Quaternion steer = work.rotation * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
-            btVector3 forward = ToBt(steer * Vector3::forward());
-            forward -= normal * forward.dot(normal);
-            forward = forward.length2() > 1e-8f ? forward.normalized() : ToBt(steer * Vector3::forward());
-            const btVector3 sideways = normal.cross(forward).normalized();
+            continue;
+        }
+        w.travel_ = std::clamp(work.hit.distance - work.radius, 0.0f, travelMax);
+        work.point = ToBt(work.hit.point);
+        const btVector3 normal = ToBt(work.hit.normal);
+        // Tyre axes on the ground plane: forward as steered, sideways to its right.
+        const Quaternion steer = work.rotation * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+        btVector3 forward = ToBt(steer * Vector3::forward());
+        forward -= normal * forward.dot(normal);
+        work.forward = forward.length2() > 1e-8f ? forward.normalized() : ToBt(steer * Vector3::forward());
+        work.sideways = normal.cross(work.forward).normalized();
+        if (work.hit.rigidbody != nullptr) {
+            btRigidBody* ground = LiveBody(*work.hit.rigidbody);
+            if (ground != nullptr && !ground->isStaticOrKinematicObject()) work.ground = ground;
+        }
+        if (!work.simulated) continue;
 
-            float load = 0.0f, fx = 0.0f, fy = 0.0f, forwardSlip = 0.0f, sidewaysSlip = 0.0f;
-            if (simulated) {
-                btRigidBody& body = *work.body->body;
-                const btVector3 rel = point - body.getCenterOfMassPosition();
-                const btVector3 velocity = body.getVelocityInLocalPoint(rel) - GroundVelocity(*this, work.hit, point);
-                const float mass = std::max(work.body->rb->mass_, 1e-3f);
-                const float share = mass / static_cast<float>(std::max(1, work.body->groundedWheels));
-                w.sprungMass_ = share;
+        btRigidBody& body = *work.body->body;
+        work.rel = work.point - body.getCenterOfMassPosition();
+        const float mass = std::max(work.body->rb->mass_, 1e-3f);
+        const float grounded = static_cast<float>(std::max(1, work.body->groundedWheels));
+        const float share = mass / grounded;
+        w.sprungMass_ = share;
+        const btVector3 velocity = body.getVelocityInLocalPoint(work.rel) - GroundVelocity(*this, work.hit, work.point);
 
-                // Suspension: spring towards the target point of the travel, damper on its speed.
-                const JointSpring& js = w.suspensionSpring;
-                const float target = travelMax * (1.0f - std::clamp(js.targetPosition, 0.0f, 1.0f));
-                const float compressionSpeed = -velocity.dot(work.up);
-                float damping = js.damper * compressionSpeed;
-                // An explicit damper stronger than the mass it carries would reverse the motion in one step.
-                const float maxDamping = share * std::fabs(compressionSpeed) / dt;
-                damping = std::clamp(damping, -maxDamping, maxDamping);
-                load = std::max(0.0f, js.spring * (target - w.travel_) + damping);
+        // Spring towards the target point of the travel, damper on its speed.
+        const JointSpring& js = w.suspensionSpring;
+        const float target = travelMax * (1.0f - std::clamp(js.targetPosition, 0.0f, 1.0f));
+        const float compressionSpeed = -velocity.dot(work.up);
+        // An explicit damper stronger than the mass it carries would reverse the motion in one step.
+        const float maxDamping = share * std::fabs(compressionSpeed) / dt;
+        const float damping = std::clamp(js.damper * compressionSpeed, -maxDamping, maxDamping);
+        work.load = std::max(0.0f, js.spring * (target - w.travel_) + damping);
+        // Along the ground's normal, as the ground pushes: along the strut, a tilted body would
+        // push itself sideways and a parked car would creep.
+        const btVector3 lift = normal * (work.load * dt);
+        body.applyImpulse(lift, work.rel);
+        if (work.ground != nullptr)
+            work.ground->applyImpulse(-lift, work.point - work.ground->getCenterOfMassPosition());
 
-                const float longSpeed = velocity.dot(forward);
-                const float latSpeed = velocity.dot(sideways);
+        // Slip as the tyre meets the ground this step.
+        const float longSpeed = velocity.dot(work.forward);
+        const float latSpeed = velocity.dot(work.sideways);
+        const float wheelSpeed = work.omega * work.radius;
+        const float reference = std::max(std::max(std::fabs(longSpeed), std::fabs(wheelSpeed)), kSlipFloor);
+        work.forwardSlip = (longSpeed - wheelSpeed) / reference;
+        const bool moving = std::fabs(latSpeed) > 0.05f || std::fabs(longSpeed) > 0.05f;
+        work.sidewaysSlip = moving ? std::atan2(latSpeed, std::fabs(longSpeed)) : 0.0f;
+        // Near standstill the tyre grips like static friction, so parked and braked cars stay put.
+        const float hold = Mathf::Clamp01(1.0f - std::max(std::fabs(longSpeed), std::fabs(wheelSpeed)) / kHoldSpeed);
+        const WheelFrictionCurve& fc = w.forwardFriction;
+        const WheelFrictionCurve& sc = w.sidewaysFriction;
+        const float peakX = std::max(fc.extremumValue, fc.asymptoteValue) * fc.stiffness;
+        const float peakY = std::max(sc.extremumValue, sc.asymptoteValue) * sc.stiffness;
+        work.peakX = peakX * work.load * dt;
+        work.peakY = peakY * work.load * dt;
+        work.limitX = std::max(fc.Evaluate(work.forwardSlip), hold * peakX) * work.load * dt;
+        work.limitY = std::max(sc.Evaluate(work.sidewaysSlip), hold * peakY) * work.load * dt;
+        work.tyre = work.rel + work.up * w.forceAppPointDistance;
+        work.massX = EffectiveMass(body, work.tyre, work.forward);
+        work.massY = EffectiveMass(body, work.tyre, work.sideways);
+    }
 
-                // Longitudinal: the tyre pushes by the curve at this slip, but never more than
-                // would bring wheel and ground to the same speed within this step.
-                const float slipSpeed = omega * radius - longSpeed;
-                const float reference = std::max(std::max(std::fabs(longSpeed), std::fabs(omega * radius)), kSlipFloor);
-                forwardSlip = -slipSpeed / reference;
-                const float longMass = std::min(EffectiveMass(body, rel, forward), share);
-                const float stopForce =
-                    longMass > 0.0f ? slipSpeed / ((radius * radius / inertia + 1.0f / longMass) * dt) : 0.0f;
-                fx = std::copysign(w.forwardFriction.Evaluate(forwardSlip) * load, slipSpeed);
-                if (std::fabs(fx) > std::fabs(stopForce)) fx = stopForce;
-
-                // Lateral: by the curve at the slip angle, never more than stops the sideways slide.
-                sidewaysSlip = (std::fabs(latSpeed) < 1e-4f && std::fabs(longSpeed) < 1e-4f)
-                                   ? 0.0f
-                                   : std::atan2(latSpeed, std::fabs(longSpeed));
-                const float latMass = std::min(EffectiveMass(body, rel, sideways), share);
-                const float stopLat = -latSpeed * latMass / dt;
-                fy = -std::copysign(w.sidewaysFriction.Evaluate(sidewaysSlip) * load, latSpeed);
-                if (std::fabs(fy) > std::fabs(stopLat)) fy = stopLat;
-
-                // Both directions share one grip: a spinning or locked wheel holds less sideways.
-                const float maxX = std::max(w.forwardFriction.extremumValue, w.forwardFriction.asymptoteValue) *
-                                   w.forwardFriction.stiffness * load;
-                const float maxY = std::max(w.sidewaysFriction.extremumValue, w.sidewaysFriction.asymptoteValue) *
-                                   w.sidewaysFriction.stiffness * load;
-                if (maxX > 1e-6f && maxY > 1e-6f) {
-                    const float e = (fx / maxX) * (fx / maxX) + (fy / maxY) * (fy / maxY);
-                    if (e > 1.0f) {
-                        const float k = 1.0f / std::sqrt(e);
-                        fx *= k;
-                        fy *= k;
-                    }
-                } else {
-                    fx = fy = 0.0f;
-                }
-                omega -= fx * radius / inertia * dt;
-
-                const btVector3 force = work.up * load + forward * fx + sideways * fy;
-                const btVector3 at = point + work.up * w.forceAppPointDistance - body.getCenterOfMassPosition();
-                body.applyForce(force, at);
-                if (force.length2() > 1e-6f || w.motorTorque != 0.0f) body.activate();
-                if (work.hit.rigidbody != nullptr)
-                    if (btRigidBody* ground = LiveBody(*work.hit.rigidbody);
-                        ground != nullptr && !ground->isStaticOrKinematicObject()) {
-                        ground->applyForce(-force, point - ground->getCenterOfMassPosition());
-                        ground->activate();
-                    }
+    // Tyres and brakes as impulses, wheel by wheel, a few rounds: each wheel sees
+    // what the others already did to the body, so together they never overshoot.
+    for (int round = 0; round < kTyreIterations; ++round) {
+        for (WheelWork& work : wheelWork) {
+            if (!work.grounded || !work.simulated) continue;
+            btRigidBody& body = *work.body->body;
+            if (work.brakeLimit > 0.0f) {
+                const float total =
+                    std::clamp(work.brakeImpulse - work.omega * work.inertia, -work.brakeLimit, work.brakeLimit);
+                work.omega += (total - work.brakeImpulse) / work.inertia;
+                work.brakeImpulse = total;
             }
+            const btVector3 velocity =
+                body.getVelocityInLocalPoint(work.tyre) - GroundVelocity(*this, work.hit, work.point);
+            const float slipSpeed = work.omega * work.radius - velocity.dot(work.forward);
+            const float kx =
+                work.massX > 0.0f ? 1.0f / (work.radius * work.radius / work.inertia + 1.0f / work.massX) : 0.0f;
+            float px = work.impulseX + slipSpeed * kx;
+            float py = work.impulseY - velocity.dot(work.sideways) * work.massY;
+            // Each direction grips by its own curve, and both share the tyre's peak grip:
+            // a spinning or locked wheel holds less sideways.
+            px = std::clamp(px, -work.limitX, work.limitX);
+            py = std::clamp(py, -work.limitY, work.limitY);
+            const float ex = work.peakX > 1e-9f ? px / work.peakX : 0.0f;
+            const float ey = work.peakY > 1e-9f ? py / work.peakY : 0.0f;
+            const float e = ex * ex + ey * ey;
+            if (e > 1.0f) {
+                const float k = 1.0f / std::sqrt(e);
+                px *= k;
+                py *= k;
+            }
+            const float dx = px - work.impulseX, dy = py - work.impulseY;
+            work.impulseX = px;
+            work.impulseY = py;
+            const btVector3 impulse = work.forward * dx + work.sideways * dy;
+            body.applyImpulse(impulse, work.tyre);
+            if (work.ground != nullptr)
+                work.ground->applyImpulse(-impulse, work.point - work.ground->getCenterOfMassPosition());
+            work.omega -= dx * work.radius / work.inertia;
+        }
+    }
+
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        WheelCollider& w = *wheels[i];
+        WheelWork& work = wheelWork[i];
+        if (!work.grounded || !work.simulated) {
+            // Off the ground the brake simply stops the wheel.
+            work.omega = std::fabs(work.omega) * work.inertia <= work.brakeLimit
+                             ? 0.0f
+                             : work.omega - std::copysign(work.brakeLimit / work.inertia, work.omega);
+        }
+        if (work.grounded) {
             w.hit_.point = work.hit.point;
             w.hit_.normal = work.hit.normal;
-            w.hit_.forwardDir = FromBt(forward);
-            w.hit_.sidewaysDir = FromBt(sideways);
-            w.hit_.force = load;
-            w.hit_.forwardSlip = forwardSlip;
-            w.hit_.sidewaysSlip = sidewaysSlip;
+            w.hit_.forwardDir = FromBt(work.forward);
+            w.hit_.sidewaysDir = FromBt(work.sideways);
+            w.hit_.force = work.load;
+            w.hit_.forwardSlip = work.forwardSlip;
+            w.hit_.sidewaysSlip = work.sidewaysSlip;
             w.hit_.collider = work.hit.collider;
+            if (work.simulated && (work.load > 0.0f || w.motorTorque != 0.0f)) work.body->body->activate();
+            if (work.ground != nullptr) work.ground->activate();
         }
+        w.angularVelocity_ = work.omega;
+        w.rpm_ = work.omega * 60.0f / (2.0f * Mathf::PI);
+        w.spinAngle_ = std::fmod(w.spinAngle_ + work.omega * dt * Mathf::Rad2Deg, 360.0f);
+    }
 
-        // The brake holds the wheel up to its torque and never turns it backwards.
-        const float brake = std::max(0.0f, w.brakeTorque) / inertia * dt;
-        omega = std::fabs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
-        w.angularVelocity_ = omega;
-        w.rpm_ = omega * 60.0f / (2.0f * Mathf::PI);
-        w.spinAngle_ = std::fmod(w.spinAngle_ + omega * dt * Mathf::Rad2Deg, 360.0f);
+    // Bullet adds gravity and forces itself during the step.
+    for (BodySlot* b : bodies) {
+        if (!b->predicted) continue;
+        b->body->setLinearVelocity(b->body->getLinearVelocity() - b->predictedLinear);
+        b->body->setAngularVelocity(b->body->getAngularVelocity() - b->predictedAngular);
+        b->predicted = false;
     }
 }
 

@@ -91,6 +91,8 @@ struct BodySlot {
     btQuaternion moveRotation = btQuaternion::getIdentity();
     btVector3 preStepVelocity{0, 0, 0};
     int groundedWheels = 0;
+    bool predicted = false;
+    btVector3 predictedLinear{0, 0, 0}, predictedAngular{0, 0, 0};
     // Settings as last applied.
     float appliedDrag = -1, appliedAngularDrag = -1, appliedDt = -1;
     int appliedConstraints = -1;
@@ -113,7 +115,17 @@ struct WheelWork {
     btVector3 up{0, 1, 0};
     Quaternion rotation;
     bool grounded = false;
+    bool simulated = false;
     RaycastHit hit;
+    // Tyre state for this step's solve.
+    btVector3 point{0, 0, 0}, rel{0, 0, 0}, tyre{0, 0, 0}, forward{0, 0, 1}, sideways{1, 0, 0};
+    btRigidBody* ground = nullptr;
+    float load = 0, omega = 0, inertia = 1, radius = 0.5f;
+    float limitX = 0, limitY = 0;  // largest friction impulses this step, by the curves
+    float peakX = 0, peakY = 0;    // and by the tyre's peak grip
+    float impulseX = 0, impulseY = 0, brakeImpulse = 0, brakeLimit = 0;
+    float forwardSlip = 0, sidewaysSlip = 0;
+    float massX = 0, massY = 0;  // effective masses of the contact along each axis
 };
 
 struct PhysicsImpl {

@@ -1,0 +1,103 @@
+#include "engine/physics/character_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace fc {
+namespace {
+
+class Controllers : public test::PhysicsFixture {
+protected:
+    CharacterController* MakeWalker(Vector3 feet) {
+        GameObject* go = Make("Walker");
+        go->transform().setPosition(feet);
+        auto* cc = go->AddComponent<CharacterController>();
+        cc->center = {0, 1, 0};
+        cc->height = 2;
+        cc->radius = 0.5f;
+        return cc;
+    }
+    // Walks with gravity, one physics step per frame, as game code would from FixedUpdate.
+    void Walk(CharacterController* cc, Vector3 velocity, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            cc->Move((velocity + Vector3{0, -5, 0}) * 0.02f);
+            StepPhysics(1);
+        }
+    }
+};
+
+TEST_F(Controllers, StandsOnTheGroundAndReportsBelow) {
+    CharacterController* cc = MakeWalker({0, 1, 0});
+    Walk(cc, {}, 20);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Below));
+    EXPECT_NEAR(cc->transform().position().y, 0.0f, 0.02f);
+}
+
+TEST_F(Controllers, SlidesAlongAWallInsteadOfStopping) {
+    MakeBox("Wall", {0, 1.5f, 3}, {20, 3, 1});  // face at z = 2.5
+    CharacterController* cc = MakeWalker({0, 0, 0});
+    Walk(cc, {}, 5);
+    // Diagonally into the wall: the part along it carries on.
+    Walk(cc, {3, 0, 3}, 100);
+    const Vector3 p = cc->transform().position();
+    EXPECT_NEAR(p.z, 2.0f, 0.05f);  // touching, not inside
+    EXPECT_GT(p.x, 5.0f);
+    EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
+    EXPECT_NEAR(cc->velocity().x, 3.0f, 0.3f);
+    EXPECT_NEAR(cc->velocity().z, 0.0f, 0.3f);
+}
+
+TEST_F(Controllers, StepsUpALowLedgeButNotAHighOne) {
+    MakeBox("Kerb", {0, 0.1f, 3}, {4, 0.2f, 2});   // 0.2 m: under the step offset
+    MakeBox("Wall", {10, 0.5f, 3}, {4, 1.0f, 2});  // 1 m: a wall
+    CharacterController* low = MakeWalker({0, 0, 0});
+    CharacterController* high = MakeWalker({10, 0, 0});
+    Walk(low, {}, 5);
+    Walk(high, {}, 5);
+    for (int i = 0; i < 100; ++i) {
+        low->Move(Vector3{0, -5, 2} * 0.02f);
+        high->Move(Vector3{0, -5, 2} * 0.02f);
+        StepPhysics(1);
+    }
+    EXPECT_GT(low->transform().position().z, 3.0f);
+    EXPECT_NEAR(low->transform().position().y, 0.2f, 0.03f);
+    EXPECT_TRUE(low->isGrounded());
+    EXPECT_LT(high->transform().position().z, 1.6f);
+    EXPECT_NEAR(high->transform().position().y, 0.0f, 0.03f);
+}
+
+TEST_F(Controllers, DoesNotClimbSlopesSteeperThanTheLimit) {
+    // A 60 degree ramp rising along +Z from z = 2.
+    GameObject* ramp = MakeBox("Ramp", {0, 0, 4}, {4, 0.2f, 8});
+    ramp->transform().setRotation(Quaternion::Euler(-60, 0, 0));
+    CharacterController* cc = MakeWalker({0, 0, 0});
+    Walk(cc, {}, 5);
+    Walk(cc, {0, 0, 3}, 100);
+    EXPECT_LT(cc->transform().position().y, 0.5f);
+}
+
+TEST_F(Controllers, HitsTheCeilingAndIsSeenByRays) {
+    MakeBox("Roof", {0, 3.5f, 0}, {4, 1, 4});  // underside at 3
+    CharacterController* cc = MakeWalker({0, 0, 0});
+    const CollisionFlags flags = cc->Move({0, 2, 0});
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Above));
+    EXPECT_NEAR(cc->transform().position().y, 1.0f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3{5, 2, 0}, Vector3{-1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider, cc);
+    EXPECT_NEAR(hit.point.x, 0.5f, 0.02f);
+}
+
+TEST_F(Controllers, BlocksBodiesLikeAKinematicObject) {
+    CharacterController* cc = MakeWalker({0, 0, 0});
+    Walk(cc, {}, 5);
+    Rigidbody* crate = MakeBody("Crate", {0, 4, 0});
+    StepPhysics(100);
+    EXPECT_NEAR(crate->transform().position().y, 2.5f, 0.1f);  // resting on the walker's head
+}
+
+}  // namespace
+}  // namespace fc
