@@ -72,9 +72,11 @@ void CarController::Awake() {
     ApplyCentreOfMass();
 }
 
-// Again at Start: the scene may wire COM after adding the component.
+// Again at Start: the scene may wire COM after adding the component. The wheel
+// meshes are taken as built here, before anything has turned them.
 void CarController::Start() {
     ApplyCentreOfMass();
+    PlaceWheelMeshes();
 }
 
 float CarController::ReadThrottle() const {
@@ -123,7 +125,7 @@ void CarController::FixedUpdate() {
     for (WheelCollider* w : {RearLeftWheelCollider.get(), RearRightWheelCollider.get()}) {
         if (w == nullptr) continue;
         // The top speed holds for the wheels too, so a spinning wheel cannot push the car past it.
-        const bool overRevved = WheelKmh(*w) * motor >= maxspeed * Mathf::Abs(motor) && motor != 0.0f;
+        const bool overRevved = motor != 0.0f && WheelKmh(*w) * Mathf::Sign(motor) >= maxspeed;
         const float torque = overRevved ? 0.0f : engineTorque * motor * 0.5f;
         w->motorTorque = tractionControl ? TractionLimited(*w, torque) : torque;
     }
