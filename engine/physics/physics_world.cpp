@@ -41,6 +41,7 @@ struct WakeCallback final : btBroadphaseAabbCallback {
     }
 };
 
+constexpr size_t kNone = ~size_t{0};
 constexpr float kTouchDistance = 0.005f;  // a new contact closer than this counts as a collision
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
@@ -830,6 +831,10 @@ void PhysicsImpl::Step(float dt) {
 
 // ------------------------------------------------------------------ contacts
 
+bool PhysicsImpl::IsSingleCollider(const btCollisionObject* obj) const {
+    return obj->getUserIndex3() != kOwnerBody || static_cast<const BodySlot*>(obj->getUserPointer())->parts.size() <= 1;
+}
+
 Collider* PhysicsImpl::ColliderOf(const btCollisionObject* obj, int childIndex) const {
     if (obj == nullptr) return nullptr;
     if (obj->getUserIndex3() == kOwnerCollider)
@@ -883,29 +888,35 @@ void PhysicsImpl::CollectContacts() {
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        // Most objects are one collider: name it once, not per contact point.
+        const bool single0 = IsSingleCollider(o0), single1 = IsSingleCollider(o1);
+        Collider* const fixed0 = single0 ? ColliderOf(o0, -1) : nullptr;
+        Collider* const fixed1 = single1 ? ColliderOf(o1, -1) : nullptr;
         std::uint64_t lastKey = 0;
-        Event* lastEnter = nullptr;
+        size_t lastEnter = kNone;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = manifold->getContactPoint(j);
             const float distance = pt.getDistance();
             if (trigger && distance >= 0.0f) continue;
-            Collider* c0 = ColliderOf(o0, pt.m_index0);
-            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            Collider* c0 = single0 ? fixed0 : ColliderOf(o0, pt.m_index0);
+            Collider* c1 = single1 ? fixed1 : ColliderOf(o1, pt.m_index1);
             if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
             const bool swapped = c1->GetInstanceID() < c0->GetInstanceID();
             Collider* a = swapped ? c1 : c0;
             Collider* b = swapped ? c0 : c1;
             const std::uint64_t key = PairKey(a->GetInstanceID(), b->GetInstanceID());
+            auto contact = [&] {
+                const btVector3 n = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                return ContactPoint{FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), FromBt(n), a, b,
+                                    distance};
+            };
             if (key == lastKey) {
-                if (lastEnter != nullptr && lastEnter->kind == Event::Contact && lastEnter->key == key) {
-                    const btVector3 n = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                    lastEnter->contacts.push_back(
-                        {FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), FromBt(n), a, b, distance});
-                }
+                if (lastEnter != kNone && events_[lastEnter].key == key)
+                    events_[lastEnter].contacts.push_back(contact());
                 continue;
             }
             lastKey = key;
-            lastEnter = nullptr;
+            lastEnter = kNone;
             PairState* p = FindPair(key);
             if (p == nullptr) {
                 if (!trigger && distance > kTouchDistance) {
@@ -915,13 +926,9 @@ void PhysicsImpl::CollectContacts() {
                 pairIndex[key] = pairs.size();
                 pairs.push_back({key, a, b, trigger, false, stepIndex});
                 Event ev{trigger ? Event::Enter : Event::Contact, key, FromBt(VelocityOf(*b) - VelocityOf(*a)), {}};
-                if (!trigger) {
-                    const btVector3 n = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                    ev.contacts.push_back(
-                        {FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), FromBt(n), a, b, distance});
-                }
+                if (!trigger) ev.contacts.push_back(contact());
                 events_.push_back(std::move(ev));
-                lastEnter = &events_.back();
+                if (!trigger) lastEnter = events_.size() - 1;
             } else if (p->lastSeen != stepIndex) {
                 p->lastSeen = stepIndex;
                 if (p->trigger && !p->exiting) events_.push_back({Event::Stay, key, {}, {}});

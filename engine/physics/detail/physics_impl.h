@@ -172,6 +172,7 @@ struct PhysicsImpl {
     }
     // The collider a hit on this object's child shape index means; null when none.
     Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    bool IsSingleCollider(const btCollisionObject* obj) const;
     void FillHit(Collider* c, RaycastHit& hit) const;
 
     // Character controllers.
