@@ -190,3 +190,45 @@ TEST_F(Triggers, CollisionEnterReportsTheOtherSideAndTheImpactSpeed) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+
+TEST_F(Triggers, TriggerOnAChildOfABodyRidesAlongAndTellsTheBodysObject) {
+    MakeBox("Pillar", {0, 1, 10}, {1, 2, 1});
+    GameObject* car = MakeBox("Car", {0, 1, 0});
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    auto* carLog = car->AddComponent<ContactLog>();
+    GameObject* sensor = MakeBox("Sensor", {0, 1, 2}, {1, 1, 2});
+    sensor->transform().SetParent(&car->transform(), true);
+    sensor->GetComponent<BoxCollider>()->isTrigger = true;
+    StepPhysics(5);
+    // The sensor never reports its own body.
+    EXPECT_TRUE(carLog->calls.empty());
+    EXPECT_EQ(sensor->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    // The sensor's front edge reaches the pillar after 6.5 m, the car's own box after 9 m.
+    rb->setVelocity({0, 0, 5});
+    StepPhysics(80);
+    ASSERT_FALSE(carLog->calls.empty());
+    EXPECT_EQ(carLog->calls.front(), "Enter:Pillar");
+}
+
+TEST_F(Triggers, SceneLoadDropsEveryColliderAndBody) {
+    World::Get().RegisterScene("PhysicsEmpty", [] {
+        GameObject* go = GameObject::Create("Floor");
+        go->AddComponent<BoxCollider>();
+    });
+    MakeZone(true);
+    MakeRunner();
+    StepPhysics(30);
+    ASSERT_EQ(physics().bodyCount(), 2);
+    LoadScene("PhysicsEmpty");
+    StepPhysics(2);
+    EXPECT_EQ(physics().bodyCount(), 0);
+    EXPECT_EQ(physics().staticColliderCount(), 1);
+    EXPECT_EQ(physics().pairCount(), 0);
+}
+
+}  // namespace
+}  // namespace fc
