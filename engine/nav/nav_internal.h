@@ -1,0 +1,109 @@
+#pragma once
+// Detour-side state of the navigation server, shared by the mesh and agent
+// sources of this folder only: nothing outside engine/nav includes it.
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_source.h"
+
+namespace fc {
+namespace nav {
+
+struct MeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+using MeshPtr = std::unique_ptr<dtNavMesh, MeshDeleter>;
+using QueryPtr = std::unique_ptr<dtNavMeshQuery, QueryDeleter>;
+using CrowdPtr = std::unique_ptr<dtCrowd, CrowdDeleter>;
+
+// A box source standing upright (turned about y only): voxelised straight
+// into columns, far cheaper than clipping its twelve triangles cell by cell.
+struct UprightBox {
+    Vector3 centre;
+    Vector3 axisX, axisZ;  // unit, horizontal
+    float halfX = 0, halfZ = 0;
+    float bottom = 0, top = 0;
+    unsigned char area = 0;
+};
+
+// Every source in world space: triangles with the Recast area id of each, and upright boxes.
+struct BuildGeometry {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    std::vector<UprightBox> boxes;
+    float bmin[3] = {0, 0, 0};
+    float bmax[3] = {0, 0, 0};
+    bool empty() const { return areas.empty() && boxes.empty(); }
+};
+
+// The source as an upright box, when it is one.
+bool AsUprightBox(const NavMeshSource& source, UprightBox& box);
+
+// Recast keeps the higher id where surfaces meet at one height, so the more
+// specific kind wins: a road laid over open ground stays road.
+unsigned char RecastAreaOf(NavArea area);
+NavArea NavAreaOfRecast(unsigned char id);
+
+MeshPtr BuildNavMesh(const BuildGeometry& geometry, const NavMeshAgentType& type);
+
+dtQueryFilter MakeFilter(int areaMask);
+
+inline Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
+inline void ToFloats(Vector3 v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
+struct TypeState {
+    NavMeshAgentType settings;
+    MeshPtr mesh;
+    QueryPtr query;
+    CrowdPtr crowd;
+    int capacity = 0;
+    std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks{};
+    int filterCount = 0;
+    std::vector<NavMeshAgent*> members;  // by crowd index
+};
+
+}  // namespace nav
+
+struct NavMesh::Impl {
+    std::vector<std::unique_ptr<nav::TypeState>> types;
+    std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they were enabled
+    int sourceChanges = 0;
+    bool everBuilt = false;
+    double lastBuildSeconds = 0.0;
+
+    nav::TypeState* FindType(std::string_view name);
+    void BuildNow();
+    void DropMeshes();
+    void EnsureBuilt();
+    // Adds an agent to its type's crowd, growing the crowd when full; -1 on failure.
+    int AddToCrowd(nav::TypeState& type, const float* pos, const dtCrowdAgentParams& params);
+    int FilterSlot(nav::TypeState& type, int areaMask);
+    void AddType(const NavMeshAgentType& type);
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+
+private:
+    void MakeCrowd(nav::TypeState& type, int capacity);
+    void GrowCrowd(nav::TypeState& type);
+};
+
+}  // namespace fc
