@@ -6,11 +6,13 @@
 #include <iostream>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/options.h"
 #include "app/screen_report.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
@@ -28,6 +30,12 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 int RunHeadless(const Options& o, fc::World& world) {
     firecity::app::ScreenReport report(std::cout);
+    if (o.autoplay) {
+        world.System<firecity::app::AutopilotSystem>().report = [&report](const std::string& line) {
+            report.Line(fc::Time::frameCount(), line);
+        };
+    }
+    world.LoadSceneNow(o.scene);
     const int frames = o.frames >= 0 ? o.frames : 600;
     for (int i = 0; i < frames && !fc::Application::quitRequested(); ++i) {
         world.Step(o.dt);
@@ -73,7 +81,6 @@ int main(int argc, char** argv) {
     fc::Screen::SetResolution(o.width, o.height, o.fullscreen);
     fc::Debug::SetEchoLevel(fc::LogLevel::Warning);
 
-    world.LoadSceneNow(o.scene);
     const int status = RunHeadless(o, world);
     fc::PlayerPrefs::Close();
     return status;

@@ -46,8 +46,8 @@ fc::WheelCollider* Wheel(fc::Transform& body, const std::string& name, fc::Vecto
     wheel->radius = 0.5f;
     wheel->suspensionDistance = 0.25f;
     wheel->mass = 40.0f;
-    wheel->suspensionSpring.spring = 60000.0f;
-    wheel->suspensionSpring.damper = 6000.0f;
+    wheel->suspensionSpring.spring = 200000.0f;
+    wheel->suspensionSpring.damper = 12000.0f;
     wheel->suspensionSpring.targetPosition = 0.5f;
     wheel->sidewaysFriction.stiffness = 1.6f;
     wheel->forwardFriction.stiffness = 1.4f;
@@ -121,6 +121,8 @@ FireEngineParts BuildFireEngine() {
     parts.jetControl->fx_water = parts.jet;
     parts.jetControl->view = parts.nozzleRest;
     parts.jetControl->body = &t;
+    // Full joystick travel turns the nozzle about 40 degrees a second.
+    parts.jetControl->speedRotation = 40.0f;
 
     // Camera anchors: 0 low chase, 1 high, 3 behind the engine, 5 and 6 at the nozzle on foot.
     parts.views[0] = Empty("View0", t, {0, 3.5f, -9.0f}, {12, 0, 0});

@@ -195,7 +195,12 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
 
     fc::GameObject* win = MakePanel(canvas, "WinMenu", {kCenter, {0, 0}, {460, 300}}, kPanel);
     MakeText(*win, "Title", {kTop, {0, -24}, {440, 60}}, "MISSION COMPLETE", 40, {0.4f, 1, 0.4f, 1});
-    MakeButton(*win, "play_btn", {kTop, {0, -110}, {300, 56}}, "NEXT MISSION", act(&Control::ButtonPlay), kAccent);
+    // The panel closes itself: resuming only hides the pause and game-over panels.
+    fc::Ref<fc::GameObject> winPanel = win;
+    MakeButton(*win, "play_btn", {kTop, {0, -110}, {300, 56}}, "NEXT MISSION", [c, winPanel] {
+        if (winPanel) winPanel->SetActive(false);
+        if (c) c->ButtonPlay();
+    }, kAccent);
     MakeButton(*win, "shop_btn", {kTop, {0, -180}, {300, 56}}, "WORKSHOP", act(&Control::ButtonShop));
     win->SetActive(false);
     control.WinMenu = win;
