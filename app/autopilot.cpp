@@ -25,6 +25,7 @@ constexpr int kJoystickFinger = 0;
 constexpr int kWaterFinger = 1;
 constexpr float kCruise = 34.0f;  // km/h
 constexpr float kTurning = 14.0f;
+constexpr float kReach = 10.0f;  // m from a fire the jet reaches it comfortably
 
 bool Shown(const fc::Ref<fc::GameObject>& go) { return go && go->activeInHierarchy(); }
 
@@ -149,6 +150,11 @@ void Autopilot::PlanRoute(const Control& control) {
     const fc::Vector2 here = Flat(car.position());
     const fc::Vector2 ahead = Flat(car.forward()).normalized();
     const fc::Vector2 site = Flat(fire_->transform().position());
+    // Parked within reach of the jet already: stop here rather than go round the block.
+    if (fc::Vector2::Distance(here, site) < kReach) {
+        route_.push_back(car.position());
+        return;
+    }
 
     // The lane that passes closest to the fire, and the spot on it to park.
     int laneFrom = -1, laneTo = -1;
@@ -360,7 +366,10 @@ void Autopilot::Update() {
         Say("trace phase " + std::to_string(static_cast<int>(phase_)) + " pos " + std::to_string(p.x) + "," +
             std::to_string(p.z) + " speed " + std::to_string(control->carcontroll ? control->carcontroll->speed() : -1) +
             " route " + std::to_string(routeIndex_) + "/" + std::to_string(route_.size()) + " water " +
-            std::to_string(control->waterbarcurrent));
+            std::to_string(control->waterbarcurrent) +
+            (fire_ ? " fire " + fire_->name() + " " + std::to_string(fire_->transform().position().x) + "," +
+                         std::to_string(fire_->transform().position().z)
+                   : std::string(" no fire")));
     }
     if (HandlePanels(*control) || control->Pause) {
         StopDriving();
@@ -381,11 +390,7 @@ void Autopilot::Update() {
         if (next != fire_.get()) {
             fire_ = next;
             if (!atWheel) {
-                // The fire here is out: back in, then on to the next one.
-                if (joystickDown_ || waterDown_) {
-                    LiftFingers();
-                    return;
-                }
+                // The fire here is out: back in (the fingers come off first), then on to the next one.
                 phase_ = Phase::Enter;
             } else {
                 phase_ = Phase::Drive;

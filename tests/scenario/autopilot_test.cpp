@@ -1,0 +1,57 @@
+// The autopilot plays the shipped game scene through its own controls: with a
+// fixed seed it wins the first three missions, in order, and says so.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "content/scenes.h"
+#include "engine/core/random.h"
+#include "engine/prefs/player_prefs.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/world_fixture.h"
+
+namespace firecity {
+namespace {
+
+class AutopilotRun : public fc::test::WorldFixture {
+protected:
+    // Plays from a fresh store until `wins` missions are won, a game is lost or the frames run out.
+    std::vector<std::string> Play(uint32_t seed, int wins, int maxFrames) {
+        std::vector<std::string> lines;
+        fc::Random::InitState(seed);
+        content::RegisterScenes();
+        world().System<app::AutopilotSystem>().report = [&lines](const std::string& line) { lines.push_back(line); };
+        LoadScene("GameMenu");
+        int won = 0;
+        for (int frame = 0; frame < maxFrames && won < wins; ++frame) {
+            const size_t before = lines.size();
+            Step();
+            for (size_t i = before; i < lines.size(); ++i) {
+                if (lines[i].find(" won, score ") != std::string::npos) ++won;
+                if (lines[i].find("game over") != std::string::npos) return lines;
+            }
+        }
+        return lines;
+    }
+};
+
+TEST_F(AutopilotRun, WinsTheFirstThreeMissionsInOrderAndTheSameWayTwice) {
+    const std::vector<std::string> first = Play(7, 3, 20000);
+    ASSERT_EQ(first.size(), 3u) << (first.empty() ? std::string("no line") : first.back());
+    EXPECT_EQ(first[0].rfind("autopilot: mission 1 won, score ", 0), 0u) << first[0];
+    EXPECT_EQ(first[1].rfind("autopilot: mission 2 won, score ", 0), 0u) << first[1];
+    EXPECT_EQ(first[2].rfind("autopilot: mission 3 won, score ", 0), 0u) << first[2];
+
+    // A new run of the game with the same seed and a fresh store plays the same game.
+    fc::test::TempDir fresh;
+    RestartWorld();
+    fc::PlayerPrefs::Close();
+    fc::PlayerPrefs::Open(fresh.path());
+    EXPECT_EQ(Play(7, 3, 20000), first);
+    fc::PlayerPrefs::Close();
+}
+
+}  // namespace
+}  // namespace firecity
