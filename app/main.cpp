@@ -9,6 +9,9 @@
 #include "app/autopilot.h"
 #include "app/options.h"
 #include "app/screen_report.h"
+#if FC_HAVE_WINDOW
+#include "app/window_runner.h"
+#endif
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -16,6 +19,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/screen_capture.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -41,6 +45,11 @@ int RunHeadless(const Options& o, fc::World& world) {
         world.Step(o.dt);
         report.AfterFrame(i);
     }
+    // Headless, the picture is what the cameras clear the screen to.
+    if (!o.screenshot.empty()) {
+        fc::ScreenCapture::CaptureScreenshot(o.screenshot);
+        fc::ScreenCapture::WritePending();
+    }
     return 0;
 }
 
@@ -56,10 +65,12 @@ int main(int argc, char** argv) {
         std::cerr << "firecity: no display found, running headless\n";
         o.headless = true;
     }
+#if !FC_HAVE_WINDOW
     if (!o.headless) {
-        std::cerr << "firecity: the desktop window is not built yet, running headless\n";
+        std::cerr << "firecity: built without the desktop window, running headless\n";
         o.headless = true;
     }
+#endif
 
     fc::World world;
     firecity::content::RegisterScenes();
@@ -71,17 +82,28 @@ int main(int argc, char** argv) {
     }
 
     // Headless runs repeat by default; a window game draws a fresh seed unless told.
-    const uint32_t seed = o.seed ? *o.seed
-                                 : (o.headless ? 1u
-                                               : static_cast<uint32_t>(
-                                                     std::chrono::steady_clock::now().time_since_epoch().count()));
+    const bool repeatable = o.headless || !o.screenshot.empty();
+    const uint32_t seed =
+        o.seed ? *o.seed
+               : (repeatable ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     fc::Random::InitState(seed);
     if (!o.dataDir.empty()) fc::Application::SetDataDir(o.dataDir);
     fc::PlayerPrefs::Open(fc::Application::persistentDataPath());
     fc::Screen::SetResolution(o.width, o.height, o.fullscreen);
     fc::Debug::SetEchoLevel(fc::LogLevel::Warning);
 
-    const int status = RunHeadless(o, world);
+    int status = 0;
+#if FC_HAVE_WINDOW
+    if (!o.headless) {
+        if (const std::optional<int> shown = firecity::app::RunWindow(o, world)) {
+            status = *shown;
+        } else {
+            std::cerr << "firecity: running headless\n";
+            o.headless = true;
+        }
+    }
+#endif
+    if (o.headless) status = RunHeadless(o, world);
     fc::PlayerPrefs::Close();
     return status;
 }

@@ -1,0 +1,117 @@
+#include "app/window_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/autopilot.h"
+#include "app/screen_report.h"
+#include "engine/backends/sdl/desktop.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_driver.h"
+
+namespace firecity::app {
+namespace {
+
+// A slow frame (a scene load, the window being dragged) counts as this much.
+constexpr float kLongestFrame = 0.1f;
+constexpr int kScreenshotFrames = 120;
+
+// The first of these buttons on show, by object name.
+fc::GameObject* FirstShown(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (fc::GameObject* go = fc::GameObject::Find(name)) return go;
+    return nullptr;
+}
+
+bool Click(std::initializer_list<const char*> names) {
+    fc::GameObject* go = FirstShown(names);
+    if (go != nullptr) fc::UiDriver::Click(*go);
+    return go != nullptr;
+}
+
+}  // namespace
+
+void HudKeys::Apply() {
+    if (!fc::World::Exists()) return;
+    if (fc::Input::GetButtonDown("Use")) Click({"by_auto_btn", "move_btn"});
+    if (fc::Input::GetButtonDown("Camera")) Click({"cam_btn"});
+    if (fc::Input::GetButtonDown("Pause")) {
+        // Open pause menu: the same key plays on.
+        if (fc::GameObject::Find("pause_menu") != nullptr)
+            Click({"play_btn"});
+        else
+            Click({"pause_btn"});
+    }
+    if (fc::Input::GetButtonDown("Submit")) Click({"OK", "play_btn", "replay_btn"});
+
+    const bool water = fc::Input::GetButton("Water");
+    if (water != waterHeld_) {
+        if (fc::GameObject* pad = fc::GameObject::Find("water_btn")) {
+            if (water)
+                fc::UiDriver::Press(*pad);
+            else
+                fc::UiDriver::Release(*pad);
+            waterHeld_ = water;
+        } else if (!water) {
+            waterHeld_ = false;  // the pad went away with the joystick; its press ended with it
+        }
+    }
+}
+
+std::optional<int> RunWindow(const Options& o, fc::World& world) {
+    const bool screenshot = !o.screenshot.empty();
+    fc::Desktop::Settings settings;
+    settings.width = o.width;
+    settings.height = o.height;
+    settings.fullscreen = o.fullscreen;
+    // A screenshot run is looked at, not listened to.
+    settings.mute = o.mute || screenshot;
+    std::unique_ptr<fc::Desktop> desktop;
+    try {
+        desktop = std::make_unique<fc::Desktop>(settings);
+    } catch (const std::exception& e) {
+        std::cerr << "firecity: no window (" << e.what() << ")\n";
+        return std::nullopt;
+    }
+    desktop->Attach(world);
+
+    ScreenReport report(std::cout);
+    if (o.autoplay) {
+        world.System<AutopilotSystem>().report = [&report](const std::string& line) {
+            report.Line(fc::Time::frameCount(), line);
+        };
+    }
+    world.LoadSceneNow(o.scene);
+
+    int frames = o.frames >= 0 ? o.frames : (screenshot ? kScreenshotFrames : -1);
+    if (screenshot) frames = std::max(1, frames);
+    HudKeys keys;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+        if (!desktop->PollEvents() || fc::Application::quitRequested()) break;
+        keys.Apply();
+        const Clock::time_point now = Clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // Screenshots step at the fixed frame time, so a seed always gives the same picture.
+        world.Step(screenshot ? o.dt : std::clamp(real, 1e-4f, kLongestFrame));
+        if (screenshot && frame + 1 >= frames) {
+            const bool saved = desktop->SaveScreenshot(o.screenshot);
+            if (saved)
+                std::cout << "screenshot: " << o.screenshot << " (" << desktop->width() << "x" << desktop->height()
+                          << ")\n";
+            return saved ? 0 : 1;
+        }
+        desktop->Present(world);
+    }
+    return 0;
+}
+
+}  // namespace firecity::app

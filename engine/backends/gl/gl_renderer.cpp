@@ -1,0 +1,907 @@
+#include "engine/backends/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "engine/backends/gl/scene_index.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+
+namespace fc {
+namespace {
+
+constexpr int kMaxPointLights = 8;
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;
+layout(location = 10) in vec4 iUvST;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv * iUvST.xy + iUvST.zw;
+    vColor = aColor * iColor;
+    vEmission = iEmission.rgb;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+uniform sampler2D uTex;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = vColor * texture(uTex, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    // Wrapped diffuse: the shaded side does not fall to flat black.
+    light += uSunColor * max(0.0, (dot(n, uSunDir) + 0.3) / 1.3);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);
+    }
+    vec3 color = albedo.rgb * light + vEmission;
+    if (uFog.x > 0.5) {
+        float z = length(vWorld - uCameraPos);
+        float f;
+        if (uFog.x < 1.5) f = clamp((uFog.w - z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);
+        else if (uFog.x < 2.5) f = exp(-uFog.y * z);
+        else f = exp(-(uFog.y * z) * (uFog.y * z));
+        color = mix(uFogColor, color, f);
+    }
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uOrtho;
+out vec4 fragColor;
+void main() {
+    float h;
+    float glow = 0.0;
+    if (uOrtho == 1) {
+        h = vNdc.y * 0.5 + 0.5;
+    } else {
+        vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+        vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+        h = dir.y;
+        glow = pow(max(dot(dir, uSunDir), 0.0), 48.0);
+    }
+    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55))
+                      : mix(uHorizon, uHorizon * 0.6, clamp(-h * 3.0, 0.0, 1.0));
+    fragColor = vec4(c + uSunColor * glow * 0.6, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// A soft round puff; quads with every uv at the centre (lines) stay solid.
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 p = vUv * 2.0 - 1.0;
+    float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
+    a = a * a * (3.0 - 2.0 * a);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+    if (fragColor.a < 0.004) discard;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("shader: ") + log);
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw std::runtime_error(std::string("shader link: ") + log);
+    }
+    return program;
+}
+
+GLint U(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+void SetVec3(GLuint program, const char* name, Vector3 v) {
+    glUniform3f(U(program, name), v.x, v.y, v.z);
+}
+void SetColor3(GLuint program, const char* name, Color c) {
+    glUniform3f(U(program, name), c.r, c.g, c.b);
+}
+
+Color Scale(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+Color Add(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a};
+}
+
+// Planes of the view frustum from a view-projection matrix (column-major), pointing inwards.
+std::vector<float> FrustumPlanes(const Matrix4x4& m) {
+    std::vector<float> planes;
+    planes.reserve(24);
+    const auto row = [&m](int r, int c) { return m(r, c); };
+    for (int axis = 0; axis < 3; ++axis)
+        for (int sign = -1; sign <= 1; sign += 2)
+            for (int c = 0; c < 4; ++c) planes.push_back(row(3, c) + static_cast<float>(sign) * row(axis, c));
+    return planes;
+}
+
+bool BoxVisible(const std::vector<float>& planes, const Bounds& b) {
+    for (size_t i = 0; i < planes.size(); i += 4) {
+        const float a = planes[i], bb = planes[i + 1], c = planes[i + 2], d = planes[i + 3];
+        const float px = a >= 0 ? b.center.x + b.extents.x : b.center.x - b.extents.x;
+        const float py = bb >= 0 ? b.center.y + b.extents.y : b.center.y - b.extents.y;
+        const float pz = c >= 0 ? b.center.z + b.extents.z : b.center.z - b.extents.z;
+        if (a * px + bb * py + c * pz + d < 0.0f) return false;
+    }
+    return true;
+}
+
+Matrix4x4 LocalToWorld(const Transform& leaf) {
+    Matrix4x4 m = Matrix4x4::identity();
+    for (const Transform* t = &leaf; t != nullptr; t = t->parent())
+        m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()) * m;
+    return m;
+}
+
+bool Additive(ParticlePreset p) {
+    return p == ParticlePreset::Fire || p == ParticlePreset::Explosion || p == ParticlePreset::Sparks;
+}
+
+void ClearFor(const Camera& camera) {
+    GLbitfield bits = 0;
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color c = camera.clearColor();
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        bits |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (bits != 0) {
+        glDepthMask(GL_TRUE);
+        glClear(bits);
+    }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    meshProgram_ = Link(kMeshVertex, kMeshFragment);
+    skyProgram_ = Link(kSkyVertex, kSkyFragment);
+    particleProgram_ = Link(kParticleVertex, kParticleFragment);
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glGenBuffers(1, &particleEbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
+    glBindVertexArray(0);
+    EnsureIndexCapacity(1024);
+
+    const uint32_t white = 0xffffffffu;
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [key, t] : targets_) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteBuffers(1, &particleVbo_);
+    glDeleteBuffers(1, &particleEbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(skyProgram_);
+    glDeleteProgram(particleProgram_);
+}
+
+void GlRenderer::EnsureIndexCapacity(size_t quads) {
+    if (quads <= particleQuadCapacity_) return;
+    particleQuadCapacity_ = std::max(quads, particleQuadCapacity_ * 2);
+    std::vector<uint32_t> indices;
+    indices.reserve(particleQuadCapacity_ * 6);
+    for (uint32_t q = 0; q < particleQuadCapacity_; ++q)
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->triangles.empty() || mesh->vertices.empty()) return nullptr;
+    GpuMesh& g = meshes_[mesh.get()];
+    if (g.vao != 0 && g.mesh.lock() == mesh && g.version == mesh->version()) return &g;
+    if (g.vao == 0) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        const GLsizei stride = 12 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        for (GLuint a = 4; a <= 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBindVertexArray(0);
+    }
+    const Mesh& m = *mesh;
+    std::vector<float> v;
+    v.reserve(m.vertices.size() * 12);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vector3 p = m.vertices[i];
+        const Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+        const Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2{};
+        const Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    std::vector<uint32_t> idx;
+    idx.reserve(m.triangles.size());
+    for (int t : m.triangles)
+        if (t >= 0 && static_cast<size_t>(t) < m.vertices.size()) idx.push_back(static_cast<uint32_t>(t));
+    idx.resize(idx.size() - idx.size() % 3);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.mesh = mesh;
+    g.version = mesh->version();
+    g.indexCount = static_cast<GLsizei>(idx.size());
+    return &g;
+}
+
+GLuint GlRenderer::TextureFor(const TexturePtr& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return 0;
+    if (auto it = targets_.find(texture.get()); it != targets_.end() && it->second.texture.lock() == texture)
+        return it->second.color;
+    const std::vector<Color32>* pixels = nullptr;
+    if (const auto* t2 = dynamic_cast<const Texture2D*>(texture.get()))
+        pixels = &t2->GetPixels32();
+    else if (const auto* rt = dynamic_cast<const RenderTexture*>(texture.get()))
+        pixels = &rt->pixels();
+    const size_t count = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height());
+    if (pixels == nullptr || pixels->size() != count) return 0;
+    GpuTexture& g = textures_[texture.get()];
+    if (g.id != 0 && g.texture.lock() == texture && g.version == texture->version()) return g.id;
+    if (g.id == 0) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels->data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    g.texture = texture;
+    g.version = texture->version();
+    return g.id;
+}
+
+GlRenderer::Target* GlRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+    Target& t = targets_[texture.get()];
+    const bool same =
+        t.fbo != 0 && t.texture.lock() == texture && t.width == texture->width() && t.height == texture->height();
+    if (same) return &t;
+    if (t.fbo == 0) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.texture = texture;
+    t.width = texture->width();
+    t.height = texture->height();
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Debug::LogWarning("Render texture " + texture->name() + " could not be made a draw target");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return &t;
+}
+
+void GlRenderer::PrepareFrame(World& world) {
+    world_ = &world;
+    index_ = &world.System<SceneIndex>();
+    index_->Refresh(world);
+
+    // Forget GL objects of meshes and textures that no longer exist, now and then.
+    if (Time::frameCount() % 300 == 0) {
+        for (auto it = meshes_.begin(); it != meshes_.end();) {
+            if (it->second.mesh.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ebo);
+                it = meshes_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second.texture.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Lights: the brightest directional light is the sun; point and spot lights glow locally.
+    hasSun_ = false;
+    float sunStrength = 0.0f;
+    pointLights_.clear();
+    lampObjects_.clear();
+    for (const Light* light : index_->lights()) {
+        if (!light->isActiveAndEnabled()) continue;
+        const Color c = Scale(light->color, light->intensity);
+        if (light->type == LightType::Directional) {
+            const float strength = light->intensity * (light->color.r + light->color.g + light->color.b);
+            if (!hasSun_ || strength > sunStrength) {
+                hasSun_ = true;
+                sunStrength = strength;
+                sunDirection_ = -light->transform().forward();
+                sunColor_ = c;
+            }
+        } else {
+            pointLights_.push_back({light->transform().position(), std::max(0.01f, light->range), c});
+            lampObjects_.insert(&light->gameObject());
+        }
+    }
+    // Burning fires light what is around them.
+    particleSystems_.clear();
+    for (const ParticleSystem* ps : index_->particleSystems()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+        particleSystems_.push_back(ps);
+        if (ps->preset == ParticlePreset::Fire || ps->preset == ParticlePreset::Explosion) {
+            const float k = std::min(1.0f, static_cast<float>(ps->particleCount()) / 20.0f);
+            pointLights_.push_back(
+                {ps->transform().position() + Vector3{0, 1.0f, 0}, 9.0f, {1.6f * k, 0.8f * k, 0.25f * k, 1}});
+        }
+    }
+
+    items_.clear();
+    items_.reserve(index_->renderers().size());
+    for (const SceneIndex::RendererEntry& e : index_->renderers()) {
+        Renderer* r = e.renderer;
+        if (!r->isActiveAndEnabled()) continue;
+        std::shared_ptr<Mesh> mesh;
+        if (e.kind == SceneIndex::RendererKind::Mesh && e.filter != nullptr)
+            mesh = e.filter->sharedMesh();
+        else if (e.kind == SceneIndex::RendererKind::Skinned)
+            mesh = static_cast<SkinnedMeshRenderer*>(r)->sharedMesh;
+        GpuMesh* gpu = MeshFor(mesh);
+        if (gpu == nullptr) continue;
+        const MaterialPtr material = r->sharedMaterial();
+        const Color color = material ? material->color : Color::white();
+        Color emission = material ? material->emission : Color::black();
+        if (lampObjects_.count(&r->gameObject()) != 0) {
+            // A lamp's bulb shines in its light's colour.
+            for (const Light* light : index_->lights())
+                if (&light->gameObject() == &r->gameObject() && light->isActiveAndEnabled())
+                    emission = Add(emission, Scale(light->color, 0.8f));
+        }
+        Item item;
+        item.mesh = gpu;
+        item.texture = material && material->mainTexture ? TextureFor(material->mainTexture) : 0;
+        if (item.texture == 0) item.texture = whiteTexture_;
+        const Matrix4x4 m = r->localToWorldMatrix();
+        std::copy(std::begin(m.m), std::end(m.m), item.instance.model);
+        const Color tint = color;
+        item.instance.color[0] = tint.r;
+        item.instance.color[1] = tint.g;
+        item.instance.color[2] = tint.b;
+        item.instance.color[3] = tint.a;
+        item.instance.emission[0] = emission.r;
+        item.instance.emission[1] = emission.g;
+        item.instance.emission[2] = emission.b;
+        item.instance.emission[3] = 0.0f;
+        const Vector2 scale = material ? material->mainTextureScale : Vector2{1, 1};
+        const Vector2 offset = material ? material->mainTextureOffset : Vector2{};
+        item.instance.uvST[0] = scale.x;
+        item.instance.uvST[1] = scale.y;
+        item.instance.uvST[2] = offset.x;
+        item.instance.uvST[3] = offset.y;
+        item.bounds = TransformBounds(mesh->bounds, m);
+        item.layer = r->gameObject().layer();
+        item.blended = material && (material->transparent || color.a < 1.0f ||
+                                    material->renderQueue >= Material::kTransparentQueue - 500);
+        items_.push_back(item);
+    }
+    preparedFrame_ = Time::frameCount();
+}
+
+void GlRenderer::SetLights(const Camera& camera) {
+    glUseProgram(meshProgram_);
+    const Vector3 eye = camera.transform().position();
+    SetVec3(meshProgram_, "uCameraPos", eye);
+    SetVec3(meshProgram_, "uSunDir", hasSun_ ? sunDirection_.normalized() : Vector3::up());
+    SetColor3(meshProgram_, "uSunColor", hasSun_ ? Scale(sunColor_, 0.85f) : Color::black());
+    const Color ambient = Scale(RenderSettings::ambientLight, RenderSettings::ambientIntensity);
+    const Color skyTint = RenderSettings::skybox ? RenderSettings::skybox->color : ambient;
+    SetColor3(meshProgram_, "uAmbientSky", Add(Scale(ambient, 1.1f), Scale(skyTint, 0.25f)));
+    SetColor3(meshProgram_, "uAmbientGround", Scale(ambient, 0.75f));
+
+    // The nearest lights to the eye, as many as the shader takes.
+    std::vector<const PointLight*> near;
+    for (const PointLight& p : pointLights_) near.push_back(&p);
+    std::sort(near.begin(), near.end(), [eye](const PointLight* a, const PointLight* b) {
+        return (a->position - eye).sqrMagnitude() < (b->position - eye).sqrMagnitude();
+    });
+    const int n = std::min(kMaxPointLights, static_cast<int>(near.size()));
+    float pos[kMaxPointLights * 4] = {};
+    float col[kMaxPointLights * 3] = {};
+    for (int i = 0; i < n; ++i) {
+        const PointLight& p = *near[static_cast<size_t>(i)];
+        pos[i * 4] = p.position.x;
+        pos[i * 4 + 1] = p.position.y;
+        pos[i * 4 + 2] = p.position.z;
+        pos[i * 4 + 3] = p.range;
+        col[i * 3] = p.color.r;
+        col[i * 3 + 1] = p.color.g;
+        col[i * 3 + 2] = p.color.b;
+    }
+    glUniform1i(U(meshProgram_, "uPointCount"), n);
+    glUniform4fv(U(meshProgram_, "uPointPos"), kMaxPointLights, pos);
+    glUniform3fv(U(meshProgram_, "uPointColor"), kMaxPointLights, col);
+    const float mode = !RenderSettings::fog                              ? 0.0f
+                       : RenderSettings::fogMode == FogMode::Linear      ? 1.0f
+                       : RenderSettings::fogMode == FogMode::Exponential ? 2.0f
+                                                                         : 3.0f;
+    glUniform4f(U(meshProgram_, "uFog"), mode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                RenderSettings::fogEndDistance);
+    SetColor3(meshProgram_, "uFogColor", RenderSettings::fogColor);
+    glUniform1i(U(meshProgram_, "uTex"), 0);
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProj) {
+    const Material& sky = *RenderSettings::skybox;
+    glUseProgram(skyProgram_);
+    const Matrix4x4 inv = viewProj.inverse();
+    glUniformMatrix4fv(U(skyProgram_, "uInvViewProj"), 1, GL_FALSE, inv.m);
+    SetVec3(skyProgram_, "uCameraPos", camera.transform().position());
+    SetColor3(skyProgram_, "uZenith", sky.color);
+    SetColor3(skyProgram_, "uHorizon", sky.horizonColor);
+    SetVec3(skyProgram_, "uSunDir", hasSun_ ? sunDirection_.normalized() : Vector3::up());
+    SetColor3(skyProgram_, "uSunColor", hasSun_ ? sunColor_ : Color::black());
+    glUniform1i(U(skyProgram_, "uOrtho"), camera.orthographic ? 1 : 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool blended) {
+    if (items.empty()) return;
+    instanceScratch_.clear();
+    for (const Item* it : items) instanceScratch_.push_back(it->instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Instance)),
+                 instanceScratch_.data(), GL_STREAM_DRAW);
+    glUseProgram(meshProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    // Runs of the same mesh and texture go in one instanced call (blended items
+    // keep their far-to-near order, so their runs are short).
+    size_t start = 0;
+    while (start < items.size()) {
+        size_t end = start + 1;
+        while (end < items.size() && items[end]->mesh == items[start]->mesh &&
+               items[end]->texture == items[start]->texture)
+            ++end;
+        const GpuMesh& mesh = *items[start]->mesh;
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const size_t base = start * sizeof(Instance);
+        const auto stride = static_cast<GLsizei>(sizeof(Instance));
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, emission)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, uvST)));
+        glBindTexture(GL_TEXTURE_2D, items[start]->texture);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - start));
+        ++stats_.drawCalls;
+        start = end;
+    }
+    stats_.instances += static_cast<int>(items.size());
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProj, const std::vector<float>& frustum) {
+    const Transform& eyeT = camera.transform();
+    const Vector3 eye = eyeT.position(), right = eyeT.right(), up = eyeT.up();
+    struct Batch {
+        const ParticleSystem* system;
+        float distance;
+    };
+    std::vector<Batch> blended, additive;
+    for (const ParticleSystem* ps : particleSystems_) {
+        if ((camera.cullingMask & (1 << ps->gameObject().layer())) == 0) continue;
+        (Additive(ps->preset) ? additive : blended).push_back({ps, (ps->transform().position() - eye).sqrMagnitude()});
+    }
+    std::vector<const LineRenderer*> lines;
+    for (const SceneIndex::RendererEntry& e : index_->renderers())
+        if (e.kind == SceneIndex::RendererKind::Line && e.renderer->isActiveAndEnabled() &&
+            (camera.cullingMask & (1 << e.renderer->gameObject().layer())) != 0)
+            lines.push_back(static_cast<const LineRenderer*>(e.renderer));
+    if (blended.empty() && additive.empty() && lines.empty()) return;
+    std::sort(blended.begin(), blended.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+
+    particleScratch_.clear();
+    const auto quad = [this](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color col, bool solid) {
+        const float u0 = solid ? 0.5f : 0.0f, u1 = solid ? 0.5f : 1.0f;
+        particleScratch_.push_back({a.x, a.y, a.z, u0, u0, col.r, col.g, col.b, col.a});
+        particleScratch_.push_back({b.x, b.y, b.z, u1, u0, col.r, col.g, col.b, col.a});
+        particleScratch_.push_back({c.x, c.y, c.z, u1, u1, col.r, col.g, col.b, col.a});
+        particleScratch_.push_back({d.x, d.y, d.z, u0, u1, col.r, col.g, col.b, col.a});
+    };
+    const auto emit = [&](const ParticleSystem& ps) {
+        const bool local = ps.simulationSpace == ParticleSystemSimulationSpace::Local;
+        const Matrix4x4 toWorld = local ? LocalToWorld(ps.transform()) : Matrix4x4::identity();
+        for (const Particle& p : ps.particles()) {
+            const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+            const float h = p.size * 0.5f;
+            if (!BoxVisible(frustum, Bounds(c, Vector3{p.size, p.size, p.size}))) continue;
+            const Vector3 r = right * h, u = up * h;
+            quad(c - r - u, c + r - u, c + r + u, c - r + u, p.color, false);
+            ++stats_.particles;
+        }
+    };
+    for (const Batch& b : blended) emit(*b.system);
+    for (const LineRenderer* line : lines) {
+        const int n = line->positionCount();
+        const int segments = line->loop ? n : n - 1;
+        for (int i = 0; i < segments; ++i) {
+            const Vector3 a = line->WorldPosition(i), b = line->WorldPosition((i + 1) % n);
+            const float ta = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+            const float tb = n > 1 ? static_cast<float>(i + 1) / static_cast<float>(n - 1) : 1.0f;
+            const Vector3 dir = b - a;
+            Vector3 side = Vector3::Cross(dir, eye - (a + b) * 0.5f).normalized();
+            const Color ca = Color::Lerp(line->startColor, line->endColor, ta);
+            const Color cb = Color::Lerp(line->startColor, line->endColor, tb);
+            const float wa = Mathf::Lerp(line->startWidth, line->endWidth, ta) * 0.5f;
+            const float wb = Mathf::Lerp(line->startWidth, line->endWidth, tb) * 0.5f;
+            const Color mid = Color::Lerp(ca, cb, 0.5f);
+            quad(a - side * wa, b - side * wb, b + side * wb, a + side * wa, mid, true);
+        }
+    }
+    const size_t blendedQuads = particleScratch_.size() / 4;
+    for (const Batch& b : additive) emit(*b.system);
+    const size_t totalQuads = particleScratch_.size() / 4;
+    if (totalQuads == 0) return;
+
+    EnsureIndexCapacity(totalQuads);
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(U(particleProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleScratch_.size() * sizeof(ParticleVertex)),
+                 particleScratch_.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    if (blendedQuads > 0) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(blendedQuads * 6), GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+    if (totalQuads > blendedQuads) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((totalQuads - blendedQuads) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(blendedQuads * 6 * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::CollectLabels(const Camera& camera) {
+    const Rect view = camera.pixelRect();
+    const Vector3 eye = camera.transform().position();
+    for (const TextMesh* tm : index_->textMeshes()) {
+        if (!tm->isActiveAndEnabled() || tm->text.empty()) continue;
+        if ((camera.cullingMask & (1 << tm->gameObject().layer())) == 0) continue;
+        Color color = tm->color;
+        if (const Renderer* r = tm->GetComponent<Renderer>()) {
+            if (!r->enabled()) continue;
+            if (const MaterialPtr m = r->sharedMaterial()) color = Mul(color, m->color);
+        }
+        const Transform& t = tm->transform();
+        const Vector3 at = t.position();
+        const Vector3 s = camera.WorldToScreenPoint(at);
+        if (s.z <= camera.nearClipPlane || s.z >= camera.farClipPlane) continue;
+        if (s.x < view.x - view.width || s.x > view.xMax() + view.width || s.y < view.y - view.height ||
+            s.y > view.yMax() + view.height)
+            continue;
+        const float worldHeight =
+            tm->characterSize * 0.1f * static_cast<float>(tm->fontSize > 0 ? tm->fontSize : 13) * t.lossyScale().y;
+        const Vector3 top = camera.WorldToScreenPoint(at + t.up() * worldHeight);
+        const float pixels = std::hypot(top.x - s.x, top.y - s.y);
+        if (pixels < 3.0f) continue;
+        WorldLabel label;
+        label.text = tm->text;
+        label.position = {s.x, static_cast<float>(screenHeight_) - s.y};
+        label.pixelHeight = std::min(pixels, 400.0f);
+        label.color = color;
+        label.anchor = tm->anchor;
+        label.alignment = tm->alignment;
+        label.lineSpacing = tm->lineSpacing;
+        label.depth = (at - eye).magnitude();
+        labels_.push_back(std::move(label));
+    }
+}
+
+void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
+    Camera* const previous = Camera::current;
+    Camera::current = &camera;
+    Target* target = nullptr;
+    if (!toScreen) {
+        target = TargetFor(camera.targetTexture);
+        if (target == nullptr) {
+            Camera::current = previous;
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ++stats_.cameras;
+    const Rect r = camera.pixelRect();
+    const int x = Mathf::RoundToInt(r.x), y = Mathf::RoundToInt(r.y);
+    const int w = std::max(1, Mathf::RoundToInt(r.width)), h = std::max(1, Mathf::RoundToInt(r.height));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    ClearFor(camera);
+
+    const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox) DrawSky(camera, viewProj);
+    SetLights(camera);
+    glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+
+    const std::vector<float> frustum = FrustumPlanes(viewProj);
+    std::vector<const Item*> opaque, blended;
+    for (const Item& item : items_) {
+        if ((camera.cullingMask & (1 << item.layer)) == 0) continue;
+        if (!BoxVisible(frustum, item.bounds)) {
+            ++stats_.culled;
+            continue;
+        }
+        (item.blended ? blended : opaque).push_back(&item);
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+        return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
+    });
+    const Vector3 eye = camera.transform().position();
+    std::sort(blended.begin(), blended.end(), [eye](const Item* a, const Item* b) {
+        return (a->bounds.center - eye).sqrMagnitude() > (b->bounds.center - eye).sqrMagnitude();
+    });
+    DrawItems(opaque, false);
+    DrawParticles(camera, viewProj, frustum);
+    DrawItems(blended, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+
+    if (target != nullptr) {
+        // The engine keeps the picture too, for ReadPixels and headless-style checks.
+        std::vector<Color32>& px = camera.targetTexture->WritePixels();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, target->width, target->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        CollectLabels(camera);
+    }
+    Camera::current = previous;
+}
+
+void GlRenderer::RenderFrame(World& world, int screenWidth, int screenHeight) {
+    stats_ = {};
+    labels_.clear();
+    screenWidth_ = std::max(1, screenWidth);
+    screenHeight_ = std::max(1, screenHeight);
+    PrepareFrame(world);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    for (Camera* cam : cameras)
+        if (cam->targetTexture) DrawCamera(*cam, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* cam : cameras)
+        if (!cam->targetTexture) DrawCamera(*cam, true);
+    std::stable_sort(labels_.begin(), labels_.end(),
+                     [](const WorldLabel& a, const WorldLabel& b) { return a.depth > b.depth; });
+}
+
+void GlRenderer::RenderCamera(World& world, Camera& camera) {
+    if (preparedFrame_ != Time::frameCount() || world_ != &world) PrepareFrame(world);
+    DrawCamera(camera, !camera.targetTexture);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadScreen(std::vector<Color32>& pixels, int& width, int& height) const {
+    width = screenWidth_;
+    height = screenHeight_;
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (Color32& p : pixels) p.a = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace fc

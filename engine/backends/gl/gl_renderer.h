@@ -1,0 +1,150 @@
+#pragma once
+// Draws the scene with OpenGL 3.3 core: every visible renderer with its mesh
+// and material colour, lit by the sun and the nearest point lights, the sky
+// gradient, particles as camera-facing quads, line strips, and cameras into
+// render textures. Meshes are drawn instanced, one call per mesh and texture,
+// after a frustum test on each renderer's world box. Needs a current context.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/matrix4x4.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/texture2d.h"
+
+namespace fc {
+
+class Camera;
+class GameObject;
+class Mesh;
+class ParticleSystem;
+class SceneIndex;
+class World;
+
+// A TextMesh as the screen shows it, for the UI layer to write.
+struct WorldLabel {
+    std::string text;
+    Vector2 position;  // the anchor point, pixels from the top-left
+    float pixelHeight = 16.0f;
+    Color color;
+    TextMesh::Anchor anchor = TextMesh::Anchor::UpperLeft;
+    TextMesh::Alignment alignment = TextMesh::Alignment::Left;
+    float lineSpacing = 1.0f;
+    float depth = 0.0f;  // distance from the camera, far ones are written first
+};
+
+struct DrawStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int instances = 0;  // mesh renderers drawn
+    int culled = 0;     // left out by the frustum test
+    int particles = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Every enabled camera: those with a target texture first, then the screen by depth.
+    void RenderFrame(World& world, int screenWidth, int screenHeight);
+    // One camera into its target now (Camera::Render from game code).
+    void RenderCamera(World& world, Camera& camera);
+
+    // The default framebuffer, bottom-up RGBA, opaque.
+    bool ReadScreen(std::vector<Color32>& pixels, int& width, int& height) const;
+    // A GL texture showing this texture (render targets drawn here show their
+    // own colour buffer); 0 when there is nothing to show. Rows run bottom-up.
+    GLuint TextureFor(const TexturePtr& texture);
+
+    const std::vector<WorldLabel>& labels() const { return labels_; }
+    const DrawStats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<Mesh> mesh;
+        unsigned version = ~0u;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<Texture> texture;
+        unsigned version = ~0u;
+        GLuint id = 0;
+    };
+    struct Target {
+        std::weak_ptr<Texture> texture;
+        int width = 0, height = 0;
+        GLuint fbo = 0, color = 0, depth = 0;
+    };
+    struct Instance {
+        float model[16];
+        float color[4];
+        float emission[4];
+        float uvST[4];
+    };
+    struct Item {
+        GpuMesh* mesh;
+        GLuint texture;
+        Instance instance;
+        Bounds bounds;
+        int layer;
+        bool blended;
+    };
+    struct PointLight {
+        Vector3 position;
+        float range;
+        Color color;  // times intensity
+    };
+    struct ParticleVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+
+    void PrepareFrame(World& world);
+    void DrawCamera(Camera& camera, bool toScreen);
+    void DrawSky(const Camera& camera, const Matrix4x4& viewProj);
+    void DrawItems(const std::vector<const Item*>& items, bool blended);
+    void DrawParticles(const Camera& camera, const Matrix4x4& viewProj, const std::vector<float>& frustum);
+    void CollectLabels(const Camera& camera);
+    void SetLights(const Camera& camera);
+    GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+    void EnsureIndexCapacity(size_t quads);
+
+    GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    GLuint instanceVbo_ = 0, emptyVao_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
+    size_t particleQuadCapacity_ = 0;
+    GLuint whiteTexture_ = 0;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::unordered_map<const Texture*, Target> targets_;
+
+    // The frame's scene, shared by every camera that draws it.
+    World* world_ = nullptr;
+    SceneIndex* index_ = nullptr;
+    std::vector<Item> items_;
+    std::vector<PointLight> pointLights_;
+    bool hasSun_ = false;
+    Vector3 sunDirection_{0, -1, 0};
+    Color sunColor_ = Color::black();
+    std::vector<const ParticleSystem*> particleSystems_;
+    std::unordered_set<const GameObject*> lampObjects_;
+    int preparedFrame_ = -1;
+    int screenWidth_ = 1, screenHeight_ = 1;
+
+    std::vector<Instance> instanceScratch_;
+    std::vector<ParticleVertex> particleScratch_;
+    std::vector<WorldLabel> labels_;
+    DrawStats stats_;
+};
+
+}  // namespace fc

@@ -1,0 +1,75 @@
+#pragma once
+// The desktop client in one piece: the SDL window with its GL context, the
+// scene renderer, Dear ImGui for everything flat, the input mapping and the
+// sound. It hooks its drawing into the world's frame, so a frame is:
+//
+//   desktop.PollEvents();   // window events into the engine's input model
+//   world.Step(dt);         // the game; the scene and UI are drawn inside it
+//   desktop.Present(world); // sound for the frame, then the picture is shown
+//
+// A screenshot taken between Step and Present shows the finished frame.
+#include <memory>
+#include <string>
+
+namespace fc {
+
+class World;
+class SdlInput;
+class DesktopDraw;
+
+class Desktop {
+public:
+    struct Settings {
+        std::string title = "Fire City";
+        int width = 1280;  // window points
+        int height = 720;
+        bool fullscreen = false;
+        bool mute = false;
+        bool vsync = true;
+        // Waits for the GPU at the end of drawing, so drawing time is measured whole (benchmarks).
+        bool finishDrawing = false;
+    };
+    // Where a frame's time went, in seconds, summed since the last ResetTimings.
+    struct Timings {
+        double scene = 0.0;  // the 3D picture
+        double ui = 0.0;     // canvases, GUI and 3D texts through ImGui
+        int frames = 0;
+    };
+
+    // Throws std::runtime_error when the window or its GL context cannot be made.
+    explicit Desktop(const Settings& settings);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // Draws this world's frames from now on (and Camera::Render, screenshots).
+    void Attach(World& world);
+
+    // Handles window events (close, F11, resizes, controllers) and hands the
+    // input of the frame to fc::Input. False once the window was closed.
+    bool PollEvents();
+    // Mixes this frame's sound and shows the frame.
+    void Present(World& world);
+    // A PNG of the frame drawn last; call before Present. False (and a log line) on failure.
+    bool SaveScreenshot(const std::string& path);
+
+    // Drawable size in pixels, the engine's Screen size.
+    int width() const;
+    int height() const;
+    bool fullscreen() const;
+    void ToggleFullscreen();
+
+    const Timings& timings() const;
+    void ResetTimings();
+
+private:
+    struct Parts;
+    void FollowWindowSize();
+    void DrawScene(World& world);
+    void DrawUi(World& world);
+    friend class DesktopDraw;
+
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace fc
