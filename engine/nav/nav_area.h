@@ -7,6 +7,8 @@ enum class NavArea { Road = 0, Sidewalk = 1, Ground = 2 };
 
 constexpr int kNavAreaCount = 3;
 
-constexpr int AreaMask(NavArea area) { return 1 << static_cast<int>(area); }
+constexpr int AreaMask(NavArea area) {
+    return 1 << static_cast<int>(area);
+}
 
 }  // namespace fc

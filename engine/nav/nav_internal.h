@@ -63,7 +63,9 @@ MeshPtr BuildNavMesh(const BuildGeometry& geometry, const NavMeshAgentType& type
 
 dtQueryFilter MakeFilter(int areaMask);
 
-inline Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
+inline Vector3 ToVector(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 inline void ToFloats(Vector3 v, float* out) {
     out[0] = v.x;
     out[1] = v.y;

@@ -190,7 +190,9 @@ void NavMesh::Impl::Register(NavMeshAgent& agent) {
     if (std::find(agents.begin(), agents.end(), &agent) == agents.end()) agents.push_back(&agent);
 }
 
-void NavMesh::Impl::Unregister(NavMeshAgent& agent) { std::erase(agents, &agent); }
+void NavMesh::Impl::Unregister(NavMeshAgent& agent) {
+    std::erase(agents, &agent);
+}
 
 // ------------------------------------------------------------------ NavMesh
 
@@ -208,8 +210,8 @@ void NavMesh::Impl::AddType(const NavMeshAgentType& type) {
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {
     impl_->AddType({"Car", 1.2f, 1.5f, 0.3f, 30.0f, AreaMask(NavArea::Road), 0.4f, 0.1f});
-    impl_->AddType({"Humanoid", 0.4f, 2.0f, 0.45f, 45.0f, AreaMask(NavArea::Sidewalk) | AreaMask(NavArea::Ground),
-                    0.4f, 0.1f});
+    impl_->AddType(
+        {"Humanoid", 0.4f, 2.0f, 0.45f, 45.0f, AreaMask(NavArea::Sidewalk) | AreaMask(NavArea::Ground), 0.4f, 0.1f});
 }
 
 NavMesh::~NavMesh() {
@@ -219,9 +221,13 @@ NavMesh::~NavMesh() {
     }
 }
 
-NavMesh& NavMesh::Instance() { return World::Get().System<NavMesh>(); }
+NavMesh& NavMesh::Instance() {
+    return World::Get().System<NavMesh>();
+}
 
-void NavMesh::Build() { Instance().impl().BuildNow(); }
+void NavMesh::Build() {
+    Instance().impl().BuildNow();
+}
 
 void NavMesh::AddAgentType(const std::string& name, float radius, float height, float maxClimb, float maxSlope,
                            int defaultAreaMask) {
@@ -235,7 +241,9 @@ void NavMesh::AddAgentType(const std::string& name, float radius, float height, 
     AddAgentType(type);
 }
 
-void NavMesh::AddAgentType(const NavMeshAgentType& type) { Instance().impl().AddType(type); }
+void NavMesh::AddAgentType(const NavMeshAgentType& type) {
+    Instance().impl().AddType(type);
+}
 
 const NavMeshAgentType* NavMesh::FindAgentType(std::string_view name) {
     const nav::TypeState* t = Instance().impl().FindType(name);
@@ -363,9 +371,13 @@ int NavMesh::PolygonCount(std::string_view agentType) {
     return count;
 }
 
-double NavMesh::lastBuildSeconds() { return Instance().impl().lastBuildSeconds; }
+double NavMesh::lastBuildSeconds() {
+    return Instance().impl().lastBuildSeconds;
+}
 
-void NavMesh::SourcesChanged() { ++impl_->sourceChanges; }
+void NavMesh::SourcesChanged() {
+    ++impl_->sourceChanges;
+}
 
 void NavMesh::AfterUpdate(float dt) {
     impl_->EnsureBuilt();
@@ -377,8 +389,12 @@ void NavMesh::AfterUpdate(float dt) {
     for (NavMeshAgent* a : agents) a->PostStep(dt);
 }
 
-void NavMesh::AfterSceneLoad() { impl_->BuildNow(); }
+void NavMesh::AfterSceneLoad() {
+    impl_->BuildNow();
+}
 
-void NavMesh::BeforeSceneUnload() { impl_->DropMeshes(); }
+void NavMesh::BeforeSceneUnload() {
+    impl_->DropMeshes();
+}
 
 }  // namespace fc

@@ -9,11 +9,11 @@
 namespace fc {
 namespace {
 
-constexpr float kArriveSlack = 0.02f;     // closer than this to the stopping distance counts as there
+constexpr float kArriveSlack = 0.02f;      // closer than this to the stopping distance counts as there
 constexpr float kDestinationReach = 4.0f;  // how far a destination may be from the mesh
-constexpr float kMoved = 1e-6f;           // squared distance that counts as a move by code
+constexpr float kMoved = 1e-6f;            // squared distance that counts as a move by code
 constexpr int kMaxCorners = 256;
-constexpr float kBrakeShare = 0.75f;        // share of the acceleration braking plans to use
+constexpr float kBrakeShare = 0.75f;  // share of the acceleration braking plans to use
 
 unsigned char UpdateFlags() {
     return DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
@@ -34,7 +34,9 @@ void NavMeshAgent::setAreaMask(int mask) {
     Sync();
 }
 
-Vector3 NavMeshAgent::FootPosition() const { return transform().position() - Vector3{0, baseOffset, 0}; }
+Vector3 NavMeshAgent::FootPosition() const {
+    return transform().position() - Vector3{0, baseOffset, 0};
+}
 
 const dtCrowdAgent* NavMeshAgent::CrowdAgent() const {
     if (crowdIndex_ < 0 || type_ == nullptr || !type_->crowd) return nullptr;
@@ -209,7 +211,9 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     return true;
 }
 
-Vector3 NavMeshAgent::destination() const { return hasDestination_ ? target_ : FootPosition(); }
+Vector3 NavMeshAgent::destination() const {
+    return hasDestination_ ? target_ : FootPosition();
+}
 
 void NavMeshAgent::setIsStopped(bool stopped) {
     Sync();
@@ -256,7 +260,9 @@ bool NavMeshAgent::isOnNavMesh() const {
     return ag != nullptr && ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
-bool NavMeshAgent::hasPath() const { return FreshCrowdAgent() != nullptr && hasDestination_; }
+bool NavMeshAgent::hasPath() const {
+    return FreshCrowdAgent() != nullptr && hasDestination_;
+}
 
 bool NavMeshAgent::pathPending() const {
     const dtCrowdAgent* ag = FreshCrowdAgent();

@@ -88,9 +88,8 @@ unsigned char* BuildTile(rcContext& ctx, const TileJob& job, const NavMeshAgentT
     // Where two surfaces meet within a cell of height the higher area id wins;
     // any more apart, the upper one does, so a kerb stays sidewalk over a road.
     constexpr int kAreaMerge = 1;
-    if (!job.areas.empty() &&
-        !rcRasterizeTriangles(&ctx, job.verts, job.vertCount, job.tris.data(), job.areas.data(),
-                              static_cast<int>(job.areas.size()), *hf, kAreaMerge))
+    if (!job.areas.empty() && !rcRasterizeTriangles(&ctx, job.verts, job.vertCount, job.tris.data(), job.areas.data(),
+                                                    static_cast<int>(job.areas.size()), *hf, kAreaMerge))
         return nullptr;
     for (const UprightBox* box : job.boxes)
         if (!AddBoxSpans(ctx, *hf, *box, job.lower, kAreaMerge)) return nullptr;
@@ -168,18 +167,24 @@ int CeilLog2(int v) {
 
 unsigned char RecastAreaOf(NavArea area) {
     switch (area) {
-        case NavArea::Ground: return 1;
-        case NavArea::Sidewalk: return 2;
-        case NavArea::Road: return 3;
+        case NavArea::Ground:
+            return 1;
+        case NavArea::Sidewalk:
+            return 2;
+        case NavArea::Road:
+            return 3;
     }
     return 1;
 }
 
 NavArea NavAreaOfRecast(unsigned char id) {
     switch (id) {
-        case 2: return NavArea::Sidewalk;
-        case 3: return NavArea::Road;
-        default: return NavArea::Ground;
+        case 2:
+            return NavArea::Sidewalk;
+        case 3:
+            return NavArea::Road;
+        default:
+            return NavArea::Ground;
     }
 }
 
@@ -289,9 +294,11 @@ MeshPtr BuildNavMesh(const BuildGeometry& geometry, const NavMeshAgentType& type
             maxZ = std::max(maxZ, v[2]);
         }
         const int x0 = std::max(0, static_cast<int>(std::floor((minX - border - geometry.bmin[0]) / tileWorld)));
-        const int x1 = std::min(tilesX - 1, static_cast<int>(std::floor((maxX + border - geometry.bmin[0]) / tileWorld)));
+        const int x1 =
+            std::min(tilesX - 1, static_cast<int>(std::floor((maxX + border - geometry.bmin[0]) / tileWorld)));
         const int z0 = std::max(0, static_cast<int>(std::floor((minZ - border - geometry.bmin[2]) / tileWorld)));
-        const int z1 = std::min(tilesZ - 1, static_cast<int>(std::floor((maxZ + border - geometry.bmin[2]) / tileWorld)));
+        const int z1 =
+            std::min(tilesZ - 1, static_cast<int>(std::floor((maxZ + border - geometry.bmin[2]) / tileWorld)));
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) buckets[static_cast<size_t>(z * tilesX + x)].push_back(t);
     }
@@ -300,10 +307,14 @@ MeshPtr BuildNavMesh(const BuildGeometry& geometry, const NavMeshAgentType& type
     for (const UprightBox& box : geometry.boxes) {
         const float reachX = std::fabs(box.axisX.x) * box.halfX + std::fabs(box.axisZ.x) * box.halfZ + border;
         const float reachZ = std::fabs(box.axisX.z) * box.halfX + std::fabs(box.axisZ.z) * box.halfZ + border;
-        const int x0 = std::max(0, static_cast<int>(std::floor((box.centre.x - reachX - geometry.bmin[0]) / tileWorld)));
-        const int x1 = std::min(tilesX - 1, static_cast<int>(std::floor((box.centre.x + reachX - geometry.bmin[0]) / tileWorld)));
-        const int z0 = std::max(0, static_cast<int>(std::floor((box.centre.z - reachZ - geometry.bmin[2]) / tileWorld)));
-        const int z1 = std::min(tilesZ - 1, static_cast<int>(std::floor((box.centre.z + reachZ - geometry.bmin[2]) / tileWorld)));
+        const int x0 =
+            std::max(0, static_cast<int>(std::floor((box.centre.x - reachX - geometry.bmin[0]) / tileWorld)));
+        const int x1 =
+            std::min(tilesX - 1, static_cast<int>(std::floor((box.centre.x + reachX - geometry.bmin[0]) / tileWorld)));
+        const int z0 =
+            std::max(0, static_cast<int>(std::floor((box.centre.z - reachZ - geometry.bmin[2]) / tileWorld)));
+        const int z1 =
+            std::min(tilesZ - 1, static_cast<int>(std::floor((box.centre.z + reachZ - geometry.bmin[2]) / tileWorld)));
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) boxBuckets[static_cast<size_t>(z * tilesX + x)].push_back(&box);
     }

@@ -19,7 +19,9 @@ constexpr std::array<std::array<int, 4>, 6> kBoxFaces{{
     {4, 6, 7, 5},  // +z
 }};
 
-Vector3 Normal(Vector3 a, Vector3 b, Vector3 c) { return Vector3::Cross(b - a, c - a); }
+Vector3 Normal(Vector3 a, Vector3 b, Vector3 c) {
+    return Vector3::Cross(b - a, c - a);
+}
 
 // Recast treats a triangle as walkable when its normal, taken as
 // cross(b - a, c - a), points up; orient each one to face away from `inside`.
@@ -37,8 +39,7 @@ void NavMeshSource::AppendWorldTriangles(std::vector<Vector3>& out) const {
     if (shape == Shape::Box) {
         std::array<Vector3, 8> corners;
         for (int i = 0; i < 8; ++i) {
-            const Vector3 local{(i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f,
-                                (i & 4) != 0 ? 0.5f : -0.5f};
+            const Vector3 local{(i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f, (i & 4) != 0 ? 0.5f : -0.5f};
             corners[static_cast<size_t>(i)] = t.TransformPoint(Vector3::Scale(local, size));
         }
         const Vector3 centre = t.TransformPoint(Vector3::zero());
@@ -65,7 +66,9 @@ void NavMeshSource::AppendWorldTriangles(std::vector<Vector3>& out) const {
     }
 }
 
-void NavMeshSource::OnEnable() { World::Get().System<NavMesh>().SourcesChanged(); }
+void NavMeshSource::OnEnable() {
+    World::Get().System<NavMesh>().SourcesChanged();
+}
 
 void NavMeshSource::OnDisable() {
     if (auto* nav = World::Get().FindSystem<NavMesh>()) nav->SourcesChanged();

@@ -181,7 +181,8 @@ TEST_F(NavMeshAgentTest, RemainingDistanceShrinksAlongThePath) {
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({5, 0, 5}, {55, 0, 55}, AreaMask(NavArea::Road), path, "Car"));
     float pathLength = 0.0f;
-    for (size_t i = 1; i < path.corners.size(); ++i) pathLength += Vector3::Distance(path.corners[i - 1], path.corners[i]);
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        pathLength += Vector3::Distance(path.corners[i - 1], path.corners[i]);
     EXPECT_NEAR(car->remainingDistance(), pathLength, 2.0f);
 
     float last = car->remainingDistance();
@@ -213,7 +214,7 @@ TEST_F(NavMeshAgentTest, ObjectTurnsToFaceItsMotionAtItsAngularSpeed) {
     EXPECT_GT(Vector3::Dot(car->transform().forward(), Vector3::right()), 0.98f);  // down the x leg
     Step(5 * 60);
     EXPECT_GT(Vector3::Dot(car->transform().forward(), Vector3::forward()), 0.98f);  // up the z leg
-    EXPECT_NEAR(car->transform().eulerAngles().x, 0.0f, 0.01f);  // turning about y only
+    EXPECT_NEAR(car->transform().eulerAngles().x, 0.0f, 0.01f);                      // turning about y only
 
     car->updateRotation = false;
     const Quaternion fixed = car->transform().rotation();
