@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/nav/nav_internal.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/transform.h"
 
 namespace fc {
@@ -18,6 +19,12 @@ constexpr float kBrakeShare = 0.75f;  // share of the acceleration braking plans
 unsigned char UpdateFlags() {
     return DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
            DT_CROWD_OPTIMIZE_TOPO;
+}
+
+// Colliders already in the physics world took their mover test without this
+// agent; have them take it again.
+void RefreshMovers(GameObject& go) {
+    if (auto* physics = World::Get().FindSystem<PhysicsWorld>()) physics->RefreshMovers(go);
 }
 
 }  // namespace
@@ -49,12 +56,14 @@ void NavMeshAgent::OnEnable() {
     system_ = &NavMesh::Instance();
     system_->impl().Register(*this);
     TryJoin();
+    RefreshMovers(gameObject());
 }
 
 void NavMeshAgent::OnDisable() {
     Leave();
     if (system_ != nullptr) system_->impl().Unregister(*this);
     system_ = nullptr;
+    RefreshMovers(gameObject());
 }
 
 bool NavMeshAgent::TryJoin() {

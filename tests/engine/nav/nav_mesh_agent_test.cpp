@@ -129,6 +129,43 @@ TEST_F(NavMeshAgentTest, AgentOffTheMeshStaysPutAndRefusesDestinations) {
     EXPECT_TRUE(lost->SetDestination({-5, 0, -5}));
 }
 
+struct PlacementCase {
+    const char* name;
+    Vector3 position;
+    bool car;
+    bool onMesh;
+};
+
+// On the L road: a car is on its mesh on the road only, a walker on the open ground only.
+TEST_F(NavMeshAgentTest, PlacedOffItsAreasAnAgentReportsOffMesh) {
+    const PlacementCase cases[] = {
+        {"car on the road", {20, 0, 5}, true, true},           {"car on open ground", {20, 0, 35}, true, false},
+        {"car beyond the lot", {20, 0, -30}, true, false},     {"walker on open ground", {20, 0, 35}, false, true},
+        {"walker beyond the lot", {20, 0, -30}, false, false},
+    };
+    LRoad();
+    NavMesh::Build();
+    NavMeshAgent* car = Car({5, 0, 5});
+    NavMeshAgent* walker = Agent({20, 0, 35});
+    ASSERT_TRUE(car->isOnNavMesh());
+    ASSERT_TRUE(walker->isOnNavMesh());
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshAgent* agent = c.car ? car : walker;
+        agent->transform().setPosition(c.position);
+        EXPECT_EQ(agent->isOnNavMesh(), c.onMesh);
+        Step();
+        EXPECT_EQ(agent->isOnNavMesh(), c.onMesh);
+        EXPECT_EQ(agent->SetDestination(c.car ? Vector3{55, 0, 55} : Vector3{20, 0, 40}), c.onMesh);
+        if (!c.onMesh) {
+            // Left where it was put, not dragged back onto the mesh.
+            Step(10);
+            EXPECT_EQ(agent->transform().position(), c.position);
+            EXPECT_FALSE(agent->hasPath());
+        }
+    }
+}
+
 TEST_F(NavMeshAgentTest, DestinationFarFromTheMeshIsRefused) {
     Box({0, 0, 0}, {20, 0.2f, 20}, NavArea::Ground);
     NavMesh::Build();
