@@ -1,15 +1,13 @@
+#include "engine/core/math.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/math.h"
+#include "tests/support/expect_near.h"
 
 namespace fc {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
     // Yaw 90 turns forward to the right; pitch 90 turns it down (left-handed, Y up).
@@ -76,7 +74,8 @@ TEST(Mathf, AngleHelpers) {
 }
 
 TEST(Mathf, RoundToIntSendsHalvesToEven) {
-    const std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.6f, 3}, {-2.4f, -2}};
+    const std::pair<float, int> cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2},  {-0.5f, 0},
+                                           {-1.5f, -2}, {2.6f, 3}, {-2.4f, -2}};
     for (auto [v, expected] : cases) EXPECT_EQ(Mathf::RoundToInt(v), expected) << v;
 }
 

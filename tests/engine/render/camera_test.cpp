@@ -8,16 +8,13 @@
 #include "engine/render/matrix4x4.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/transform.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/world_fixture.h"
 
 namespace fc {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 class CameraTest : public test::WorldFixture {
 protected:

@@ -4,16 +4,13 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/transform.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/world_fixture.h"
 
 namespace fc {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 using RendererTest = test::WorldFixture;
 
