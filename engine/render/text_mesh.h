@@ -5,23 +5,14 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/ui/ui_types.h"
 
 namespace fc {
 
 class TextMesh : public Component {
 public:
     // Which point of the text block sits at the object's position.
-    enum class Anchor {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    using Anchor = TextAnchor;
     enum class Alignment { Left, Center, Right };
 
     std::string text;
