@@ -7,7 +7,10 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,7 +62,51 @@ bool AsUprightBox(const NavMeshSource& source, UprightBox& box);
 unsigned char RecastAreaOf(NavArea area);
 NavArea NavAreaOfRecast(unsigned char id);
 
-MeshPtr BuildNavMesh(const BuildGeometry& geometry, const NavMeshAgentType& type);
+// One type's mesh as Detour tile data that no mesh has linked yet.
+struct MeshBlueprint {
+    dtNavMeshParams params{};
+    std::vector<std::vector<unsigned char>> tiles;
+    size_t bytes() const;
+};
+
+// The Recast build; null when there is nothing to build from.
+std::shared_ptr<const MeshBlueprint> BuildBlueprint(const BuildGeometry& geometry, const NavMeshAgentType& type);
+// A mesh of its own made from copies of the blueprint's tiles.
+MeshPtr MakeMesh(const MeshBlueprint& blueprint, const std::string& typeName);
+
+// Built blueprints of recent builds, for the whole process: a scene loaded
+// again from the same sources (the city after each mission) skips Recast.
+// An entry matches on the exact geometry and the settings that shape a mesh.
+class BuildCache {
+public:
+    static constexpr size_t kMaxEntries = 8;
+
+    static BuildCache& Shared();
+
+    std::shared_ptr<const MeshBlueprint> Find(const BuildGeometry& geometry, uint64_t geometryHash,
+                                              const NavMeshAgentType& type);
+    void Store(std::shared_ptr<const BuildGeometry> geometry, uint64_t geometryHash, const NavMeshAgentType& type,
+               std::shared_ptr<const MeshBlueprint> blueprint);
+    void Clear();
+    size_t size() const;
+
+private:
+    struct Entry {
+        std::shared_ptr<const BuildGeometry> geometry;
+        uint64_t geometryHash = 0;
+        NavMeshAgentType settings;
+        std::shared_ptr<const MeshBlueprint> blueprint;
+        uint64_t lastUse = 0;
+    };
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+    uint64_t uses_ = 0;
+};
+
+uint64_t HashGeometry(const BuildGeometry& geometry);
+bool SameGeometry(const BuildGeometry& a, const BuildGeometry& b);
+// Only the settings that change the built mesh: not the name or area mask.
+bool SameShape(const NavMeshAgentType& a, const NavMeshAgentType& b);
 
 dtQueryFilter MakeFilter(int areaMask);
 
@@ -90,7 +137,7 @@ struct NavMesh::Impl {
     std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they were enabled
     int sourceChanges = 0;
     bool everBuilt = false;
-    double lastBuildSeconds = 0.0;
+    NavMeshBuildReport lastBuild;
 
     nav::TypeState* FindType(std::string_view name);
     void BuildNow();

@@ -160,11 +160,24 @@ int NavMesh::Impl::FilterSlot(nav::TypeState& t, int areaMask) {
 void NavMesh::Impl::BuildNow() {
     const auto start = std::chrono::steady_clock::now();
     DropMeshes();
-    nav::BuildGeometry geometry;
-    GatherGeometry(geometry);
-    if (!geometry.empty()) geometry.bmax[1] += 1.0f;
+    auto geometry = std::make_shared<nav::BuildGeometry>();
+    GatherGeometry(*geometry);
+    if (!geometry->empty()) geometry->bmax[1] += 1.0f;
+    const uint64_t hash = geometry->empty() ? 0 : nav::HashGeometry(*geometry);
+    nav::BuildCache& cache = nav::BuildCache::Shared();
+    lastBuild = NavMeshBuildReport{};
     for (auto& t : types) {
-        t->mesh = nav::BuildNavMesh(geometry, t->settings);
+        if (geometry->empty()) continue;
+        std::shared_ptr<const nav::MeshBlueprint> blueprint = cache.Find(*geometry, hash, t->settings);
+        if (blueprint != nullptr) {
+            ++lastBuild.typesReused;
+        } else {
+            blueprint = nav::BuildBlueprint(*geometry, t->settings);
+            if (blueprint == nullptr) continue;
+            ++lastBuild.typesBuilt;
+            cache.Store(geometry, hash, t->settings, blueprint);
+        }
+        t->mesh = nav::MakeMesh(*blueprint, t->settings.name);
         if (!t->mesh) continue;
         t->query.reset(dtAllocNavMeshQuery());
         if (!t->query || dtStatusFailed(t->query->init(t->mesh.get(), kQueryNodes))) {
@@ -176,7 +189,7 @@ void NavMesh::Impl::BuildNow() {
     }
     everBuilt = true;
     sourceChanges = 0;
-    lastBuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    lastBuild.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::vector<NavMeshAgent*> joining = agents;
     for (NavMeshAgent* a : joining) a->TryJoin();
 }
@@ -372,7 +385,15 @@ int NavMesh::PolygonCount(std::string_view agentType) {
 }
 
 double NavMesh::lastBuildSeconds() {
-    return Instance().impl().lastBuildSeconds;
+    return Instance().impl().lastBuild.seconds;
+}
+
+const NavMeshBuildReport& NavMesh::lastBuild() {
+    return Instance().impl().lastBuild;
+}
+
+void NavMesh::ClearBuildCache() {
+    nav::BuildCache::Shared().Clear();
 }
 
 void NavMesh::SourcesChanged() {

@@ -1,7 +1,8 @@
 #pragma once
 // The navigation server: one Recast-built Detour mesh and one DetourCrowd per
 // agent type, rebuilt from the scene's NavMeshSource components at scene load
-// and on Build(). Queries and agents of a type use that type's mesh.
+// and on Build(). Queries and agents of a type use that type's mesh. A build
+// from the very same sources and settings as a recent one reuses its mesh.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ struct NavMeshAgentType {
     float cellHeight = 0.1f;  // vertical voxel size
 };
 
+// What the last build did: types built by Recast, types whose mesh came from
+// the build cache, and the time taken for all of them.
+struct NavMeshBuildReport {
+    double seconds = 0.0;
+    int typesBuilt = 0;
+    int typesReused = 0;
+};
+
 class NavMesh final : public WorldSystem {
 public:
     static constexpr int AllAreas = -1;
@@ -84,6 +93,11 @@ public:
     static int PolygonCount(std::string_view agentType = "Humanoid");
     // Build time of the last build in seconds, all types together.
     static double lastBuildSeconds();
+    static const NavMeshBuildReport& lastBuild();
+    // Builds keep their meshes in memory (a few recent ones, for the whole
+    // process), so building again from the same sources and settings reuses
+    // them; this forgets them all.
+    static void ClearBuildCache();
 
     void SourcesChanged();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
@@ -217,7 +218,7 @@ dtQueryFilter MakeFilter(int areaMask) {
     return filter;
 }
 
-MeshPtr BuildNavMesh(const BuildGeometry& geometry, const NavMeshAgentType& type) {
+std::shared_ptr<const MeshBlueprint> BuildBlueprint(const BuildGeometry& geometry, const NavMeshAgentType& type) {
     const int triCount = static_cast<int>(geometry.areas.size());
     if (geometry.empty()) return nullptr;
     LogContext ctx;
@@ -261,11 +262,8 @@ MeshPtr BuildNavMesh(const BuildGeometry& geometry, const NavMeshAgentType& type
     meshParams.tileHeight = tileWorld;
     meshParams.maxTiles = 1 << tileBits;
     meshParams.maxPolys = 1 << polyBits;
-    MeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(&meshParams))) {
-        Debug::LogError("NavMesh build: could not set up the mesh for agent type " + type.name);
-        return nullptr;
-    }
+    auto blueprint = std::make_shared<MeshBlueprint>();
+    blueprint->params = meshParams;
 
     // Recast rounds surface heights up to the next cell; lowering the input by
     // half a cell centres that error on the true surface.
@@ -346,8 +344,32 @@ MeshPtr BuildNavMesh(const BuildGeometry& geometry, const NavMeshAgentType& type
             int size = 0;
             unsigned char* data = BuildTile(ctx, job, type, meshParams.maxPolys, size);
             if (data == nullptr) continue;
-            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
+            blueprint->tiles.emplace_back(data, data + size);
+            dtFree(data);
         }
+    }
+    return blueprint;
+}
+
+size_t MeshBlueprint::bytes() const {
+    size_t total = sizeof(MeshBlueprint);
+    for (const auto& tile : tiles) total += tile.size();
+    return total;
+}
+
+MeshPtr MakeMesh(const MeshBlueprint& blueprint, const std::string& typeName) {
+    MeshPtr mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&blueprint.params))) {
+        Debug::LogError("NavMesh build: could not set up the mesh for agent type " + typeName);
+        return nullptr;
+    }
+    // The mesh links its tiles inside their data, so each mesh gets its own copy.
+    for (const auto& tile : blueprint.tiles) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        if (data == nullptr) return nullptr;
+        std::memcpy(data, tile.data(), tile.size());
+        if (dtStatusFailed(mesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr)))
+            dtFree(data);
     }
     return mesh;
 }
