@@ -1,6 +1,7 @@
 // Navigation on a city of 8 x 8 blocks on an 80 m street grid (640 m across):
-// the Recast build of both agent types' meshes, and one crowd step of cars
-// driving the roads, at several crowd sizes so the per-agent cost shows.
+// the Recast build of both agent types' meshes, the same build served from the
+// build cache, and one crowd step of cars driving the roads, at several crowd
+// sizes so the per-agent cost shows.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -62,11 +63,25 @@ fc::Vector3 RoadPoint(std::mt19937& rng) {
 void BM_BuildCityNavMesh(benchmark::State& state) {
     fc::World world;
     BuildCity();
-    for (auto _ : state) fc::NavMesh::Build();
+    for (auto _ : state) {
+        fc::NavMesh::ClearBuildCache();  // a first load: Recast every time
+        fc::NavMesh::Build();
+    }
     state.counters["car_polys"] = fc::NavMesh::PolygonCount("Car");
     state.counters["walker_polys"] = fc::NavMesh::PolygonCount("Humanoid");
 }
 BENCHMARK(BM_BuildCityNavMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same city loaded again: both meshes come from the build cache.
+void BM_RebuildCityNavMeshCached(benchmark::State& state) {
+    fc::World world;
+    BuildCity();
+    fc::NavMesh::ClearBuildCache();
+    fc::NavMesh::Build();
+    for (auto _ : state) fc::NavMesh::Build();
+    state.counters["reused_types"] = fc::NavMesh::lastBuild().typesReused;
+}
+BENCHMARK(BM_RebuildCityNavMeshCached)->Unit(benchmark::kMillisecond);
 
 void BM_CrowdStepCars(benchmark::State& state) {
     fc::World world;
