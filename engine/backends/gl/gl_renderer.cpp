@@ -248,8 +248,15 @@ Matrix4x4 LocalToWorld(const Transform& leaf) {
     return m;
 }
 
+// Bursts glow; fire stays blended so that many flames over each other stay orange instead of turning white.
 bool Additive(ParticlePreset p) {
-    return p == ParticlePreset::Fire || p == ParticlePreset::Explosion || p == ParticlePreset::Sparks;
+    return p == ParticlePreset::Explosion || p == ParticlePreset::Sparks;
+}
+
+// Water drawn whitish over a bright sky reads as steam; a deeper blue reads as a jet.
+Color ParticleTint(ParticlePreset p) {
+    if (p == ParticlePreset::WaterJet || p == ParticlePreset::Splash) return {0.35f, 0.62f, 1.0f, 1.0f};
+    return Color::white();
 }
 
 void ClearFor(const Camera& camera) {
@@ -568,8 +575,9 @@ void GlRenderer::SetLights(const Camera& camera) {
     SetColor3(meshProgram_, "uSunColor", hasSun_ ? Scale(sunColor_, 0.85f) : Color::black());
     const Color ambient = Scale(RenderSettings::ambientLight, RenderSettings::ambientIntensity);
     const Color skyTint = RenderSettings::skybox ? RenderSettings::skybox->color : ambient;
-    SetColor3(meshProgram_, "uAmbientSky", Add(Scale(ambient, 1.1f), Scale(skyTint, 0.25f)));
-    SetColor3(meshProgram_, "uAmbientGround", Scale(ambient, 0.75f));
+    // Generous ambient: walls turned from the sun must still show their colour.
+    SetColor3(meshProgram_, "uAmbientSky", Add(Scale(ambient, 1.5f), Scale(skyTint, 0.3f)));
+    SetColor3(meshProgram_, "uAmbientGround", Scale(ambient, 1.1f));
 
     // The nearest lights to the eye, as many as the shader takes.
     std::vector<const PointLight*> near;
@@ -707,12 +715,13 @@ void GlRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProj, 
     const auto emit = [&](const ParticleSystem& ps) {
         const bool local = ps.simulationSpace == ParticleSystemSimulationSpace::Local;
         const Matrix4x4 toWorld = local ? LocalToWorld(ps.transform()) : Matrix4x4::identity();
+        const Color tint = ParticleTint(ps.preset);
         for (const Particle& p : ps.particles()) {
             const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
             const float h = p.size * 0.5f;
             if (!BoxVisible(frustum, Bounds(c, Vector3{p.size, p.size, p.size}))) continue;
             const Vector3 r = right * h, u = up * h;
-            quad(c - r - u, c + r - u, c + r + u, c - r + u, p.color, false);
+            quad(c - r - u, c + r - u, c + r + u, c - r + u, Mul(p.color, tint), false);
             ++stats_.particles;
         }
     };

@@ -265,7 +265,7 @@ void UiPainter::DrawShape(ImDrawList& list, SpriteShape shape, ImVec2 min, ImVec
 
 void UiPainter::PaintTexture(ImDrawList& list, const TexturePtr& texture, ImVec2 min, ImVec2 max, Rect uv,
                              ImU32 color) {
-    const GLuint id = renderer_.TextureFor(texture);
+    const unsigned id = textures_ ? textures_(texture) : 0u;
     if (id == 0) return;
     // Rows are stored bottom-up, so the top of the rect shows the top of the uv rect.
     list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)), min, max, {uv.x, uv.yMax()},

@@ -6,6 +6,7 @@
 // with the origin top-left; the engine's screen rects run bottom-up.
 #include <imgui.h>
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -17,15 +18,16 @@
 namespace fc {
 
 class Canvas;
-class GlRenderer;
 struct GuiCall;
 struct GuiFrame;
 struct WorldLabel;
 
 class UiPainter {
 public:
-    // font may be null (ImGui's own font is used then).
-    UiPainter(GlRenderer& renderer, ImFont* font) : renderer_(renderer), font_(font) {}
+    // The GL texture that shows a texture (0: none), as the renderer keeps them.
+    using TextureLookup = std::function<unsigned(const TexturePtr&)>;
+    // font may be null (ImGui's current font is used then).
+    UiPainter(TextureLookup textures, ImFont* font) : textures_(std::move(textures)), font_(font) {}
 
     // The 3D texts first (they belong to the world), then the canvases bottom
     // first, then the GUI calls on top.
@@ -44,7 +46,7 @@ private:
     void PaintTexture(ImDrawList& list, const TexturePtr& texture, ImVec2 min, ImVec2 max, Rect uv, ImU32 color);
     ImFont* font() const;
 
-    GlRenderer& renderer_;
+    TextureLookup textures_;
     ImFont* font_;
 };
 

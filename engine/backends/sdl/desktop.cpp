@@ -101,13 +101,13 @@ Desktop::Desktop(const Settings& settings) : parts_(std::make_unique<Parts>(sett
     ImFont* font = LoadFont(io);
     ImGui_ImplSDL2_InitForOpenGL(p.window.handle(), SDL_GL_GetCurrentContext());
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    p.painter = std::make_unique<UiPainter>(*p.renderer, font);
+    GlRenderer* renderer = p.renderer.get();
+    p.painter = std::make_unique<UiPainter>([renderer](const TexturePtr& t) { return renderer->TextureFor(t); }, font);
 
     p.audio = std::make_unique<SdlAudio>(settings.mute);
     SdlInput::MapBindings();
     FollowWindowSize();
 
-    GlRenderer* renderer = p.renderer.get();
     ScreenCapture::SetSource(
         [renderer](std::vector<Color32>& px, int& w, int& h) { return renderer->ReadScreen(px, w, h); });
     Application::SetUrlHandler([](std::string_view url) {
