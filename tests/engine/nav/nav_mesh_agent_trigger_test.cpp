@@ -34,6 +34,7 @@ enum class Arrival {
     AgentAddedLater,    // the collider was already in the world as a static one
     AgentReenabled,     // disabled for a while, enabled before the walk
     TriggerOnAgent,     // the agent carries the trigger, the zone is solid
+    TriggersOnBoth,     // a car's trigger passing a waypoint's trigger
 };
 
 struct TriggerCase {
@@ -46,7 +47,8 @@ class NavAgentMoverTest : public NavFixture {};
 
 TEST_P(NavAgentTriggerTest, WalkingThroughAStaticZoneGivesEnterStayExitOnceEach) {
     const Arrival arrival = GetParam().arrival;
-    const bool agentIsTrigger = arrival == Arrival::TriggerOnAgent;
+    const bool agentIsTrigger = arrival == Arrival::TriggerOnAgent || arrival == Arrival::TriggersOnBoth;
+    const bool zoneIsTrigger = arrival != Arrival::TriggerOnAgent;
     Box({0, -0.1f, 0}, {60, 0.2f, 10}, NavArea::Ground);
     NavMesh::Build();
 
@@ -54,7 +56,7 @@ TEST_P(NavAgentTriggerTest, WalkingThroughAStaticZoneGivesEnterStayExitOnceEach)
     zone->transform().setPosition({0, 1, 0});
     auto* zoneBox = zone->AddComponent<BoxCollider>();
     zoneBox->setSize({4, 2, 4});
-    zoneBox->isTrigger = !agentIsTrigger;
+    zoneBox->isTrigger = zoneIsTrigger;
     auto* zoneLog = zone->AddComponent<ContactLog>();
 
     GameObject* walker = Make("Walker");
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Setups, NavAgentTriggerTest,
                          ::testing::Values(TriggerCase{"ColliderWithAgent", Arrival::ColliderWithAgent},
                                            TriggerCase{"AgentAddedLater", Arrival::AgentAddedLater},
                                            TriggerCase{"AgentReenabled", Arrival::AgentReenabled},
-                                           TriggerCase{"TriggerOnAgent", Arrival::TriggerOnAgent}),
+                                           TriggerCase{"TriggerOnAgent", Arrival::TriggerOnAgent},
+                                           TriggerCase{"TriggersOnBoth", Arrival::TriggersOnBoth}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Once the agent is gone its collider is a plain static one again: a static
