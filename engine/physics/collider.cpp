@@ -83,8 +83,7 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     btCollisionObject probe;
     probe.setCollisionShape(slot_->shape);
     probe.setWorldTransform(pose);
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), &probe, slot_->shape, pose, cb);
+    detail::RayTestObject(from, to, probe, cb);
     if (!cb.hasHit()) return false;
     const btVector3 normal = cb.m_hitNormalWorld.normalized();
     if (normal.dot(to - from) > 0.0f || cb.m_closestHitFraction <= 0.0f) return false;

@@ -3,6 +3,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/physics_world.h"
@@ -37,7 +39,7 @@ bool ObjectAccepted(const btCollisionObject* obj, const PhysicsImpl::RayFilter& 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     RayCallback(const PhysicsImpl& impl, const PhysicsImpl::RayFilter& f, bool all, const btVector3& dir)
         : impl_(impl), f_(f), all_(all), dir_(dir) {
-        // The default convex ray test is off by up to a collision margin; suspensions feel that as noise.
+        // For the shapes left to Bullet: its default convex ray test is off by up to a collision margin.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
@@ -85,7 +87,169 @@ private:
     btVector3 dir_;
 };
 
+// Bullet meets convex shapes by an iterative cast that, on a long thin box such
+// as a road slab, misses short rays or places the hit tenths of a metre off; a
+// wheel's suspension reads that as its load jumping. Boxes and spheres are met
+// here in closed form, other shapes as Bullet does.
+struct ChildRayAdder final : btCollisionWorld::RayResultCallback {
+    ChildRayAdder(btCollisionWorld::RayResultCallback& outer, int child) : outer_(outer), child_(child) {
+        m_closestHitFraction = outer.m_closestHitFraction;
+        m_flags = outer.m_flags;
+    }
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child_;
+        r.m_localShapeInfo = &info;
+        m_closestHitFraction = outer_.addSingleResult(r, normalInWorldSpace);
+        return m_closestHitFraction;
+    }
+
+private:
+    btCollisionWorld::RayResultCallback& outer_;
+    int child_;
+};
+
+// Entry into a box centred on the origin; false when missed or when the ray starts inside.
+bool RayIntoBox(const btVector3& a, const btVector3& d, const btVector3& half, btScalar& t, btVector3& normal) {
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        btScalar s = -1;  // entering through the face that looks down this axis
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            side = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0 || enter <= 0 || enter > 1) return false;
+    t = enter;
+    normal.setZero();
+    normal[axis] = side;
+    return true;
+}
+
+bool RayIntoSphere(const btVector3& from, const btVector3& to, const btVector3& centre, double radius, btScalar& t,
+                   btVector3& normal) {
+    // In double: a ground-sized ball leaves too few float digits for its surface.
+    const double mx = from.x() - centre.x(), my = from.y() - centre.y(), mz = from.z() - centre.z();
+    const double dx = to.x() - from.x(), dy = to.y() - from.y(), dz = to.z() - from.z();
+    const double a = dx * dx + dy * dy + dz * dz;
+    const double b = mx * dx + my * dy + mz * dz;
+    const double c = mx * mx + my * my + mz * mz - radius * radius;
+    if (c <= 0.0 || b >= 0.0 || a <= 0.0) return false;
+    const double disc = b * b - a * c;
+    if (disc < 0.0) return false;
+    const double hit = (-b - std::sqrt(disc)) / a;
+    if (hit > 1.0) return false;
+    t = static_cast<btScalar>(hit);
+    normal = btVector3(static_cast<btScalar>((mx + hit * dx) / radius), static_cast<btScalar>((my + hit * dy) / radius),
+                       static_cast<btScalar>((mz + hit * dz) / radius));
+    return true;
+}
+
+void ReportRayHit(const btCollisionObject* obj, int child, btScalar t, const btVector3& normal,
+                  btCollisionWorld::RayResultCallback& cb) {
+    if (t >= cb.m_closestHitFraction) return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult r(obj, child >= 0 ? &info : nullptr, normal, t);
+    cb.addSingleResult(r, true);
+}
+
+void RayTestShape(const btVector3& from, const btVector3& to, const btCollisionObject* obj,
+                  const btCollisionShape* shape, const btTransform& pose, int child,
+                  btCollisionWorld::RayResultCallback& cb) {
+    btScalar t = 0;
+    btVector3 normal;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            const btTransform inv = pose.inverse();
+            const btVector3 a = inv * from;
+            if (RayIntoBox(a, inv * to - a, box->getHalfExtentsWithMargin(), t, normal))
+                ReportRayHit(obj, child, t, pose.getBasis() * normal, cb);
+            return;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            if (RayIntoSphere(from, to, pose.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(), t,
+                              normal))
+                ReportRayHit(obj, child, t, normal, cb);
+            return;
+        case COMPOUND_SHAPE_PROXYTYPE:
+            if (child < 0) {
+                const auto* compound = static_cast<const btCompoundShape*>(shape);
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    RayTestShape(from, to, obj, compound->getChildShape(i), pose * compound->getChildTransform(i), i,
+                                 cb);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    if (child < 0) {
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), shape, pose, cb);
+        return;
+    }
+    btVector3 lo, hi;
+    shape->getAabb(pose, lo, hi);
+    btScalar param = 1;
+    if (!btRayAabb(from, to, lo, hi, param, normal)) return;
+    ChildRayAdder adder(cb, child);
+    btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), shape, pose, adder);
+}
+
+// The broadphase walk of btCollisionWorld::rayTest, with the exact shape tests above.
+struct ExactRayWalk final : btBroadphaseRayCallback {
+    ExactRayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+        : from_(from), to_(to), cb_(cb) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb_.m_closestHitFraction == 0) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (cb_.needsCollision(obj->getBroadphaseHandle()))
+            RayTestShape(from_, to_, obj, obj->getCollisionShape(), obj->getWorldTransform(), -1, cb_);
+        return true;
+    }
+
+private:
+    btVector3 from_, to_;
+    btCollisionWorld::RayResultCallback& cb_;
+};
+
 }  // namespace
+
+void RayTestObject(const btVector3& from, const btVector3& to, const btCollisionObject& obj,
+                   btCollisionWorld::RayResultCallback& cb) {
+    RayTestShape(from, to, &obj, obj.getCollisionShape(), obj.getWorldTransform(), -1, cb);
+}
+
+void PhysicsImpl::RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+    ExactRayWalk walk(from, to, cb);
+    broadphase->rayTest(from, to, walk);
+}
 
 void PhysicsImpl::FillHit(Collider* c, RaycastHit& hit) const {
     hit.collider = c;
@@ -98,7 +262,7 @@ void PhysicsImpl::FillHit(Collider* c, RaycastHit& hit) const {
 bool PhysicsImpl::RayClosest(const btVector3& from, const btVector3& to, const RayFilter& f, RaycastHit& hit,
                              float length) {
     RayCallback cb(*this, f, false, (to - from) / length);
-    world->rayTest(from, to, cb);
+    RayTest(from, to, cb);
     if (cb.best.collider == nullptr) return false;
     hit = RaycastHit{};
     hit.point = FromBt(from.lerp(to, cb.best.fraction));
@@ -111,7 +275,7 @@ bool PhysicsImpl::RayClosest(const btVector3& from, const btVector3& to, const R
 std::vector<RaycastHit> PhysicsImpl::RayAll(const btVector3& from, const btVector3& to, const RayFilter& f,
                                             float length) {
     RayCallback cb(*this, f, true, (to - from) / length);
-    world->rayTest(from, to, cb);
+    RayTest(from, to, cb);
     std::vector<RaycastHit> out;
     out.reserve(cb.hits.size());
     for (const auto& h : cb.hits) {

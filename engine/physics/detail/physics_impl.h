@@ -165,6 +165,8 @@ struct PhysicsImpl {
         int ignoreOwner = 0;                        // body id whose objects are skipped
         const btCollisionObject* ignore = nullptr;  // one object skipped
     };
+    // btCollisionWorld::rayTest with exact tests for boxes and spheres.
+    void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
     bool RayClosest(const btVector3& from, const btVector3& to, const RayFilter& f, RaycastHit& hit, float length);
     std::vector<RaycastHit> RayAll(const btVector3& from, const btVector3& to, const RayFilter& f, float length);
     bool HitTriggers(QueryTriggerInteraction q) const {
@@ -248,6 +250,9 @@ struct PhysicsImpl {
     std::vector<Event> events_;
 };
 
+// One object's shape against a ray, as PhysicsImpl::RayTest meets it.
+void RayTestObject(const btVector3& from, const btVector3& to, const btCollisionObject& obj,
+                   btCollisionWorld::RayResultCallback& cb);
 bool IsMoverObject(const GameObject& go);
 // The nearest enabled body in the component's object and its parents.
 Rigidbody* FindBody(const Component& c, bool registeredOnly);

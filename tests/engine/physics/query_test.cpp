@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/physics/physics.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -73,6 +75,89 @@ TEST_F(RayScene, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(hits[2].gameObject, far_);
     EXPECT_NEAR(hits[2].distance, 14.75f, 1e-3f);
 }
+
+// Long thin slabs like a city's roads, under short rays like a wheel's: every
+// ray must meet the top face where it is.
+enum class Slab { Sized, Scaled, Turned, OnABody, Ball };
+
+class ShortRaysOnSlabs : public test::PhysicsFixture, public ::testing::WithParamInterface<Slab> {
+protected:
+    // Builds the slab with its top at y = 1 over x in [-5, 5], z in [-200, 200]; returns its collider.
+    Collider* Build(Slab kind) {
+        GameObject* go = Make("Slab");
+        switch (kind) {
+            case Slab::Sized:
+                go->transform().setPosition({0, 0.95f, 0});
+                return SizedBox(*go);
+            case Slab::Scaled:
+            case Slab::OnABody: {
+                go->transform().setPosition({0, 0.95f, 0});
+                go->transform().setLocalScale({10, 0.1f, 400});  // a unit box scaled with its object
+                auto* box = go->AddComponent<BoxCollider>();
+                if (kind == Slab::OnABody) {
+                    auto* rb = go->AddComponent<Rigidbody>();
+                    rb->setIsKinematic(true);
+                }
+                return box;
+            }
+            case Slab::Turned:
+                // Turned half a turn about its long axis: the same slab, its other face up.
+                go->transform().setPosition({0, 0.95f, 0});
+                go->transform().setEulerAngles({0, 0, 180});
+                return SizedBox(*go);
+            case Slab::Ball: {
+                // A ball so large that its top is nearly flat over the slab's width.
+                go->transform().setPosition({0, 1.0f - 1000.0f, 0});
+                auto* ball = go->AddComponent<SphereCollider>();
+                ball->setRadius(1000.0f);
+                return ball;
+            }
+        }
+        return nullptr;
+    }
+    static Collider* SizedBox(GameObject& go) {
+        auto* box = go.AddComponent<BoxCollider>();
+        box->setSize({10, 0.1f, 400});
+        return box;
+    }
+};
+
+std::string SlabName(const ::testing::TestParamInfo<Slab>& info) {
+    constexpr const char* kNames[] = {"Sized", "Scaled", "Turned", "OnABody", "Ball"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+TEST_P(ShortRaysOnSlabs, EveryRayMeetsTheTopFaceAtItsDistance) {
+    Collider* slab = Build(GetParam());
+    StepPhysics(1);
+    int missed = 0, wrong = 0;
+    for (int i = 0; i < 400; ++i) {
+        const float x = -4.5f + 9.0f * static_cast<float>(i % 37) / 37.0f;
+        // The ball's top rises above the ground only near its crown.
+        const float reach = GetParam() == Slab::Ball ? 40.0f : 190.0f;
+        const float z = reach * (2.0f * static_cast<float>(i) / 400.0f - 1.0f);
+        const float above = 0.5f + 0.2f * static_cast<float>((i * 37) % 101) / 101.0f;
+        Vector3 top{x, 1.0f, z}, normal = Vector3::up();
+        if (GetParam() == Slab::Ball) {
+            top.y = std::sqrt(1000.0f * 1000.0f - x * x - z * z) - 999.0f;
+            normal = Vector3{x, top.y + 999.0f, z}.normalized();
+        }
+        RaycastHit hit;
+        if (!Physics::Raycast(top + Vector3::up() * above, Vector3::down(), hit, 0.75f)) {
+            ++missed;
+            continue;
+        }
+        if (hit.collider != slab || std::fabs(hit.distance - above) > 2e-3f ||
+            Vector3::Dot(hit.normal, normal) < 0.999f)
+            ++wrong;
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShortRaysOnSlabs,
+                         ::testing::Values(Slab::Sized, Slab::Scaled, Slab::Turned, Slab::OnABody, Slab::Ball),
+                         SlabName);
 
 TEST_F(RayScene, TriggersAreHitUnlessTheQueryIgnoresThem) {
     GameObject* zone = MakeBox("Zone", {0, 1, 2}, {4, 2, 1});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -53,6 +54,39 @@ protected:
             car.wheels[static_cast<size_t>(i)]->radius = 0.4f;
         }
         return car;
+    }
+
+    // Built like the game's fire engine: a long heavy hull over stiff wheels at its corners.
+    static constexpr float kTruckMass = 1500.0f;
+    static constexpr float kTruckWheelHeight = 0.55f;  // wheel tops above the body's origin
+    Car MakeTruck(Vector3 position, Vector3 euler = {}) {
+        Car truck;
+        GameObject* root = Make("Truck");
+        root->transform().setPosition(position);
+        root->transform().setEulerAngles(euler);
+        auto* hull = root->AddComponent<BoxCollider>();
+        hull->setCenter({0, 1.45f, 0});
+        hull->setSize({2.4f, 1.6f, 7.0f});
+        truck.body = root->AddComponent<Rigidbody>();
+        truck.body->setMass(kTruckMass);
+        truck.body->angularDrag = 0.5f;
+        truck.body->setCenterOfMass({0, 0.8f, 0.2f});
+        const float x = 1.05f, y = kTruckWheelHeight, z = 2.3f;
+        const Vector3 places[4] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
+        for (int i = 0; i < 4; ++i) {
+            GameObject* go = Make("Wheel");
+            go->transform().SetParent(&root->transform(), false);
+            go->transform().setLocalPosition(places[i]);
+            auto* w = go->AddComponent<WheelCollider>();
+            w->radius = 0.5f;
+            w->suspensionDistance = 0.25f;
+            w->mass = 40.0f;
+            w->suspensionSpring = {200000.0f, 12000.0f, 0.5f};
+            w->forwardFriction.stiffness = 1.4f;
+            w->sidewaysFriction.stiffness = 1.6f;
+            truck.wheels[static_cast<size_t>(i)] = w;
+        }
+        return truck;
     }
 };
 
@@ -157,6 +191,40 @@ TEST_F(Wheels, LowerSidewaysStiffnessSlidesMore) {
     EXPECT_GT(slipSlippery, slipGrippy * 1.5f);
     EXPECT_GT(Mathf::DeltaAngle(0, grippy.heading()), Mathf::DeltaAngle(0, slippery.heading()) + 5.0f);
 }
+
+// A road as the city lays it: a long thin slab on the wider ground, its top 0.1 above.
+class WheelLoad : public Wheels, public ::testing::WithParamInterface<float> {};
+
+TEST_P(WheelLoad, TruckLoadHoldsSteadyOnAThinRoad) {
+    GameObject* road = Make("road");
+    road->transform().setPosition({0, 0.05f, 0});
+    road->transform().setLocalScale({12, 0.1f, 300});
+    auto* roadCollider = road->AddComponent<BoxCollider>();
+    Car truck = MakeTruck({0, 0.3f, -100});
+    StepPhysics(50);
+    truck.Motor(GetParam());
+    StepPhysics(50);  // past the squat as the drive comes in
+    std::array<float, 4> last{};
+    float largestChange = 0;
+    int offTheRoad = 0;  // wheel steps not standing on the road
+    for (int step = 0; step < 100; ++step) {
+        StepPhysics(1);
+        for (size_t i = 0; i < 4; ++i) {
+            WheelHit hit;
+            if (!truck.wheels[i]->GetGroundHit(hit) || hit.collider != roadCollider) ++offTheRoad;
+            if (step > 0) largestChange = std::max(largestChange, std::fabs(hit.force - last[i]));
+            last[i] = hit.force;
+        }
+    }
+    EXPECT_EQ(offTheRoad, 0);
+    // A steady ride: no wheel's load moves by more than a few percent of its share in one step.
+    EXPECT_LT(largestChange, 0.03f * kTruckMass * 9.81f / 4);
+    if (GetParam() > 0) {
+        EXPECT_GT(truck.speed(), 3.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ParkedAndDriving, WheelLoad, ::testing::Values(0.0f, 1000.0f));
 
 TEST_F(Wheels, WheelWithoutABodyOrOffTheGroundSpinsFreely) {
     Car car = MakeCar({0, 5, 0});
