@@ -104,7 +104,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, behind everything drawn before
 }
 )";
 
@@ -622,12 +622,14 @@ void GlRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProj) {
     SetVec3(skyProgram_, "uSunDir", hasSun_ ? sunDirection_.normalized() : Vector3::up());
     SetColor3(skyProgram_, "uSunColor", hasSun_ ? sunColor_ : Color::black());
     glUniform1i(U(skyProgram_, "uOrtho"), camera.orthographic ? 1 : 0);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
     ++stats_.drawCalls;
 }
 
@@ -833,7 +835,6 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     ClearFor(camera);
 
     const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox) DrawSky(camera, viewProj);
     SetLights(camera);
     glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
 
@@ -847,14 +848,20 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
         }
         (item.blended ? blended : opaque).push_back(&item);
     }
-    std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
-        return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
-    });
     const Vector3 eye = camera.transform().position();
+    // Runs of one mesh and texture for instancing, near to far inside a run so
+    // hidden fragments fail the depth test before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [eye](const Item* a, const Item* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->texture != b->texture) return a->texture < b->texture;
+        return (a->bounds.center - eye).sqrMagnitude() < (b->bounds.center - eye).sqrMagnitude();
+    });
     std::sort(blended.begin(), blended.end(), [eye](const Item* a, const Item* b) {
         return (a->bounds.center - eye).sqrMagnitude() > (b->bounds.center - eye).sqrMagnitude();
     });
     DrawItems(opaque, false);
+    // The sky after the solid world: only what it leaves uncovered is shaded.
+    if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox) DrawSky(camera, viewProj);
     DrawParticles(camera, viewProj, frustum);
     DrawItems(blended, true);
     glDepthMask(GL_TRUE);

@@ -187,6 +187,7 @@ void Desktop::DrawScene(World& world) {
     Parts& p = *parts_;
     const Clock::time_point start = Clock::now();
     p.renderer->RenderFrame(world, p.width, p.height);
+    if (p.settings.finishDrawing) glFinish();
     p.timings.scene += Since(start);
 }
 
