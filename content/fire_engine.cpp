@@ -110,7 +110,7 @@ FireEngineParts BuildFireEngine() {
     parts.jet = Empty("fx_water", parts.nozzle->transform(), {0, 0, 1.2f});
     parts.jet->setTag("water");
     auto* spray = parts.jet->AddComponent<fc::ParticleSystem>();
-    spray->preset = fc::ParticlePreset::WaterJet;
+    spray->ApplyPreset(fc::ParticlePreset::WaterJet);
     auto* stream = parts.jet->AddComponent<fc::BoxCollider>();
     stream->isTrigger = true;
     stream->setCenter({0, 0, 8.0f});

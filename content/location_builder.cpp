@@ -33,7 +33,7 @@ fc::GameObject* Effect(fc::Transform& parent, const std::string& name, fc::Parti
     fc::GameObject* go = fc::GameObject::Create(name);
     go->transform().SetParent(&parent, false);
     go->transform().setLocalPosition(at);
-    go->AddComponent<fc::ParticleSystem>()->preset = preset;
+    go->AddComponent<fc::ParticleSystem>()->ApplyPreset(preset);
     return go;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes.h"
+#include "engine/render/particle_system.h"
 #include "game/flow/scene_names.h"
 #include "tests/support/world_fixture.h"
 
@@ -18,6 +19,28 @@ TEST_F(Flow, EverySceneOfTheGameIsRegisteredUnderItsExactName) {
         EXPECT_EQ(world().sceneName(), name);
     }
     EXPECT_FALSE(world().HasScene(std::string(Scenes::Game2)));
+}
+
+// Fire, smoke and the water jet must look like themselves, not like a default white puff.
+TEST_F(Flow, TheGameSceneEffectsCarryTheLookOfTheirPreset) {
+    content::RegisterScenes();
+    LoadScene(std::string(Scenes::GameMenu));
+    int effects = 0;
+    bool jet = false, fire = false;
+    for (fc::Component* c : world().components()) {
+        auto* ps = dynamic_cast<fc::ParticleSystem*>(c);  // lit or not
+        if (ps == nullptr || ps->preset == fc::ParticlePreset::Custom) continue;
+        const fc::ParticleSystem look(ps->preset);
+        ++effects;
+        jet = jet || ps->preset == fc::ParticlePreset::WaterJet;
+        fire = fire || ps->preset == fc::ParticlePreset::Fire;
+        EXPECT_EQ(ps->startColor, look.startColor) << ps->gameObject().name();
+        EXPECT_EQ(ps->startLifetime, look.startLifetime) << ps->gameObject().name();
+        EXPECT_EQ(ps->startSpeed, look.startSpeed) << ps->gameObject().name();
+    }
+    EXPECT_GT(effects, 10);
+    EXPECT_TRUE(jet);
+    EXPECT_TRUE(fire);
 }
 
 }  // namespace
