@@ -47,11 +47,27 @@ namespace {
 constexpr float kSlipFloor = 0.5f;  // m/s: below this the slip ratio is taken against this speed
 constexpr float kHoldSpeed = 1.0f;  // m/s: below this the tyre blends towards static grip
 constexpr int kTyreIterations = 4;
+constexpr float kStopPush = 0.2f;  // share of a sink past full compression the bump stop undoes per step
 
 // Mass the body shows to an impulse along dir at a point given relative to its centre of mass.
 float EffectiveMass(const btRigidBody& body, const btVector3& rel, const btVector3& dir) {
     const btScalar denom = body.computeImpulseDenominator(body.getCenterOfMassPosition() + rel, dir);
     return denom > 1e-9f ? 1.0f / denom : 0.0f;
+}
+
+// Each direction grips by its own curve, and both share the tyre's peak grip:
+// a spinning or locked wheel holds less sideways.
+void ClampGrip(const WheelWork& work, float& px, float& py) {
+    px = std::clamp(px, -work.limitX, work.limitX);
+    py = std::clamp(py, -work.limitY, work.limitY);
+    const float ex = work.peakX > 1e-9f ? px / work.peakX : 0.0f;
+    const float ey = work.peakY > 1e-9f ? py / work.peakY : 0.0f;
+    const float e = ex * ex + ey * ey;
+    if (e > 1.0f) {
+        const float k = 1.0f / std::sqrt(e);
+        px *= k;
+        py *= k;
+    }
 }
 
 btVector3 GroundVelocity(PhysicsImpl& impl, const RaycastHit& hit, const btVector3& point) {
@@ -126,7 +142,7 @@ void PhysicsImpl::UpdateWheels(float dt) {
         body.setAngularVelocity(body.getAngularVelocity() + b.predictedAngular);
     }
 
-    // Suspension, and the tyre's limits for this step.
+    // Suspension.
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider& w = *wheels[i];
         WheelWork& work = wheelWork[i];
@@ -175,8 +191,42 @@ void PhysicsImpl::UpdateWheels(float dt) {
         body.applyImpulse(lift, work.rel);
         if (work.ground != nullptr)
             work.ground->applyImpulse(-lift, work.point - work.ground->getCenterOfMassPosition());
+        work.normal = normal;
+        work.gap = (work.hit.distance - work.radius) * std::fabs(work.up.dot(normal));
+        const float groundShare =
+            work.ground != nullptr ? work.ground->computeImpulseDenominator(work.point, normal) : 0;
+        const float denom = body.computeImpulseDenominator(work.point, normal) + groundShare;
+        work.massN = denom > 1e-9f ? 1.0f / denom : 0.0f;
+    }
 
-        // Slip as the tyre meets the ground this step.
+    // Bump stops: at full compression the wheel carries whatever the spring cannot,
+    // so the body stops there instead of sinking through. A contact that would
+    // close this step is met now, not a step late.
+    for (int round = 0; round < kTyreIterations; ++round) {
+        for (WheelWork& work : wheelWork) {
+            if (!work.grounded || !work.simulated || work.massN <= 0.0f) continue;
+            btRigidBody& body = *work.body->body;
+            const btVector3 velocity =
+                body.getVelocityInLocalPoint(work.rel) - GroundVelocity(*this, work.hit, work.point);
+            const float closing = velocity.dot(work.normal);
+            const float allowed = work.gap > 0.0f ? -work.gap / dt : -work.gap * kStopPush / dt;
+            const float total = std::max(0.0f, work.stopImpulse + (allowed - closing) * work.massN);
+            const btVector3 push = work.normal * (total - work.stopImpulse);
+            work.stopImpulse = total;
+            body.applyImpulse(push, work.rel);
+            if (work.ground != nullptr)
+                work.ground->applyImpulse(-push, work.point - work.ground->getCenterOfMassPosition());
+        }
+    }
+
+    // The tyre's limits for this step, from the slip it meets the ground with.
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        WheelCollider& w = *wheels[i];
+        WheelWork& work = wheelWork[i];
+        if (!work.grounded || !work.simulated) continue;
+        btRigidBody& body = *work.body->body;
+        work.load += work.stopImpulse / dt;
+        const btVector3 velocity = body.getVelocityInLocalPoint(work.rel) - GroundVelocity(*this, work.hit, work.point);
         const float longSpeed = velocity.dot(work.forward);
         const float latSpeed = velocity.dot(work.sideways);
         const float wheelSpeed = work.omega * work.radius;
@@ -205,31 +255,21 @@ void PhysicsImpl::UpdateWheels(float dt) {
         for (WheelWork& work : wheelWork) {
             if (!work.grounded || !work.simulated) continue;
             btRigidBody& body = *work.body->body;
+            const btVector3 velocity =
+                body.getVelocityInLocalPoint(work.tyre) - GroundVelocity(*this, work.hit, work.point);
+            const float longSpeed = velocity.dot(work.forward);
+            float py = work.impulseY - velocity.dot(work.sideways) * work.massY;
             if (work.brakeLimit > 0.0f) {
                 const float total =
                     std::clamp(work.brakeImpulse - work.omega * work.inertia, -work.brakeLimit, work.brakeLimit);
                 work.omega += (total - work.brakeImpulse) / work.inertia;
                 work.brakeImpulse = total;
             }
-            const btVector3 velocity =
-                body.getVelocityInLocalPoint(work.tyre) - GroundVelocity(*this, work.hit, work.point);
-            const float slipSpeed = work.omega * work.radius - velocity.dot(work.forward);
+            const float slipSpeed = work.omega * work.radius - longSpeed;
             const float kx =
                 work.massX > 0.0f ? 1.0f / (work.radius * work.radius / work.inertia + 1.0f / work.massX) : 0.0f;
             float px = work.impulseX + slipSpeed * kx;
-            float py = work.impulseY - velocity.dot(work.sideways) * work.massY;
-            // Each direction grips by its own curve, and both share the tyre's peak grip:
-            // a spinning or locked wheel holds less sideways.
-            px = std::clamp(px, -work.limitX, work.limitX);
-            py = std::clamp(py, -work.limitY, work.limitY);
-            const float ex = work.peakX > 1e-9f ? px / work.peakX : 0.0f;
-            const float ey = work.peakY > 1e-9f ? py / work.peakY : 0.0f;
-            const float e = ex * ex + ey * ey;
-            if (e > 1.0f) {
-                const float k = 1.0f / std::sqrt(e);
-                px *= k;
-                py *= k;
-            }
+            ClampGrip(work, px, py);
             const float dx = px - work.impulseX, dy = py - work.impulseY;
             work.impulseX = px;
             work.impulseY = py;

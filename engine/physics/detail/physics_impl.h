@@ -126,6 +126,9 @@ struct WheelWork {
     float impulseX = 0, impulseY = 0, brakeImpulse = 0, brakeLimit = 0;
     float forwardSlip = 0, sidewaysSlip = 0;
     float massX = 0, massY = 0;  // effective masses of the contact along each axis
+    // Bump stop: room left before full compression (negative past it), and its push this step.
+    btVector3 normal{0, 1, 0};
+    float gap = 0, massN = 0, stopImpulse = 0;
 };
 
 struct PhysicsImpl {

@@ -226,6 +226,43 @@ TEST_P(WheelLoad, TruckLoadHoldsSteadyOnAThinRoad) {
 
 INSTANTIATE_TEST_SUITE_P(ParkedAndDriving, WheelLoad, ::testing::Values(0.0f, 1000.0f));
 
+TEST_F(Wheels, FullCompressionStopsTheBodyLikeABumpStop) {
+    Car truck = MakeTruck({0, 0.3f, 0});
+    StepPhysics(100);
+    // Fully compressed, the wheel tops sit a radius above the ground.
+    const float bottomedOut = truck.wheels[0]->radius - kTruckWheelHeight;
+    const float press = 15.0f * kTruckMass * 9.81f;  // twice what the springs carry fully compressed
+    float lowest = truck.body->transform().position().y;
+    for (int step = 0; step < 100; ++step) {
+        truck.body->AddForce({0, -press, 0});
+        StepPhysics(1);
+        lowest = std::min(lowest, truck.body->transform().position().y);
+    }
+    EXPECT_GT(lowest, bottomedOut - 0.01f);
+    float carried = 0;
+    for (WheelCollider* w : truck.wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        carried += hit.force;
+    }
+    // The wheels report the load the stops take as well.
+    EXPECT_NEAR(carried, press + kTruckMass * 9.81f, 0.1f * press);
+    // Let go, it rises back onto its springs.
+    StepPhysics(100);
+    EXPECT_GT(truck.body->transform().position().y, bottomedOut + 0.05f);
+}
+
+TEST_F(Wheels, SoftSpringsBottomOutWithoutSinkingOnALandingCar) {
+    Car car = MakeCar({0, 6.0f, 0});  // lands at 10 m/s on springs made for town roads
+    float lowest = 100;
+    for (int step = 0; step < 150; ++step) {
+        StepPhysics(1);
+        lowest = std::min(lowest, car.body->transform().position().y);
+    }
+    EXPECT_GT(lowest, car.wheels[0]->radius - 0.01f);
+    for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->isGrounded());
+}
+
 TEST_F(Wheels, WheelWithoutABodyOrOffTheGroundSpinsFreely) {
     Car car = MakeCar({0, 5, 0});
     car.body->setIsKinematic(true);
