@@ -259,17 +259,35 @@ void PhysicsImpl::UpdateWheels(float dt) {
                 body.getVelocityInLocalPoint(work.tyre) - GroundVelocity(*this, work.hit, work.point);
             const float longSpeed = velocity.dot(work.forward);
             float py = work.impulseY - velocity.dot(work.sideways) * work.massY;
+            float px = 0.0f;
+            bool locked = false;
             if (work.brakeLimit > 0.0f) {
-                const float total =
-                    std::clamp(work.brakeImpulse - work.omega * work.inertia, -work.brakeLimit, work.brakeLimit);
-                work.omega += (total - work.brakeImpulse) / work.inertia;
-                work.brakeImpulse = total;
+                // A brake that can hold the wheel still makes wheel and body one piece: the tyre then
+                // stops the body by its whole mass, not through the light wheel's spin, so a braked
+                // car at a standstill stays put, on a slope too.
+                px = work.impulseX - longSpeed * work.massX;
+                float pyLocked = py;
+                ClampGrip(work, px, pyLocked);
+                const float held = work.brakeImpulse + (px - work.impulseX) * work.radius - work.omega * work.inertia;
+                if (std::fabs(held) <= work.brakeLimit) {
+                    locked = true;
+                    py = pyLocked;
+                    work.brakeImpulse = held;
+                    work.omega = 0.0f;
+                } else {
+                    // Too much to hold at once: the brake slips at its full torque, the way it must hold.
+                    const float total = std::copysign(work.brakeLimit, held);
+                    work.omega += (total - work.brakeImpulse) / work.inertia;
+                    work.brakeImpulse = total;
+                }
             }
-            const float slipSpeed = work.omega * work.radius - longSpeed;
-            const float kx =
-                work.massX > 0.0f ? 1.0f / (work.radius * work.radius / work.inertia + 1.0f / work.massX) : 0.0f;
-            float px = work.impulseX + slipSpeed * kx;
-            ClampGrip(work, px, py);
+            if (!locked) {
+                const float slipSpeed = work.omega * work.radius - longSpeed;
+                const float kx =
+                    work.massX > 0.0f ? 1.0f / (work.radius * work.radius / work.inertia + 1.0f / work.massX) : 0.0f;
+                px = work.impulseX + slipSpeed * kx;
+                ClampGrip(work, px, py);
+            }
             const float dx = px - work.impulseX, dy = py - work.impulseY;
             work.impulseX = px;
             work.impulseY = py;
@@ -277,7 +295,7 @@ void PhysicsImpl::UpdateWheels(float dt) {
             body.applyImpulse(impulse, work.tyre);
             if (work.ground != nullptr)
                 work.ground->applyImpulse(-impulse, work.point - work.ground->getCenterOfMassPosition());
-            work.omega -= dx * work.radius / work.inertia;
+            if (!locked) work.omega -= dx * work.radius / work.inertia;
         }
     }
 

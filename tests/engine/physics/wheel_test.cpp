@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/physics/physics.h"
 #include "engine/physics/wheel_collider.h"
@@ -262,6 +263,41 @@ TEST_F(Wheels, SoftSpringsBottomOutWithoutSinkingOnALandingCar) {
     EXPECT_GT(lowest, car.wheels[0]->radius - 0.01f);
     for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->isGrounded());
 }
+
+struct HoldCase {
+    float mass;   // the game parks the engine at 5000
+    float slope;  // degrees
+};
+
+class BrakeHold : public Wheels, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(BrakeHold, BrakedTruckStandsStillAndRollsOnceReleased) {
+    const HoldCase c = GetParam();
+    ground_->transform().setEulerAngles({c.slope, 0, 0});
+    Car truck = MakeTruck({0, 0.4f, 0}, {c.slope, 0, 0});
+    truck.body->setMass(c.mass);
+    truck.Brake(4000);
+    StepPhysics(100);
+    const Vector3 parked = truck.body->transform().position();
+    StepPhysics(250);  // 5 s
+    EXPECT_LT(Vector3::Distance(truck.body->transform().position(), parked), 0.01f);
+    EXPECT_LT(truck.body->velocity().magnitude(), 0.01f);
+    for (WheelCollider* w : truck.wheels) EXPECT_NEAR(w->rpm(), 0.0f, 0.1f);
+    if (c.slope == 0.0f) return;
+    truck.Brake(0);
+    StepPhysics(250);
+    EXPECT_GT(Vector3::Distance(truck.body->transform().position(), parked), 1.0f) << "released on the slope, it rolls";
+}
+
+std::string HoldName(const ::testing::TestParamInfo<HoldCase>& info) {
+    return "Mass" + std::to_string(static_cast<int>(info.param.mass)) + "Slope" +
+           std::to_string(static_cast<int>(info.param.slope));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrakeHold,
+                         ::testing::Values(HoldCase{1500, 0}, HoldCase{5000, 0}, HoldCase{1500, 4}, HoldCase{5000, 4},
+                                           HoldCase{5000, 8}),
+                         HoldName);
 
 TEST_F(Wheels, WheelWithoutABodyOrOffTheGroundSpinsFreely) {
     Car car = MakeCar({0, 5, 0});
