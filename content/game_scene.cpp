@@ -146,28 +146,31 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
                                      act(&Control::ButtonUgon), kAccent);
     control.move_btn = MakeButton(canvas, "move_btn", {kBottom, {0, 24}, {200, 64}}, "GET IN",
                                   act(&Control::ButtonUgon), kAccent);
-    control.kppD_btn = MakeButton(canvas, "kppD_btn", {kBottomRight, {-200, 200}, {80, 64}}, "D", [c] {
+    // The vehicle controller's own controls: shown while it drives, hidden on foot.
+    fc::GameObject& dashboard = *MakeGroup(canvas, "dashboard");
+    if (auto* car = engine.root->GetComponent<fc::CarController>()) car->dashboard = &dashboard;
+    control.kppD_btn = MakeButton(dashboard, "kppD_btn", {kBottomRight, {-200, 200}, {80, 64}}, "D", [c] {
         if (!c) return;
         if (c->carcontroll) c->carcontroll->SetReverse();
         c->ButtonKprD();
     });
-    control.kppR_btn = MakeButton(canvas, "kppR_btn", {kBottomRight, {-200, 200}, {80, 64}}, "R", [c] {
+    control.kppR_btn = MakeButton(dashboard, "kppR_btn", {kBottomRight, {-200, 200}, {80, 64}}, "R", [c] {
         if (!c) return;
         if (c->carcontroll) c->carcontroll->SetDrive();
         c->ButtonKprf();
     });
     control.kppR_btn->SetActive(false);
-    fc::GameObject* gas = MakePad(canvas, "gas_pedal", {kBottomRight, {-24, 24}, {120, 160}}, "GAS",
+    fc::GameObject* gas = MakePad(dashboard, "gas_pedal", {kBottomRight, {-24, 24}, {120, 160}}, "GAS",
                                   {0.1f, 0.45f, 0.1f, 0.85f});
     gas->AddComponent<fc::PedalButton>()->axisName = "Vertical";
-    fc::GameObject* brake = MakePad(canvas, "brake_pedal", {kBottomRight, {-160, 24}, {110, 120}}, "BRAKE",
+    fc::GameObject* brake = MakePad(dashboard, "brake_pedal", {kBottomRight, {-160, 24}, {110, 120}}, "BRAKE",
                                     {0.45f, 0.1f, 0.1f, 0.85f});
     brake->AddComponent<fc::PedalButton>()->axisName = "Brake";
-    fc::GameObject* left = MakePad(canvas, "steer_left", {kBottomLeft, {24, 24}, {110, 110}}, "<");
+    fc::GameObject* left = MakePad(dashboard, "steer_left", {kBottomLeft, {24, 24}, {110, 110}}, "<");
     auto* leftPedal = left->AddComponent<fc::PedalButton>();
     leftPedal->axisName = "Horizontal";
     leftPedal->pressedValue = -1;
-    fc::GameObject* right = MakePad(canvas, "steer_right", {kBottomLeft, {150, 24}, {110, 110}}, ">");
+    fc::GameObject* right = MakePad(dashboard, "steer_right", {kBottomLeft, {150, 24}, {110, 110}}, ">");
     right->AddComponent<fc::PedalButton>()->axisName = "Horizontal";
 
     // Panels.

@@ -37,6 +37,17 @@ fc::GameObject* MakeCanvas(const std::string& name, int sortingOrder, fc::GameOb
     return go;
 }
 
+fc::GameObject* MakeGroup(fc::GameObject& parent, const std::string& name) {
+    fc::GameObject* go = MakeElement(parent, name, {});
+    fc::RectTransform& rt = fc::RectTransform::Of(*go);
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {};
+    rt.sizeDelta = {};
+    return go;
+}
+
 fc::GameObject* MakePanel(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color) {
     fc::GameObject* go = MakeElement(parent, name, place);
     go->AddComponent<fc::Image>()->color = color;

@@ -27,6 +27,8 @@ inline constexpr fc::Vector2 kLeft{0, 0.5f}, kCenter{0.5f, 0.5f}, kRight{1, 0.5f
 inline constexpr fc::Vector2 kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 
 fc::GameObject* MakeCanvas(const std::string& name, int sortingOrder, fc::GameObject* parent = nullptr);
+// An invisible group filling its parent, to show and hide several elements together.
+fc::GameObject* MakeGroup(fc::GameObject& parent, const std::string& name);
 fc::GameObject* MakePanel(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color);
 fc::Text* MakeText(fc::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
                    int fontSize = 24, fc::Color color = fc::Color::white(),

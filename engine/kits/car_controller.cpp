@@ -177,7 +177,12 @@ void CarController::PlaceWheelMeshes() {
     }
 }
 
+void CarController::OnEnable() {
+    if (dashboard) dashboard->SetActive(true);
+}
+
 void CarController::OnDisable() {
+    if (dashboard) dashboard->SetActive(false);
     // Parked: the game also raises the mass; the brakes keep it from rolling meanwhile.
     for (WheelCollider* w : {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(), RearLeftWheelCollider.get(),
                              RearRightWheelCollider.get()}) {

@@ -51,6 +51,7 @@ public:
     bool useAccelerometerForSteering = false;  // tilt steering
     bool steeringWheelControl = false;         // on-screen steering wheel
     Ref<Component> steeringWheel;              // a SteeringWheel on the HUD, when steeringWheelControl
+    Ref<GameObject> dashboard;                 // on-screen pedals, pads and gear: shown only while enabled
     float tiltSensitivity = 2.0f;              // full lock at half a g of sideways tilt
     float tiltDeadZone = 0.05f;                // g of tilt that reads as straight ahead
     std::string brakeAxisName = "Brake";       // the brake pedal's virtual axis
@@ -75,6 +76,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

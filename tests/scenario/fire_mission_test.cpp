@@ -94,6 +94,8 @@ TEST_F(FireMission, AFreshStoreStartsMissionOneWithOneFireAndTheHud) {
 
 TEST_F(FireMission, LeavingAndEnteringTheEngineSwitchMassCamerasAndControls) {
     auto* body = control->car_transform->GetComponent<fc::Rigidbody>();
+    const fc::Ref<fc::GameObject> gas = fc::GameObject::Find("gas_pedal");
+    ASSERT_TRUE(gas);
     fc::Input::SetAxis("Vertical", 1, "test");
     StepSeconds(2);
     fc::Input::SetAxis("Vertical", 0, "test");
@@ -108,6 +110,7 @@ TEST_F(FireMission, LeavingAndEnteringTheEngineSwitchMassCamerasAndControls) {
     EXPECT_FALSE(control->carcontroll->enabled());
     EXPECT_FALSE(control->CarCamera->enabled());
     EXPECT_TRUE(control->my_camera->enabled());
+    EXPECT_FALSE(gas->activeInHierarchy());  // the driving controls go with the driver
     EXPECT_EQ(control->my_camera->target.get(), &control->View[5]->transform());
     EXPECT_EQ(control->cam, 6);
     StepSeconds(1);
@@ -122,6 +125,7 @@ TEST_F(FireMission, LeavingAndEnteringTheEngineSwitchMassCamerasAndControls) {
     EXPECT_TRUE(control->carcontroll->enabled());
     EXPECT_TRUE(control->CarCamera->enabled());
     EXPECT_FALSE(control->my_camera->enabled());
+    EXPECT_TRUE(gas->activeInHierarchy());
     EXPECT_EQ(control->CarCamera->playerCar.get(), control->car_transform.get());
 }
 
