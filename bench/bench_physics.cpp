@@ -278,6 +278,9 @@ void BM_StepOverhead(benchmark::State& state) {
 }
 BENCHMARK(BM_StepOverhead)->Unit(benchmark::kMillisecond);
 
+// Our casts meet boxes and spheres in closed form. Raw Bullet is timed two ways:
+// its default convex ray test (the cheapest, off by up to a margin) and the
+// GJK one (nearer, but it misses thin slabs now and then).
 void BM_RaycastsOverhead(benchmark::State& state) {
     LayerWorld layer;
     RawWorld raw;
@@ -287,7 +290,19 @@ void BM_RaycastsOverhead(benchmark::State& state) {
     }
     const City& city = TheCity();
     using Clock = std::chrono::steady_clock;
-    double layerTime = 0, rawTime = 0;
+    auto rawCasts = [&](bool gjk) {
+        int hits = 0;
+        for (const auto& [from, dir] : city.rays) {
+            const btVector3 a(from.x, from.y, from.z);
+            const btVector3 b = a + btVector3(dir.x, dir.y, dir.z) * 200.0f;
+            btCollisionWorld::ClosestRayResultCallback cb(a, b);
+            if (gjk) cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            raw.world.rayTest(a, b, cb);
+            hits += cb.hasHit() ? 1 : 0;
+        }
+        return hits;
+    };
+    double layerTime = 0, rawTime = 0, gjkTime = 0;
     int hits = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -296,22 +311,19 @@ void BM_RaycastsOverhead(benchmark::State& state) {
             hits += Physics::Raycast(from, dir, hit, 200.0f) ? 1 : 0;
         }
         const auto t1 = Clock::now();
-        for (const auto& [from, dir] : city.rays) {
-            const btVector3 a(from.x, from.y, from.z);
-            const btVector3 b = a + btVector3(dir.x, dir.y, dir.z) * 200.0f;
-            btCollisionWorld::ClosestRayResultCallback cb(a, b);
-            cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-            raw.world.rayTest(a, b, cb);
-            hits += cb.hasHit() ? 1 : 0;
-        }
+        hits += rawCasts(false);
         const auto t2 = Clock::now();
+        hits += rawCasts(true);
+        const auto t3 = Clock::now();
         layerTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
         rawTime += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        gjkTime += std::chrono::duration<double, std::milli>(t3 - t2).count();
     }
     benchmark::DoNotOptimize(hits);
     const double n = static_cast<double>(state.iterations());
     state.counters["layer_casts_per_ms"] = kRays * n / layerTime;
     state.counters["raw_casts_per_ms"] = kRays * n / rawTime;
+    state.counters["raw_gjk_casts_per_ms"] = kRays * n / gjkTime;
     state.counters["overhead"] = layerTime / rawTime;
 }
 BENCHMARK(BM_RaycastsOverhead)->Unit(benchmark::kMillisecond);
