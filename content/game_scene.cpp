@@ -69,11 +69,14 @@ fc::GameObject* MakePage(fc::GameObject& canvas, int i, Control* control) {
     fc::GameObject* page = MakePanel(canvas, "Tutorial" + std::to_string(i), {kCenter, {0, 40}, {760, 260}}, kPanel);
     MakeText(*page, "Text", {kCenter, {0, 40}, {700, 150}}, kTutorial[i], 28);
     fc::Ref<Control> c = control;
-    MakeButton(*page, "OK", {kBottom, {0, 20}, {180, 60}}, "OK", [c, i] {
-        if (!c) return;
-        c->CloseTutor(i);
-        c->ButtonPlay();
-    }, kAccent);
+    MakeButton(
+        *page, "OK", {kBottom, {0, 20}, {180, 60}}, "OK",
+        [c, i] {
+            if (!c) return;
+            c->CloseTutor(i);
+            c->ButtonPlay();
+        },
+        kAccent);
     page->SetActive(false);
     return page;
 }
@@ -96,14 +99,13 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
     hud.canvas = &canvas;
 
     // Top row: money on the left, the clock in the middle, the buttons on the right.
-    control.scoretext = MakeText(canvas, "scoretext", {kTopLeft, {20, -12}, {320, 40}}, "Score: 0", 28,
-                                 Color::white(), fc::TextAnchor::MiddleLeft);
-    control.scoretext2 = MakeText(canvas, "scoretext2", {kTopLeft, {20, -52}, {320, 36}}, "", 26,
-                                  {1, 1, 1, 0}, fc::TextAnchor::MiddleLeft);
+    control.scoretext = MakeText(canvas, "scoretext", {kTopLeft, {20, -12}, {320, 40}}, "Score: 0", 28, Color::white(),
+                                 fc::TextAnchor::MiddleLeft);
+    control.scoretext2 = MakeText(canvas, "scoretext2", {kTopLeft, {20, -52}, {320, 36}}, "", 26, {1, 1, 1, 0},
+                                  fc::TextAnchor::MiddleLeft);
     control.timer = MakeText(canvas, "timer", {kTop, {0, -10}, {360, 50}}, "Time: 0:00", 38);
     control.lvltext = MakeText(canvas, "lvltext", {kTop, {0, -58}, {300, 34}}, "Mission: 1", 26);
-    control.firetext = MakeText(canvas, "firetext", {kTop, {0, -92}, {300, 34}}, "Fire: 0/1", 26,
-                                {1, 0.6f, 0.2f, 1});
+    control.firetext = MakeText(canvas, "firetext", {kTop, {0, -92}, {300, 34}}, "Fire: 0/1", 26, {1, 0.6f, 0.2f, 1});
     MakeButton(canvas, "pause_btn", {kTopRight, {-16, -12}, {70, 64}}, "II", act(&Control::ButtonPause));
     MakeButton(canvas, "cam_btn", {kTopRight, {-96, -12}, {90, 64}}, "CAM", act(&Control::ButtonCam));
     MakeButton(canvas, "radio_btn", {kTopRight, {-196, -12}, {110, 64}}, "RADIO", act(&Control::ButtonRadio));
@@ -117,7 +119,8 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
     fc::Image* life = MakeImage(*fireFrame, "life_bar", {kLeft, {0, 0}, {240, 16}}, {1, 0.3f, 0.1f, 1});
     control.life_bar = &life->gameObject();
     // The tank refill: the rewarded-video reward, granted at once while no ad network is wired.
-    fc::GameObject* refill = MakeButton(canvas, "fill_tank_btn", {kTopLeft, {270, -92}, {140, 40}}, "FILL TANK", nullptr);
+    fc::GameObject* refill =
+        MakeButton(canvas, "fill_tank_btn", {kTopLeft, {270, -92}, {140, 40}}, "FILL TANK", nullptr);
     auto* getWater = refill->AddComponent<GETWATER>();
     getWater->control = &control;
     fc::Ref<GETWATER> gw = getWater;
@@ -130,22 +133,22 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
                                 fc::SpriteShape::Circle);
     auto* radar = disc->gameObject().AddComponent<Radar>();
     radar->pltr = &engine.root->transform();
-    radar->distance = 250.0f * 250.0f;
-    radar->coaf = 250.0f / 85.0f;
-    radar->fire = fc::Sprite::Create("blip_fire", fc::SpriteShape::Fire);
-    radar->Water = fc::Sprite::Create("blip_water", fc::SpriteShape::Water);
+    radar->distance = 400.0f * 400.0f;  // the whole town
+    radar->coaf = 400.0f / 85.0f;
+    radar->fire = fc::Sprite::Create("blip_fire", fc::SpriteShape::Fire, {1.0f, 0.2f, 0.1f, 1});
+    radar->Water = fc::Sprite::Create("blip_water", fc::SpriteShape::Water, {0.3f, 0.6f, 1.0f, 1});
     for (int i = 0; i < 40; ++i) {
-        fc::Image* blip = MakeImage(disc->gameObject(), "blip", {kCenter, {0, 0}, {14, 14}}, {1, 1, 1, 0},
-                                    fc::SpriteShape::Blip);
+        fc::Image* blip =
+            MakeImage(disc->gameObject(), "blip", {kCenter, {0, 0}, {14, 14}}, {1, 1, 1, 0}, fc::SpriteShape::Blip);
         blip->gameObject().setTag("radar");
         blip->raycastTarget = false;
     }
 
     // Driving controls.
-    control.by_auto_btn = MakeButton(canvas, "by_auto_btn", {kBottom, {0, 24}, {200, 64}}, "GET OUT",
-                                     act(&Control::ButtonUgon), kAccent);
-    control.move_btn = MakeButton(canvas, "move_btn", {kBottom, {0, 24}, {200, 64}}, "GET IN",
-                                  act(&Control::ButtonUgon), kAccent);
+    control.by_auto_btn =
+        MakeButton(canvas, "by_auto_btn", {kBottom, {0, 24}, {200, 64}}, "GET OUT", act(&Control::ButtonUgon), kAccent);
+    control.move_btn =
+        MakeButton(canvas, "move_btn", {kBottom, {0, 24}, {200, 64}}, "GET IN", act(&Control::ButtonUgon), kAccent);
     // The vehicle controller's own controls: shown while it drives, hidden on foot.
     fc::GameObject& dashboard = *MakeGroup(canvas, "dashboard");
     if (auto* car = engine.root->GetComponent<fc::CarController>()) car->dashboard = &dashboard;
@@ -160,11 +163,11 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
         c->ButtonKprf();
     });
     control.kppR_btn->SetActive(false);
-    fc::GameObject* gas = MakePad(dashboard, "gas_pedal", {kBottomRight, {-24, 24}, {120, 160}}, "GAS",
-                                  {0.1f, 0.45f, 0.1f, 0.85f});
+    fc::GameObject* gas =
+        MakePad(dashboard, "gas_pedal", {kBottomRight, {-24, 24}, {120, 160}}, "GAS", {0.1f, 0.45f, 0.1f, 0.85f});
     gas->AddComponent<fc::PedalButton>()->axisName = "Vertical";
-    fc::GameObject* brake = MakePad(dashboard, "brake_pedal", {kBottomRight, {-160, 24}, {110, 120}}, "BRAKE",
-                                    {0.45f, 0.1f, 0.1f, 0.85f});
+    fc::GameObject* brake =
+        MakePad(dashboard, "brake_pedal", {kBottomRight, {-160, 24}, {110, 120}}, "BRAKE", {0.45f, 0.1f, 0.1f, 0.85f});
     brake->AddComponent<fc::PedalButton>()->axisName = "Brake";
     fc::GameObject* left = MakePad(dashboard, "steer_left", {kBottomLeft, {24, 24}, {110, 110}}, "<");
     auto* leftPedal = left->AddComponent<fc::PedalButton>();
@@ -200,16 +203,19 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
     MakeText(*win, "Title", {kTop, {0, -24}, {440, 60}}, "MISSION COMPLETE", 40, {0.4f, 1, 0.4f, 1});
     // The panel closes itself: resuming only hides the pause and game-over panels.
     fc::Ref<fc::GameObject> winPanel = win;
-    MakeButton(*win, "play_btn", {kTop, {0, -110}, {300, 56}}, "NEXT MISSION", [c, winPanel] {
-        if (winPanel) winPanel->SetActive(false);
-        if (c) c->ButtonPlay();
-    }, kAccent);
+    MakeButton(
+        *win, "play_btn", {kTop, {0, -110}, {300, 56}}, "NEXT MISSION",
+        [c, winPanel] {
+            if (winPanel) winPanel->SetActive(false);
+            if (c) c->ButtonPlay();
+        },
+        kAccent);
     MakeButton(*win, "shop_btn", {kTop, {0, -180}, {300, 56}}, "WORKSHOP", act(&Control::ButtonShop));
     win->SetActive(false);
     control.WinMenu = win;
 
-    fc::Text* mission = MakeText(canvas, "misstext", {kCenter, {0, 140}, {600, 60}}, "The fire is out!", 40,
-                                 {1, 0.85f, 0.3f, 1});
+    fc::Text* mission =
+        MakeText(canvas, "misstext", {kCenter, {0, 140}, {600, 60}}, "The fire is out!", 40, {1, 0.85f, 0.3f, 1});
     mission->gameObject().SetActive(false);
     control.misstext = &mission->gameObject();
     CurrentLinks().missionText = &mission->gameObject();
@@ -223,8 +229,8 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
     hud.joyCanvas = &joy;
     control.joy1 = &joy;
     // Joy lays the base and the knob out in the bottom-right corner by screen pixels.
-    fc::Image* base = MakeImage(joy, "joystick_base", {kBottomRight, {-20, 20}, {256, 256}}, {1, 1, 1, 0.35f},
-                                fc::SpriteShape::Ring);
+    fc::Image* base =
+        MakeImage(joy, "joystick_base", {kBottomRight, {-20, 20}, {256, 256}}, {1, 1, 1, 0.35f}, fc::SpriteShape::Ring);
     fc::Image* knob = MakeImage(joy, "joystick_knob", {kBottomRight, {-84, 84}, {128, 128}}, {1, 1, 1, 0.8f},
                                 fc::SpriteShape::Joystick);
     base->raycastTarget = false;
@@ -236,8 +242,8 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
     graphic->pointer = &base->gameObject();
     graphic->pointer2 = &knob->gameObject();
     stick->target = &joy;
-    fc::GameObject* waterButton = MakePad(joy, "water_btn", {kBottomLeft, {40, 60}, {220, 130}}, "WATER",
-                                          {0.1f, 0.3f, 0.8f, 0.9f});
+    fc::GameObject* waterButton =
+        MakePad(joy, "water_btn", {kBottomLeft, {40, 60}, {220, 130}}, "WATER", {0.1f, 0.3f, 0.8f, 0.9f});
     fc::Ref<Move_player> jet = engine.jetControl;
     waterButton->AddComponent<HoldButton>()->onHold = [jet](bool held) {
         if (jet) jet->WaterButton(held);

@@ -13,10 +13,11 @@ const char* SpriteShapeName(SpriteShape shape) {
     return i < kNames.size() ? kNames[i] : "?";
 }
 
-SpritePtr Sprite::Create(std::string name, SpriteShape shape) {
+SpritePtr Sprite::Create(std::string name, SpriteShape shape, Color tint) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->shape = shape;
+    s->tint = tint;
     return s;
 }
 

@@ -42,8 +42,10 @@ public:
     std::string name;
     TexturePtr texture;  // optional; drawn instead of the shape when set
     SpriteShape shape = SpriteShape::Rect;
+    // The shape's own colour, as a texture's pixels would be: the Image's colour multiplies it.
+    Color tint = Color::white();
 
-    static SpritePtr Create(std::string name, SpriteShape shape);
+    static SpritePtr Create(std::string name, SpriteShape shape, Color tint = Color::white());
     static SpritePtr Create(std::string name, TexturePtr texture);
 };
 

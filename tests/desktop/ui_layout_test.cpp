@@ -18,6 +18,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "tests/support/world_fixture.h"
 
 namespace fc {
@@ -187,6 +188,29 @@ TEST_F(UiLayoutTest, HiddenAndTransparentElementsDrawNothing) {
     clear->color = {1, 1, 1, 0};
     const Box b = Paint(1280, 720);
     EXPECT_EQ(b.x0, FLT_MAX);
+}
+
+// A shape sprite has its own colour, as a picture would; the image's colour tints it
+// (a radar blip shown in white is the red flame, one faded out is not drawn).
+TEST_F(UiLayoutTest, ShapeSpritesAreDrawnInTheirOwnColourTimesTheImageColour) {
+    Screen::SetResolution(1280, 720, false);
+    GameObject* hud = MakeHud();
+    Image* blip = Place(*hud, {"blip", {0.5f, 0.5f}, {0, 0}, {40, 40}});
+    blip->sprite = Sprite::Create("blip_fire", SpriteShape::Circle, {1.0f, 0.2f, 0.1f, 1});
+    blip->color = {1, 1, 1, 0.5f};
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {1280, 720};
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    UiPainter painter(nullptr, nullptr);
+    painter.Paint(list, 1280, 720, {}, nullptr);
+    ASSERT_FALSE(list.VtxBuffer.empty());
+    const ImVec4 c = ImGui::ColorConvertU32ToFloat4(list.VtxBuffer[0].col);
+    ImGui::EndFrame();
+    EXPECT_NEAR(c.x, 1.0f, 0.01f);
+    EXPECT_NEAR(c.y, 0.2f, 0.01f);
+    EXPECT_NEAR(c.z, 0.1f, 0.01f);
+    EXPECT_NEAR(c.w, 0.5f, 0.01f);
 }
 
 TEST(RichText, MarkupIsDroppedAndOtherAngleBracketsKept) {

@@ -316,7 +316,8 @@ void UiPainter::PaintCanvas(ImDrawList& list, const Canvas& canvas, int screenHe
             } else if (radial) {
                 Pie(list, min, max, image->fillAmount, image->fillClockwise, image->fillOrigin, col);
             } else {
-                DrawShape(list, image->sprite ? image->sprite->shape : SpriteShape::Rect, min, max, col);
+                const Color tinted = image->sprite ? item.color * image->sprite->tint : item.color;
+                DrawShape(list, image->sprite ? image->sprite->shape : SpriteShape::Rect, min, max, ToImColor(tinted));
             }
         } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
             if (raw->texture)
