@@ -58,6 +58,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         context_ = ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;  // nothing written beside the test
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
