@@ -122,9 +122,11 @@ void SendToReceivers(Collider& c, Rigidbody* rb, F f) {
 
 }  // namespace
 
+// A mover (an agent, say) carries the colliders of its child objects along too.
 bool IsMoverObject(const GameObject& go) {
-    for (const auto& comp : go.components())
-        if (comp->enabled() && dynamic_cast<const PhysicsMover*>(comp.get()) != nullptr) return true;
+    for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
+        for (const auto& comp : t->gameObject().components())
+            if (comp->enabled() && dynamic_cast<const PhysicsMover*>(comp.get()) != nullptr) return true;
     return false;
 }
 
@@ -295,7 +297,7 @@ void PhysicsImpl::TriggerChanged(Collider& c) {
 }
 
 void PhysicsImpl::RefreshMovers(GameObject& go) {
-    for (Collider* c : go.GetComponents<Collider>())
+    for (Collider* c : go.GetComponentsInChildren<Collider>(true))
         if (c->slot_ != nullptr) QueueCollider(*c->slot_);
 }
 

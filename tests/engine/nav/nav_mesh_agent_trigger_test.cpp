@@ -150,3 +150,42 @@ TEST_F(NavAgentMoverTest, AgentDisabledInsideAZoneExitsAndEntersAgainWhenEnabled
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// A collider on a child of the agent's object (a bot's hit box, say) rides
+// along as a mover too, whether the agent came before or after it.
+TEST_F(NavAgentMoverTest, ChildCollidersOfAnAgentMeetStaticTriggers) {
+    for (const bool agentFirst : {true, false}) {
+        SCOPED_TRACE(agentFirst ? "agent first" : "child collider first");
+        Box({0, -0.1f, 0}, {60, 0.2f, 10}, NavArea::Ground);
+        NavMesh::Build();
+        GameObject* zone = Make("Zone");
+        zone->transform().setPosition({0, 1, 0});
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->setSize({4, 2, 4});
+        box->isTrigger = true;
+        auto* zoneLog = zone->AddComponent<ContactLog>();
+
+        GameObject* walker = Make("Walker");
+        walker->transform().setPosition({-15, 0, 0});
+        GameObject* hitBox = Make("HitBox");
+        hitBox->transform().SetParent(&walker->transform(), false);
+        hitBox->transform().setLocalPosition({0, 1, 0});
+        NavMeshAgent* agent = agentFirst ? walker->AddComponent<NavMeshAgent>() : nullptr;
+        auto* sphere = hitBox->AddComponent<SphereCollider>();
+        Step(2);
+        if (!agentFirst) agent = walker->AddComponent<NavMeshAgent>();
+        ASSERT_TRUE(agent->SetDestination({15, 0, 0}));
+        EXPECT_LE(StepUntilArrived(*agent, 20 * 60), 20 * 60);
+        EXPECT_TRUE(PhysicsWorld::IsMover(*sphere));
+        EXPECT_EQ(zoneLog->calls, Passage("HitBox"));
+        Destroy(zone);
+        Destroy(walker);
+        Step(2);
+    }
+}
+
+}  // namespace
+}  // namespace fc::test
