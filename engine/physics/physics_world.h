@@ -13,9 +13,9 @@
 // with World::Get().System<PhysicsWorld>().
 //
 // Movers. A trigger reports a pair only when at least one side moves: a
-// Rigidbody's collider, a CharacterController, or a collider whose object has
-// a component derived from PhysicsMover (engine/physics/physics_mover.h), such
-// as a navigation agent. Such colliders are kinematic objects pushed from
+// Rigidbody's collider, a CharacterController, or a collider whose object (or
+// a parent of it) has a component derived from PhysicsMover
+// (engine/physics/physics_mover.h), such as a navigation agent. Such colliders are kinematic objects pushed from
 // their transform whenever it changes. The mover test runs when a collider
 // enters the world; a component that makes its object a mover later calls
 // RefreshMovers(gameObject) from its OnEnable (and OnDisable).
