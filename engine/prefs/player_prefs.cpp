@@ -46,7 +46,10 @@ int Exec(sqlite3* db, const char* sql) {
 }
 
 std::string Quoted(const fs::path& p) {
-    return "\"" + p.string() + "\"";
+    std::string out = "\"";
+    out += p.string();
+    out += '"';
+    return out;
 }
 
 std::string UtcStamp() {
@@ -84,7 +87,9 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to, int& error) {
 bool SetAside(const fs::path& file, fs::path& aside, std::string& problem) {
     const std::string stamp = UtcStamp();
     for (int n = 1; n <= 1000; ++n) {
-        fs::path candidate = WithSuffix(file, ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+        std::string suffix = ".damaged-" + stamp;
+        if (n > 1) suffix += '-' + std::to_string(n);
+        fs::path candidate = WithSuffix(file, suffix);
         std::error_code ec;
         if (fs::exists(WithSuffix(candidate, "-wal"), ec)) continue;
         int error = 0;

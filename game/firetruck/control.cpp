@@ -407,7 +407,7 @@ void Control::LoadPrefs() {
 void Control::UpdateScore(int sc) {
     score = std::max(0, score + sc);
     PlayerPrefs::SetInt(Keys::score, score);
-    if (sc > 0) SetText(scoretext2, "+" + std::to_string(sc));
+    if (sc > 0) SetText(scoretext2, '+' + std::to_string(sc));
     if (sc < 0) SetText(scoretext2, std::to_string(sc) + " penalty");
     timeradd = 3;
     const std::string shown = "Score: " + std::to_string(PlayerPrefs::GetInt(Keys::score));
