@@ -236,7 +236,8 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
     base->raycastTarget = false;
     auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
     stick->movementRange = 100.0f;
-    stick->feedAxes = false;  // the axes drive the engine; on foot the knob aims the nozzle
+    stick->feedAxes = false;   // the axes drive the engine; on foot the knob aims the nozzle
+    stick->followAxes = true;  // at a desk the arrow keys or a pad's stick push the knob
     hud.knob = &knob->gameObject();
     auto* graphic = joy.AddComponent<Joy>();
     graphic->pointer = &base->gameObject();

@@ -36,7 +36,9 @@ State& S() {
     return s;
 }
 
-size_t K(KeyCode k) { return static_cast<size_t>(k); }
+size_t K(KeyCode k) {
+    return static_cast<size_t>(k);
+}
 
 bool ButtonNow(std::string_view name) {
     State& s = S();
@@ -56,60 +58,106 @@ bool ButtonPrev(std::string_view name) {
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
-Touch Input::GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
-const std::vector<Touch>& Input::touches() { return S().touches; }
-bool Input::touchSupported() { return S().touchSupported; }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
+Touch Input::GetTouch(int index) {
+    return S().touches.at(static_cast<size_t>(index));
+}
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
+bool Input::touchSupported() {
+    return S().touchSupported;
+}
 
-Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouseNow[static_cast<size_t>(b)]; }
+Vector3 Input::mousePosition() {
+    return {S().mouse.x, S().mouse.y, 0};
+}
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < 3 && S().mouseNow[static_cast<size_t>(b)];
+}
 bool Input::GetMouseButtonDown(int b) {
     return b >= 0 && b < 3 && S().mouseNow[static_cast<size_t>(b)] && !S().mousePrev[static_cast<size_t>(b)];
 }
 bool Input::GetMouseButtonUp(int b) {
     return b >= 0 && b < 3 && !S().mouseNow[static_cast<size_t>(b)] && S().mousePrev[static_cast<size_t>(b)];
 }
-Vector2 Input::mouseScrollDelta() { return S().scroll; }
+Vector2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
 
-bool Input::GetKey(KeyCode k) { return S().keysNow[K(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return S().keysNow[K(k)] && !S().keysPrev[K(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return !S().keysNow[K(k)] && S().keysPrev[K(k)]; }
+bool Input::GetKey(KeyCode k) {
+    return S().keysNow[K(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return S().keysNow[K(k)] && !S().keysPrev[K(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return !S().keysNow[K(k)] && S().keysPrev[K(k)];
+}
 bool Input::anyKey() {
     for (bool k : S().keysNow)
         if (k) return true;
     return false;
 }
 
-Vector3 Input::acceleration() { return S().acceleration; }
+Vector3 Input::acceleration() {
+    return S().acceleration;
+}
 
 float Input::GetAxis(std::string_view name) {
+    return GetAxisExcept(name, {});
+}
+
+float Input::GetAxisExcept(std::string_view name, std::string_view ownSource) {
     State& s = S();
     float best = 0.0f;
     auto consider = [&best](float v) {
         if (std::fabs(v) > std::fabs(best)) best = v;
     };
     if (auto it = s.axes.find(name); it != s.axes.end())
-        for (const auto& [source, v] : it->second) consider(v);
+        for (const auto& [source, v] : it->second)
+            if (ownSource.empty() || source != ownSource) consider(v);
     if (auto it = s.axisKeys.find(name); it != s.axisKeys.end()) {
-        const float v = (s.keysNow[K(it->second.positive)] ? 1.0f : 0.0f) - (s.keysNow[K(it->second.negative)] ? 1.0f : 0.0f);
+        const float v =
+            (s.keysNow[K(it->second.positive)] ? 1.0f : 0.0f) - (s.keysNow[K(it->second.negative)] ? 1.0f : 0.0f);
         consider(v);
     }
     return Mathf::Clamp(best, -1.0f, 1.0f);
 }
 
-bool Input::GetButton(std::string_view name) { return ButtonNow(name); }
-bool Input::GetButtonDown(std::string_view name) { return ButtonNow(name) && !ButtonPrev(name); }
-bool Input::GetButtonUp(std::string_view name) { return !ButtonNow(name) && ButtonPrev(name); }
+bool Input::GetButton(std::string_view name) {
+    return ButtonNow(name);
+}
+bool Input::GetButtonDown(std::string_view name) {
+    return ButtonNow(name) && !ButtonPrev(name);
+}
+bool Input::GetButtonUp(std::string_view name) {
+    return !ButtonNow(name) && ButtonPrev(name);
+}
 
-void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
-void Input::SetMousePosition(Vector2 p) { S().mouse = p; }
+void Input::SetTouches(std::vector<Touch> touches) {
+    S().touches = std::move(touches);
+}
+void Input::SetMousePosition(Vector2 p) {
+    S().mouse = p;
+}
 void Input::SetMouseButton(int b, bool down) {
     if (b >= 0 && b < 3) S().mouseNow[static_cast<size_t>(b)] = down;
 }
-void Input::SetMouseScroll(Vector2 d) { S().scroll = d; }
-void Input::SetKey(KeyCode k, bool down) { S().keysNow[K(k)] = down; }
-void Input::SetAcceleration(Vector3 a) { S().acceleration = a; }
-void Input::SetTouchSupported(bool on) { S().touchSupported = on; }
+void Input::SetMouseScroll(Vector2 d) {
+    S().scroll = d;
+}
+void Input::SetKey(KeyCode k, bool down) {
+    S().keysNow[K(k)] = down;
+}
+void Input::SetAcceleration(Vector3 a) {
+    S().acceleration = a;
+}
+void Input::SetTouchSupported(bool on) {
+    S().touchSupported = on;
+}
 
 void Input::SetAxis(std::string_view name, float value, std::string_view source) {
     auto& sources = S().axes[std::string(name)];
@@ -125,7 +173,9 @@ void Input::MapAxisKeys(std::string_view axis, KeyCode negative, KeyCode positiv
     S().axisKeys[std::string(axis)] = {negative, positive};
 }
 
-void Input::MapButtonKey(std::string_view button, KeyCode key) { S().buttonKeys.emplace(std::string(button), key); }
+void Input::MapButtonKey(std::string_view button, KeyCode key) {
+    S().buttonKeys.emplace(std::string(button), key);
+}
 
 void Input::BeginFrame() {}
 
@@ -138,6 +188,8 @@ void Input::EndFrame() {
     for (const auto& [name, key] : s.buttonKeys) s.buttonsPrev[name] = ButtonNow(name);
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace fc

@@ -21,12 +21,70 @@ struct Touch {
 };
 
 enum class KeyCode {
-    None, Space, Return, Escape, Backspace, Tab, LeftShift, RightShift, LeftControl,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Mouse0, Mouse1, Mouse2,
+    None,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Mouse0,
+    Mouse1,
+    Mouse2,
     Count
 };
 
@@ -56,6 +114,8 @@ public:
 
     // Named virtual axes (-1..1) and buttons.
     static float GetAxis(std::string_view name);
+    // The axis as every other source has it: for a feeder that also reads the axis it feeds.
+    static float GetAxisExcept(std::string_view name, std::string_view ownSource);
     static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
@@ -78,7 +138,7 @@ public:
 
     static void BeginFrame();  // the world calls these around each frame
     static void EndFrame();
-    static void Reset();       // every key up, no touches, no axes (tests)
+    static void Reset();  // every key up, no touches, no axes (tests)
 };
 
 }  // namespace fc

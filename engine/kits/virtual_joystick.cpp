@@ -18,6 +18,8 @@ void VirtualJoystick::Start() {
 
 void VirtualJoystick::CaptureRest() {
     if (dragging()) return;
+    // A knob the axes pushed out goes back first, so its rest is read from the layout, not from the push.
+    if (offset_.sqrMagnitude() > 0.0f) PlaceKnob({});
     if (const RectTransform* rt = GetComponent<RectTransform>()) {
         start_ = rt->screenPosition();
         restAnchored_ = rt->anchoredPosition;
@@ -95,6 +97,12 @@ void VirtualJoystick::Update() {
         if (dragging() && !PointerPosition(p)) Release();
         if (!dragging()) TryPress();
         if (dragging() && PointerPosition(p)) PlaceKnob(Vector2::ClampMagnitude(p - start_, movementRange));
+        if (!dragging() && followAxes) {
+            const std::string own = AxisSource();
+            const Vector2 pushed{horizontalAxisName.empty() ? 0.0f : Input::GetAxisExcept(horizontalAxisName, own),
+                                 verticalAxisName.empty() ? 0.0f : Input::GetAxisExcept(verticalAxisName, own)};
+            PlaceKnob(Vector2::ClampMagnitude(pushed, 1.0f) * movementRange);
+        }
     }
 
     const float range = Mathf::Max(movementRange, 1e-3f);

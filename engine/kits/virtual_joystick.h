@@ -14,7 +14,8 @@
 // on the knob's own rect. Touches are read first; the mouse stands in when
 // nothing touches the screen. While a canvas above the knob is disabled (the
 // HUD hides it that way) the joystick takes no presses and lets go of the one
-// it holds.
+// it holds. With followAxes, an idle knob is pushed by the other sources of its
+// axes (arrow keys, a game pad's stick).
 #include <string>
 
 #include "engine/core/math.h"
@@ -30,6 +31,9 @@ public:
     std::string horizontalAxisName = "Horizontal";
     std::string verticalAxisName = "Vertical";
     bool feedAxes = true;
+    // While nobody holds it, the knob follows what the keys, a game pad or another
+    // feeder put on its axes (its own output left out), so it can be used at a desk.
+    bool followAxes = false;
 
     Vector2 value() const { return value_; }
     bool dragging() const { return fingerId_ != kNone; }

@@ -129,6 +129,21 @@ TEST_F(FireMission, LeavingAndEnteringTheEngineSwitchMassCamerasAndControls) {
     EXPECT_EQ(control->CarCamera->playerCar.get(), control->car_transform.get());
 }
 
+// At a desk the arrow keys aim the nozzle on foot, through the joystick knob.
+TEST_F(FireMission, OnFootTheArrowKeysTurnTheNozzle) {
+    fc::Input::MapAxisKeys("Horizontal", fc::KeyCode::LeftArrow, fc::KeyCode::RightArrow);
+    fc::UiDriver::Click(*control->by_auto_btn);
+    Step(3);
+    const fc::Transform& nozzle = control->move_Player->transform();
+    const float before = nozzle.eulerAngles().y;
+    fc::Input::SetKey(fc::KeyCode::RightArrow, true);
+    StepSeconds(1.0f);
+    fc::Input::SetKey(fc::KeyCode::RightArrow, false);
+    const float turned = fc::Mathf::DeltaAngle(before, nozzle.eulerAngles().y);
+    EXPECT_GT(turned, 20.0f);  // about 40 degrees a second at full travel
+    EXPECT_LT(turned, 60.0f);
+}
+
 TEST_F(FireMission, SprayingPutsTheFireOutAndTheLastFireWinsTheMission) {
     control->TUTOR = false;  // the first-run tutorial would pause on its page about the fire going out
     firebar* fire = LitFire();

@@ -117,6 +117,30 @@ TEST_F(VirtualJoystickTest, ReleaseReturnsToCentreAndSendsZero) {
     ExpectNear(Xy(joy->transform()), kRest, "knob");
 }
 
+// At a desk: arrow keys (or a pad's stick) push an idle knob; its own output on
+// the same axes does not feed back, and a finger takes over from the keys.
+TEST_F(VirtualJoystickTest, FollowingTheAxesTheKeysPushAnIdleKnob) {
+    joy->followAxes = true;
+    Input::MapAxisKeys("Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow);
+    Input::SetKey(KeyCode::RightArrow, true);
+    Step();
+    ExpectNear(Xy(joy->transform()), kRest + Vector2{100, 0}, "knob at the right edge");
+    ExpectNear(joy->value(), {1, 0}, "value");
+    ExpectNear(receiver->got.back(), {1, 0}, "SetJoy");
+
+    Input::SetKey(KeyCode::RightArrow, false);
+    Input::SetAxis("Vertical", -0.5f, "pad");
+    Step(3);  // its own last value on the axes must not hold the knob out
+    ExpectNear(Xy(joy->transform()), kRest + Vector2{0, -50}, "knob pushed half down");
+    Input::SetAxis("Vertical", 0.0f, "pad");
+    Step();
+    ExpectNear(Xy(joy->transform()), kRest, "back at rest");
+
+    Input::SetKey(KeyCode::RightArrow, true);
+    Drag({0, 40});
+    ExpectNear(Xy(joy->transform()), kRest + Vector2{0, 40}, "the finger wins");
+}
+
 TEST_F(VirtualJoystickTest, SendsEveryFrameEvenAtRest) {
     const size_t before = receiver->got.size();
     Step(3);
