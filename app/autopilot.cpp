@@ -1,8 +1,8 @@
 #include "app/autopilot.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <queue>
@@ -27,9 +27,13 @@ constexpr float kCruise = 34.0f;  // km/h
 constexpr float kTurning = 14.0f;
 constexpr float kReach = 10.0f;  // m from a fire the jet reaches it comfortably
 
-bool Shown(const fc::Ref<fc::GameObject>& go) { return go && go->activeInHierarchy(); }
+bool Shown(const fc::Ref<fc::GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
 
-fc::Vector2 Flat(fc::Vector3 v) { return {v.x, v.z}; }
+fc::Vector2 Flat(fc::Vector3 v) {
+    return {v.x, v.z};
+}
 
 fc::GameObject* Child(fc::GameObject& parent, const char* name) {
     fc::Transform* t = parent.transform().Find(name);
@@ -295,8 +299,8 @@ void Autopilot::SetFingers(bool joystick, fc::Vector2 offset, bool water) {
         fc::Touch touch;
         touch.fingerId = kJoystickFinger;
         touch.position = joystickStart_ + offset;
-        touch.phase = !joystick ? fc::TouchPhase::Ended
-                                : (joystickDown_ ? fc::TouchPhase::Moved : fc::TouchPhase::Began);
+        touch.phase =
+            !joystick ? fc::TouchPhase::Ended : (joystickDown_ ? fc::TouchPhase::Moved : fc::TouchPhase::Began);
         if (!joystickDown_) touch.position = joystickStart_;
         touches.push_back(touch);
         joystickDown_ = joystick;
@@ -306,8 +310,8 @@ void Autopilot::SetFingers(bool joystick, fc::Vector2 offset, bool water) {
         fc::Touch touch;
         touch.fingerId = kWaterFinger;
         touch.position = button != nullptr ? ScreenCentre(*button) : fc::Vector2{};
-        touch.phase = !water ? fc::TouchPhase::Ended
-                             : (waterDown_ ? fc::TouchPhase::Stationary : fc::TouchPhase::Began);
+        touch.phase =
+            !water ? fc::TouchPhase::Ended : (waterDown_ ? fc::TouchPhase::Stationary : fc::TouchPhase::Began);
         touches.push_back(touch);
         waterDown_ = water;
     }
@@ -328,8 +332,8 @@ void Autopilot::Aim(Control& control) {
     if (jet == nullptr || !fire_) return;
     const fc::Transform& nozzle = jet->transform();
     const fc::Vector3 site = fire_->transform().position();
-    const fc::Vector3 facing = fire_->transform().parent() != nullptr ? fire_->transform().parent()->forward()
-                                                                      : fc::Vector3::forward();
+    const fc::Vector3 facing =
+        fire_->transform().parent() != nullptr ? fire_->transform().parent()->forward() : fc::Vector3::forward();
     const fc::Vector3 aimPoint = site + facing * 1.0f + fc::Vector3(0, 2.0f, 0);
     const fc::Vector3 to = aimPoint - nozzle.position();
     const float horizontal = fc::Vector2(to.x, to.z).magnitude();
@@ -364,8 +368,9 @@ void Autopilot::Update() {
     if (std::getenv("FC_AUTOPILOT_TRACE") != nullptr && fc::Time::frameCount() % 60 == 0) {
         const fc::Vector3 p = control->car_transform->position();
         Say("trace phase " + std::to_string(static_cast<int>(phase_)) + " pos " + std::to_string(p.x) + "," +
-            std::to_string(p.z) + " speed " + std::to_string(control->carcontroll ? control->carcontroll->speed() : -1) +
-            " route " + std::to_string(routeIndex_) + "/" + std::to_string(route_.size()) + " water " +
+            std::to_string(p.z) + " speed " +
+            std::to_string(control->carcontroll ? control->carcontroll->speed() : -1) + " route " +
+            std::to_string(routeIndex_) + "/" + std::to_string(route_.size()) + " water " +
             std::to_string(control->waterbarcurrent) +
             (fire_ ? " fire " + fire_->name() + " " + std::to_string(fire_->transform().position().x) + "," +
                          std::to_string(fire_->transform().position().z)

@@ -28,7 +28,8 @@ ParseResult ParseOptions(int argc, char** argv) {
         std::cout << cli.help() << std::flush;
         result.exitCode = 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "firecity: " << e.what() << "\n" << "Run 'firecity --help' to see the valid flags.\n";
+        std::cerr << "firecity: " << e.what() << "\n"
+                  << "Run 'firecity --help' to see the valid flags.\n";
         result.exitCode = 2;
     }
     return result;

@@ -9,8 +9,8 @@ namespace firecity::app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    std::string scene;           // empty: the main menu
-    int frames = -1;             // -1: run until the window closes (headless: 600)
+    std::string scene;  // empty: the main menu
+    int frames = -1;    // -1: run until the window closes (headless: 600)
     std::optional<uint32_t> seed;
     std::string dataDir;
     float dt = 1.0f / 60.0f;

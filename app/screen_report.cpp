@@ -23,7 +23,9 @@ bool OnEnabledCanvas(const fc::Component& c) {
 
 }  // namespace
 
-void ScreenReport::Line(int frame, const std::string& text) { out_ << "[frame " << frame << "] " << text << "\n"; }
+void ScreenReport::Line(int frame, const std::string& text) {
+    out_ << "[frame " << frame << "] " << text << "\n";
+}
 
 void ScreenReport::AfterFrame(int frame) {
     fc::World& world = fc::World::Get();

@@ -37,10 +37,14 @@ enum Dir { North = 0, East = 1, South = 2, West = 3 };
 
 fc::Vector3 DirVector(int d) {
     switch (d) {
-        case North: return {0, 0, 1};
-        case East: return {1, 0, 0};
-        case South: return {0, 0, -1};
-        default: return {-1, 0, 0};
+        case North:
+            return {0, 0, 1};
+        case East:
+            return {1, 0, 0};
+        case South:
+            return {0, 0, -1};
+        default:
+            return {-1, 0, 0};
     }
 }
 
@@ -59,9 +63,11 @@ void PlanStreets(CityLayout& c) {
     const fc::Color asphalt{0.22f, 0.22f, 0.24f, 1};
     const fc::Color mark{0.95f, 0.95f, 0.9f, 1};
     for (int i = 0; i <= s.blocksX; ++i)
-        c.roads.push_back({{c.StreetX(i), -0.1f, c.min.z + lengthZ * 0.5f}, {c.roadWidth, 0.2f, lengthZ + c.roadWidth}, asphalt});
+        c.roads.push_back(
+            {{c.StreetX(i), -0.1f, c.min.z + lengthZ * 0.5f}, {c.roadWidth, 0.2f, lengthZ + c.roadWidth}, asphalt});
     for (int j = 0; j <= s.blocksZ; ++j)
-        c.roads.push_back({{c.min.x + lengthX * 0.5f, -0.1f, c.StreetZ(j)}, {lengthX + c.roadWidth, 0.2f, c.roadWidth}, asphalt});
+        c.roads.push_back(
+            {{c.min.x + lengthX * 0.5f, -0.1f, c.StreetZ(j)}, {lengthX + c.roadWidth, 0.2f, c.roadWidth}, asphalt});
     for (int i = 0; i <= s.blocksX; ++i)
         for (int j = 0; j <= s.blocksZ; ++j) c.crossings.push_back({c.StreetX(i), 0, c.StreetZ(j)});
     // Dashed centre lines between crossings.
@@ -146,8 +152,9 @@ void PlanBlocks(CityLayout& c, PlanRandom& rnd, std::vector<FireSite>& candidate
                     const float bz1 = row == 0 ? innerZ0 + depth - gap * 0.5f : innerZ1;
                     const float height = rnd.Range(8.0f, 36.0f);
                     const fc::Color color = kBuildingColors[rnd.Range(0, 8)];
-                    c.buildings.push_back(
-                        {{(bx0 + bx1) * 0.5f, 0.15f + height * 0.5f, (bz0 + bz1) * 0.5f}, {bx1 - bx0, height, bz1 - bz0}, color});
+                    c.buildings.push_back({{(bx0 + bx1) * 0.5f, 0.15f + height * 0.5f, (bz0 + bz1) * 0.5f},
+                                           {bx1 - bx0, height, bz1 - bz0},
+                                           color});
                     // The facade toward the street this row faces.
                     const float fz = row == 0 ? bz0 - 1.0f : bz1 + 1.0f;
                     candidates.push_back({{(bx0 + bx1) * 0.5f, 0.15f, fz}, {0, 0, row == 0 ? -1.0f : 1.0f}});

@@ -17,11 +17,11 @@ struct LocationSettings {
     uint32_t seed = 1;
     int blocksX = 5;
     int blocksZ = 5;
-    float blockSize = 60.0f;     // building block edge, metres
+    float blockSize = 60.0f;  // building block edge, metres
     float laneWidth = 4.0f;
     float sidewalkWidth = 3.0f;
-    int fireSites = 14;          // at least as many as the highest mission played
-    bool lake = true;            // a water hazard beyond the last street
+    int fireSites = 14;  // at least as many as the highest mission played
+    bool lake = true;    // a water hazard beyond the last street
     fc::Color skyTop{0.35f, 0.55f, 0.85f, 1};
     fc::Color skyHorizon{0.85f, 0.9f, 0.95f, 1};
     fc::Color ground{0.32f, 0.45f, 0.27f, 1};
@@ -40,15 +40,15 @@ struct FireSite {
 
 struct CarPoint {
     fc::Vector3 position;
-    fc::Vector3 heading;     // lane direction
-    std::vector<int> next;   // indices of points a car may drive to next
+    fc::Vector3 heading;    // lane direction
+    std::vector<int> next;  // indices of points a car may drive to next
 };
 
 struct CityLayout {
     LocationSettings settings;
-    float roadWidth = 0;     // both lanes
-    float pitch = 0;         // street to street
-    fc::Vector3 min, max;    // extent of the streets
+    float roadWidth = 0;         // both lanes
+    float pitch = 0;             // street to street
+    fc::Vector3 min, max;        // extent of the streets
     std::vector<Box> roads;      // carriageway strips (walkable for cars)
     std::vector<Box> sidewalks;  // raised kerbs around each block
     std::vector<Box> buildings;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/pickups.h"
 #include "engine/kits/car_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -13,7 +14,6 @@
 #include "game/firetruck/cameras.h"
 #include "game/firetruck/move_player.h"
 #include "game/firetruck/reswater.h"
-#include "content/pickups.h"
 
 namespace firecity::content {
 namespace {
@@ -40,7 +40,8 @@ fc::GameObject* Empty(const std::string& name, fc::Transform& parent, fc::Vector
     return go;
 }
 
-fc::WheelCollider* Wheel(fc::Transform& body, const std::string& name, fc::Vector3 position, fc::Ref<fc::Transform>& mesh) {
+fc::WheelCollider* Wheel(fc::Transform& body, const std::string& name, fc::Vector3 position,
+                         fc::Ref<fc::Transform>& mesh) {
     fc::GameObject* go = Empty(name, body, position);
     auto* wheel = go->AddComponent<fc::WheelCollider>();
     wheel->radius = 0.5f;
@@ -80,10 +81,14 @@ FireEngineParts BuildFireEngine() {
     Part(fc::PrimitiveType::Cube, "stripe", {0.95f, 0.85f, 0.2f, 1}, t, {0, 1.2f, -0.6f}, {2.42f, 0.15f, 5.82f});
 
     auto* controller = root->AddComponent<fc::CarController>();
-    controller->FrontLeftWheelCollider = Wheel(t, "wheel_fl", {-1.05f, 0.55f, 2.3f}, controller->FrontLeftWheelTransform);
-    controller->FrontRightWheelCollider = Wheel(t, "wheel_fr", {1.05f, 0.55f, 2.3f}, controller->FrontRightWheelTransform);
-    controller->RearLeftWheelCollider = Wheel(t, "wheel_rl", {-1.05f, 0.55f, -2.3f}, controller->RearLeftWheelTransform);
-    controller->RearRightWheelCollider = Wheel(t, "wheel_rr", {1.05f, 0.55f, -2.3f}, controller->RearRightWheelTransform);
+    controller->FrontLeftWheelCollider =
+        Wheel(t, "wheel_fl", {-1.05f, 0.55f, 2.3f}, controller->FrontLeftWheelTransform);
+    controller->FrontRightWheelCollider =
+        Wheel(t, "wheel_fr", {1.05f, 0.55f, 2.3f}, controller->FrontRightWheelTransform);
+    controller->RearLeftWheelCollider =
+        Wheel(t, "wheel_rl", {-1.05f, 0.55f, -2.3f}, controller->RearLeftWheelTransform);
+    controller->RearRightWheelCollider =
+        Wheel(t, "wheel_rr", {1.05f, 0.55f, -2.3f}, controller->RearRightWheelTransform);
     controller->COM = &Empty("COM", t, {0, 0.8f, 0.2f})->transform();
     controller->maxspeed = 37.0f;
 
@@ -133,8 +138,8 @@ FireEngineParts BuildFireEngine() {
     parts.views[5] = Empty("View5", parts.nozzle->transform(), {0, 0, 0});
     parts.views[6] = Empty("View6", parts.nozzle->transform(), {0, 0.6f, -0.8f});
 
-    parts.player = Part(fc::PrimitiveType::Capsule, "Player", {0.95f, 0.75f, 0.1f, 1}, t, {-2.0f, 1.0f, 1.5f},
-                        {0.6f, 0.9f, 0.6f});
+    parts.player =
+        Part(fc::PrimitiveType::Capsule, "Player", {0.95f, 0.75f, 0.1f, 1}, t, {-2.0f, 1.0f, 1.5f}, {0.6f, 0.9f, 0.6f});
     parts.detector = Empty("player_detected", t, {0, 1.0f, 0});
 
     // Water pickups appear on the lanes as the engine passes spawn points.

@@ -18,10 +18,10 @@ class Move_player;
 namespace firecity::content {
 
 struct FireEngineParts {
-    fc::GameObject* root = nullptr;      // "Car_player": body, controller, identity
-    fc::GameObject* nozzle = nullptr;    // turned by the joystick
+    fc::GameObject* root = nullptr;    // "Car_player": body, controller, identity
+    fc::GameObject* nozzle = nullptr;  // turned by the joystick
     fc::GameObject* nozzleRest = nullptr;
-    fc::GameObject* jet = nullptr;       // fx_water: particles and the "water" trigger
+    fc::GameObject* jet = nullptr;  // fx_water: particles and the "water" trigger
     std::array<fc::GameObject*, 2> lamps{};
     std::array<fc::GameObject*, 7> views{};
     fc::GameObject* player = nullptr;    // the crew member, hidden while driving

@@ -27,7 +27,9 @@ fc::GameObject* MakeBox(const Box& box, const std::string& name, fc::Transform& 
     return go;
 }
 
-void MarkWalkable(fc::GameObject& go, fc::NavArea area) { go.AddComponent<fc::NavMeshSource>()->area = area; }
+void MarkWalkable(fc::GameObject& go, fc::NavArea area) {
+    go.AddComponent<fc::NavMeshSource>()->area = area;
+}
 
 fc::GameObject* Effect(fc::Transform& parent, const std::string& name, fc::ParticlePreset preset, fc::Vector3 at) {
     fc::GameObject* go = fc::GameObject::Create(name);
@@ -129,9 +131,8 @@ void BuildCity(const CityLayout& c, fc::GameObject& root) {
 
 LocationData MakeLocation(const LocationSettings& settings) {
     LocationData data;
-    data.levelPrefab = fc::Prefab("Location_" + settings.name, [settings](fc::GameObject& root) {
-        BuildCity(GenerateCity(settings), root);
-    });
+    data.levelPrefab = fc::Prefab("Location_" + settings.name,
+                                  [settings](fc::GameObject& root) { BuildCity(GenerateCity(settings), root); });
     data.skybox = fc::Material::CreateSky("Sky_" + settings.name, settings.skyTop, settings.skyHorizon);
     return data;
 }

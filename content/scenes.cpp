@@ -19,7 +19,9 @@ fc::GameObject* MakeMainCamera(fc::Vector3 position, fc::Vector3 lookAt) {
     return go;
 }
 
-void BuildMenuScene() { MakeMainCamera({0, 1, -10}, {0, 1, 0}); }
+void BuildMenuScene() {
+    MakeMainCamera({0, 1, -10}, {0, 1, 0});
+}
 
 }  // namespace
 
@@ -33,6 +35,8 @@ void RegisterScenes() {
     world.RegisterScene(std::string(Scenes::Game1), BuildMenuScene);
 }
 
-std::string_view FirstScene() { return Scenes::GameMenu; }
+std::string_view FirstScene() {
+    return Scenes::GameMenu;
+}
 
 }  // namespace firecity::content

@@ -29,9 +29,13 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(NextU32() % span));
 }
 
-float Random::value() { return static_cast<float>(NextU32() & 0x7FFFFFu) / 8388607.0f; }
+float Random::value() {
+    return static_cast<float>(NextU32() & 0x7FFFFFu) / 8388607.0f;
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vector2 Random::insideUnitCircle() {
     const float angle = Range(0.0f, 2.0f * Mathf::PI);
@@ -46,13 +50,19 @@ Vector3 Random::onUnitSphere() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+Vector3 Random::insideUnitSphere() {
+    return onUnitSphere() * std::cbrt(value());
+}
 
 Quaternion Random::rotation() {
     return Quaternion::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f));
 }
 
-Random::State Random::state() { return g_state; }
-void Random::setState(const State& s) { g_state = s; }
+Random::State Random::state() {
+    return g_state;
+}
+void Random::setState(const State& s) {
+    g_state = s;
+}
 
 }  // namespace fc

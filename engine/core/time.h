@@ -4,9 +4,9 @@
 namespace fc {
 
 struct TimeState {
-    double time = 0.0;               // scaled time since start
+    double time = 0.0;  // scaled time since start
     double unscaledTime = 0.0;
-    double levelLoadTime = 0.0;      // scaled time at the last scene load
+    double levelLoadTime = 0.0;  // scaled time at the last scene load
     double realtime = 0.0;
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;

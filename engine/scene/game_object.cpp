@@ -7,7 +7,9 @@ namespace fc {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return World::Get().CreateObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return World::Get().CreateObject(std::move(name));
+}
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
@@ -73,9 +75,15 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 // --- Component ---
 
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->CompareTag(t);
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -83,11 +91,19 @@ void Component::setEnabled(bool on) {
     World::Get().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
-Coroutine Component::StartCoroutine(RoutineTask task) { return World::Get().StartRoutine(*this, std::move(task)); }
-void Component::StopCoroutine(Coroutine routine) { World::Get().StopRoutine(routine); }
-void Component::StopAllCoroutines() { World::Get().StopRoutines(*this); }
+Coroutine Component::StartCoroutine(RoutineTask task) {
+    return World::Get().StartRoutine(*this, std::move(task));
+}
+void Component::StopCoroutine(Coroutine routine) {
+    World::Get().StopRoutine(routine);
+}
+void Component::StopAllCoroutines() {
+    World::Get().StopRoutines(*this);
+}
 
 bool Component::SendMessage(std::string_view message, const MessageArg& arg) const {
     return gameObject_->SendMessage(message, arg);

@@ -9,6 +9,8 @@ Object::Object() : anchor_(std::make_shared<detail::Anchor>()), instanceId_(++g_
     anchor_->target = this;
 }
 
-Object::~Object() { anchor_->target = nullptr; }
+Object::~Object() {
+    anchor_->target = nullptr;
+}
 
 }  // namespace fc

@@ -47,9 +47,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
-    T* get() const {
-        return anchor_ && anchor_->target != nullptr ? ptr_ : nullptr;
-    }
+    T* get() const { return anchor_ && anchor_->target != nullptr ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -25,20 +25,28 @@ GameObject* Prefab::Build(const Vector3* position, const Quaternion* rotation, T
     return root;
 }
 
-GameObject* Prefab::Instantiate(Transform* parent) const { return Build(nullptr, nullptr, parent); }
+GameObject* Prefab::Instantiate(Transform* parent) const {
+    return Build(nullptr, nullptr, parent);
+}
 
 GameObject* Prefab::Instantiate(Vector3 position, Quaternion rotation, Transform* parent) const {
     return Build(&position, &rotation, parent);
 }
 
-void Resources::Register(std::string path, Prefab prefab) { Registry()[std::move(path)] = std::move(prefab); }
+void Resources::Register(std::string path, Prefab prefab) {
+    Registry()[std::move(path)] = std::move(prefab);
+}
 
 Prefab Resources::Load(std::string_view path) {
     auto it = Registry().find(path);
     return it == Registry().end() ? Prefab{} : it->second;
 }
 
-bool Resources::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
-void Resources::Clear() { Registry().clear(); }
+bool Resources::Has(std::string_view path) {
+    return Registry().find(path) != Registry().end();
+}
+void Resources::Clear() {
+    Registry().clear();
+}
 
 }  // namespace fc

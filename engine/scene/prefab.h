@@ -33,7 +33,9 @@ private:
     Builder build_;
 };
 
-inline GameObject* Instantiate(const Prefab& prefab) { return prefab.Instantiate(); }
+inline GameObject* Instantiate(const Prefab& prefab) {
+    return prefab.Instantiate();
+}
 inline GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                                Transform* parent = nullptr) {
     return prefab.Instantiate(position, rotation, parent);

@@ -26,7 +26,9 @@ public:
         std::coroutine_handle<promise_type> child;
         std::exception_ptr error;
 
-        RoutineTask get_return_object() { return RoutineTask{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        RoutineTask get_return_object() {
+            return RoutineTask{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -44,7 +44,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     const Vector3 inParent = parent_ == nullptr ? p : parent_->InverseTransformPoint(p);
     const Vector3 unrotated = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(unrotated.z, localScale_.z)};
+    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+            safeDiv(unrotated.z, localScale_.z)};
 }
 
 Vector3 Transform::TransformVector(Vector3 v) const {
@@ -56,7 +57,8 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
     const Vector3 inParent = parent_ == nullptr ? v : parent_->InverseTransformVector(v);
     const Vector3 unrotated = Quaternion::Inverse(localRotation_) * inParent;
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(unrotated.z, localScale_.z)};
+    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+            safeDiv(unrotated.z, localScale_.z)};
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

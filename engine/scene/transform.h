@@ -94,7 +94,9 @@ private:
     static inline unsigned long long changeCount_ = 0;
 };
 
-inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 }  // namespace fc
 

@@ -37,9 +37,13 @@ World& World::Get() {
     return *g_world;
 }
 
-bool World::Exists() { return g_world != nullptr; }
+bool World::Exists() {
+    return g_world != nullptr;
+}
 
-int World::frameIndex() const { return Time::frameCount(); }
+int World::frameIndex() const {
+    return Time::frameCount();
+}
 
 // Index loop: a hook may create another system, which joins the end.
 template <class F>
@@ -74,7 +78,9 @@ void World::Register(Component& c) {
         AwakeComponent(c);
 }
 
-void World::BeginBuild() { ++buildDepth_; }
+void World::BeginBuild() {
+    ++buildDepth_;
+}
 
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
@@ -336,13 +342,20 @@ void World::StopRoutines(const Component& owner) {
 namespace {
 bool Ready(const RoutineTask::promise_type& p, bool endOfFrame) {
     switch (p.wait) {
-        case WaitKind::None: return !endOfFrame;
-        case WaitKind::Seconds: return !endOfFrame && Time::timeAsDouble() + 1e-6 >= p.resumeAt;
-        case WaitKind::SecondsRealtime: return !endOfFrame && Time::s().realtime + 1e-6 >= p.resumeAt;
-        case WaitKind::NextFrame: return !endOfFrame && Time::frameCount() >= p.resumeFrame;
-        case WaitKind::EndOfFrame: return endOfFrame && Time::frameCount() >= p.resumeFrame;
-        case WaitKind::Until: return !endOfFrame && p.until && p.until();
-        case WaitKind::Child: return false;
+        case WaitKind::None:
+            return !endOfFrame;
+        case WaitKind::Seconds:
+            return !endOfFrame && Time::timeAsDouble() + 1e-6 >= p.resumeAt;
+        case WaitKind::SecondsRealtime:
+            return !endOfFrame && Time::s().realtime + 1e-6 >= p.resumeAt;
+        case WaitKind::NextFrame:
+            return !endOfFrame && Time::frameCount() >= p.resumeFrame;
+        case WaitKind::EndOfFrame:
+            return endOfFrame && Time::frameCount() >= p.resumeFrame;
+        case WaitKind::Until:
+            return !endOfFrame && p.until && p.until();
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -397,7 +410,9 @@ void World::RegisterScene(std::string name, std::function<void()> builder) {
     SceneRegistry()[std::move(name)] = std::move(builder);
 }
 
-bool World::HasScene(std::string_view name) const { return SceneRegistry().find(name) != SceneRegistry().end(); }
+bool World::HasScene(std::string_view name) const {
+    return SceneRegistry().find(name) != SceneRegistry().end();
+}
 
 std::vector<std::string> World::SceneNames() const {
     std::vector<std::string> names;
@@ -416,7 +431,8 @@ void World::RequestLoad(std::string name) {
 void World::ClearScene(bool keepSurvivors) {
     std::vector<GameObject*> roots;
     for (auto& go : objects_)
-        if (go->transform().parent() == nullptr && !(keepSurvivors && go->dontDestroyOnLoad_)) roots.push_back(go.get());
+        if (go->transform().parent() == nullptr && !(keepSurvivors && go->dontDestroyOnLoad_))
+            roots.push_back(go.get());
     for (GameObject* go : roots) {
         go->destroyRequested_ = true;
         DestroyNow(*go);
@@ -456,8 +472,14 @@ void World::ResumeRoutinesCleanup() {
 
 // ---------------------------------------------------------------- free functions
 
-void Destroy(Object* object, float delay) { World::Get().Destroy(object, delay); }
-void DontDestroyOnLoad(GameObject* object) { World::Get().DontDestroyOnLoad(object); }
-void SceneManager::LoadScene(const std::string& name) { World::Get().RequestLoad(name); }
+void Destroy(Object* object, float delay) {
+    World::Get().Destroy(object, delay);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    World::Get().DontDestroyOnLoad(object);
+}
+void SceneManager::LoadScene(const std::string& name) {
+    World::Get().RequestLoad(name);
+}
 
 }  // namespace fc

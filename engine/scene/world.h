@@ -21,13 +21,13 @@ namespace fc {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void FixedStep(float /*dt*/) {}      // after the components' FixedUpdate
-    virtual void BeforeUpdate() {}               // after Start, before Update (UI pointer events)
-    virtual void AfterUpdate(float /*dt*/) {}    // after Update, before routines
-    virtual void BeginGUI() {}                   // around the OnGUI pass
+    virtual void FixedStep(float /*dt*/) {}    // after the components' FixedUpdate
+    virtual void BeforeUpdate() {}             // after Start, before Update (UI pointer events)
+    virtual void AfterUpdate(float /*dt*/) {}  // after Update, before routines
+    virtual void BeginGUI() {}                 // around the OnGUI pass
     virtual void EndGUI() {}
-    virtual void Render() {}                     // drawing, before OnGUI
-    virtual void EndFrame() {}                   // after destruction, before a scene load
+    virtual void Render() {}    // drawing, before OnGUI
+    virtual void EndFrame() {}  // after destruction, before a scene load
     virtual void BeforeSceneUnload() {}
     virtual void AfterSceneLoad() {}
     virtual void OnComponentDestroyed(Component&) {}
@@ -116,7 +116,6 @@ public:
     void OnEnabledChanged(Component& c);
     void Register(Component& c);
 
-
 private:
     struct Routine {
         int id;
@@ -167,7 +166,9 @@ private:
 
 // Engine-style free functions game code calls.
 void Destroy(Object* object, float delay = 0.0f);
-inline void Destroy(GameObject& object, float delay = 0.0f) { Destroy(static_cast<Object*>(&object), delay); }
+inline void Destroy(GameObject& object, float delay = 0.0f) {
+    Destroy(static_cast<Object*>(&object), delay);
+}
 void DontDestroyOnLoad(GameObject* object);
 template <class T>
 T* FindObjectOfType() {

@@ -2,6 +2,8 @@
 
 namespace firecity {
 
-void init::Awake() { fc::Instantiate(prefab); }
+void init::Awake() {
+    fc::Instantiate(prefab);
+}
 
 }  // namespace firecity

@@ -5,7 +5,9 @@
 
 namespace firecity {
 
-bool ScreenFader::CaptionTakesPart() const { return text && textOn && text->GetComponent<fc::Renderer>() != nullptr; }
+bool ScreenFader::CaptionTakesPart() const {
+    return text && textOn && text->GetComponent<fc::Renderer>() != nullptr;
+}
 
 void ScreenFader::SetRenderersEnabled(bool on) {
     if (auto* r = GetComponent<fc::Renderer>()) r->setEnabled(on);
@@ -27,11 +29,20 @@ void ScreenFader::Update() {
         fadeState = FadeState::OutEnd;
     }
     switch (fadeState) {
-        case FadeState::In: fadeBalance += fc::Time::deltaTime() * fadeSpeed; break;
-        case FadeState::Out: fadeBalance -= fc::Time::deltaTime() * fadeSpeed; break;
-        case FadeState::Stop: break;
-        case FadeState::InEnd: fadeBalance = fromInDelay + 1.0f; break;
-        case FadeState::OutEnd: fadeBalance = -fromOutDelay; break;
+        case FadeState::In:
+            fadeBalance += fc::Time::deltaTime() * fadeSpeed;
+            break;
+        case FadeState::Out:
+            fadeBalance -= fc::Time::deltaTime() * fadeSpeed;
+            break;
+        case FadeState::Stop:
+            break;
+        case FadeState::InEnd:
+            fadeBalance = fromInDelay + 1.0f;
+            break;
+        case FadeState::OutEnd:
+            fadeBalance = -fromOutDelay;
+            break;
     }
     auto* overlay = GetComponent<fc::Renderer>();
     if (fadeBalance == 0.0f) {

@@ -1,8 +1,8 @@
+#include "content/city_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "content/city_layout.h"
 
 namespace firecity::content {
 namespace {

@@ -1,6 +1,7 @@
+#include "content/scenes.h"
+
 #include <gtest/gtest.h>
 
-#include "content/scenes.h"
 #include "engine/render/particle_system.h"
 #include "game/flow/scene_names.h"
 #include "tests/support/world_fixture.h"

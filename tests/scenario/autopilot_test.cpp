@@ -1,11 +1,12 @@
 // The autopilot plays the shipped game scene through its own controls: with a
 // fixed seed it wins the first three missions, in order, and says so.
+#include "app/autopilot.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/autopilot.h"
 #include "content/scenes.h"
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"

@@ -37,9 +37,13 @@ void WorldFixture::StepSeconds(float seconds, float dt) {
     Step(frames, dt);
 }
 
-void WorldFixture::LoadScene(const std::string& name) { world_->LoadSceneNow(name); }
+void WorldFixture::LoadScene(const std::string& name) {
+    world_->LoadSceneNow(name);
+}
 
-GameObject* WorldFixture::Make(const std::string& name) { return world_->CreateObject(name); }
+GameObject* WorldFixture::Make(const std::string& name) {
+    return world_->CreateObject(name);
+}
 
 void WorldFixture::RestartWorld() {
     world_.reset();

@@ -44,7 +44,8 @@ TEST_F(Lifecycle, FrameOrderAndFixedStepCount) {
     EXPECT_EQ(Time::frameCount(), 1);
     g_calls.clear();
     Step(1, 0.03f);  // 0.01 carried + 0.03 = two steps
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.FixedUpdate", "r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnGUI"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"r.FixedUpdate", "r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnGUI"}));
 }
 
 TEST_F(Lifecycle, TimeScaleZeroPausesFixedStepsAndScaledTime) {

@@ -49,7 +49,7 @@ using Routines = test::WorldFixture;
 
 TEST_F(Routines, WaitsResumeInTheirPhases) {
     auto* w = MakeWith<Waiter>();
-    Step();  // frame 0
+    Step();                           // frame 0
     w->StartCoroutine(w->Seconds());  // runs at once to its first wait
     ASSERT_EQ(w->events.size(), 1u);
     EXPECT_EQ(w->events[0], "begin@1");

@@ -22,11 +22,16 @@ using fc::PlayerPrefs;
 
 TEST(Keys, ComposedKeysAreAPrefixFollowedByDecimalIndices) {
     const std::pair<std::string, std::string> cases[] = {
-        {Keys::LevelCurrent(0), "LevelCurrent0"}, {Keys::LevelEnded(12), "LevelEnded12"},
-        {Keys::Weapon(1, 1), "w11"},              {Keys::Weapon(1, 0), "w10"},
-        {Keys::Weapon(7, 2), "w72"},              {Keys::Upgrade(2), "lvl2"},
-        {Keys::Stars(0, 3), "lvl0_3"},            {Keys::Svalue(1, 2), "Svalue12"},
-        {Keys::Store(3), "store3"},               {Keys::ScoreIn(2), "Score2"},
+        {Keys::LevelCurrent(0), "LevelCurrent0"},
+        {Keys::LevelEnded(12), "LevelEnded12"},
+        {Keys::Weapon(1, 1), "w11"},
+        {Keys::Weapon(1, 0), "w10"},
+        {Keys::Weapon(7, 2), "w72"},
+        {Keys::Upgrade(2), "lvl2"},
+        {Keys::Stars(0, 3), "lvl0_3"},
+        {Keys::Svalue(1, 2), "Svalue12"},
+        {Keys::Store(3), "store3"},
+        {Keys::ScoreIn(2), "Score2"},
     };
     for (const auto& [key, expected] : cases) EXPECT_EQ(key, expected);
     // The two money counters never share a key.
