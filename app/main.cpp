@@ -3,6 +3,7 @@
 // prints what changes on screen.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -47,8 +48,15 @@ int RunHeadless(const Options& o, fc::World& world) {
     }
     // Headless, the picture is what the cameras clear the screen to.
     if (!o.screenshot.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(o.screenshot, ec);  // so an old picture never passes for a new one
         fc::ScreenCapture::CaptureScreenshot(o.screenshot);
         fc::ScreenCapture::WritePending();
+        if (!std::filesystem::exists(o.screenshot, ec)) {
+            std::cerr << "firecity: could not write the screenshot to '" << o.screenshot << "'\n";
+            return 1;
+        }
+        std::cout << "screenshot: " << o.screenshot << "\n";
     }
     return 0;
 }

@@ -12,7 +12,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window or sound and print what changes on screen");
     cli.add_flag("--autoplay", o.autoplay, "Hand the controls to the autopilot");
     cli.add_option("--scene", o.scene, "Scene to start in (default: the main menu)");
-    cli.add_option("--frames", o.frames, "Number of frames to run, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Number of frames to run, then exit")->check(CLI::Range(0, 100000000));
     cli.add_option("--seed", o.seed, "Seed of the random generator (the same seed plays the same game)");
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/firecity)");
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs (default 1/60)")

@@ -1,0 +1,99 @@
+// The firecity program as a user runs it: wrong flags and names exit with
+// status 2 and say what is valid, a headless run repeats itself line for line,
+// and a picture that cannot be written is a failure, not a success.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* binDir = std::getenv("FC_TEST_BIN_DIR");
+        ASSERT_NE(binDir, nullptr) << "FC_TEST_BIN_DIR names the build folder";
+        game_ = std::filesystem::path(binDir) / "app" / "firecity";
+        ASSERT_TRUE(std::filesystem::exists(game_)) << game_;
+    }
+
+    // Runs the game with these flags, without a display and with progress in a fresh folder.
+    Outcome Firecity(const std::string& flags) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + game_.string() + "' --data-dir '" +
+                                    data_.path().string() + "' " + flags + " 2>&1";
+        Outcome run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return run;
+        std::array<char, 4096> buffer{};
+        size_t n = 0;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+        const int raw = pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return run;
+    }
+
+    std::filesystem::path game_;
+    fc::test::TempDir data_;
+};
+
+TEST_F(CommandLine, WrongInputExitsWithStatusTwoAndSaysWhatIsValid) {
+    struct Case {
+        const char* flags;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--headless --scene Nowhere", "unknown scene 'Nowhere'. Valid scenes: Game1, GameMenu, MainMenu"},
+        {"--headless --bogus", "--bogus"},
+        {"--headless --frames -5", "--frames: Value -5 not in range 0 to 100000000"},
+        {"--headless --dt 0", "--dt"},
+        {"--headless --seed abc", "--seed"},
+        {"--headless --width 10", "--width"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const Outcome run = Firecity(c.flags);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    }
+    const Outcome help = Firecity("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--dt", "--autoplay",
+                             "--width", "--height", "--fullscreen", "--screenshot", "--mute"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(CommandLine, AHeadlessRunPrintsTheSameLinesEveryTime) {
+    const Outcome first = Firecity("--headless --scene GameMenu --frames 120 --seed 1");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("[frame 0] scene GameMenu"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("HUD/lvltext: \"Mission: 1\""), std::string::npos) << first.output;
+    // A fresh store again, as on a first start.
+    std::filesystem::remove_all(data_.path());
+    std::filesystem::create_directories(data_.path());
+    const Outcome again = Firecity("--headless --scene GameMenu --frames 120 --seed 1");
+    EXPECT_EQ(again.output, first.output);
+}
+
+TEST_F(CommandLine, AScreenshotThatCannotBeWrittenFails) {
+    const Outcome bad = Firecity("--headless --scene GameMenu --frames 2 --screenshot /proc/firecity-shot.png");
+    EXPECT_EQ(bad.status, 1) << bad.output;
+    EXPECT_NE(bad.output.find("could not write the screenshot"), std::string::npos) << bad.output;
+
+    const std::filesystem::path shot = data_.path() / "pictures" / "shot.png";
+    const Outcome good = Firecity("--headless --scene GameMenu --frames 2 --screenshot '" + shot.string() + "'");
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+}  // namespace
