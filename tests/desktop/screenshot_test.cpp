@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -30,11 +32,20 @@ TEST(WindowScreenshot, GameSceneIsDrawnAtTheWindowSize) {
 
     fc::test::TempDir dir;
     const std::filesystem::path shot = dir.path() / "shot.png";
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + game.string() +
-                                "' --scene GameMenu --frames 20 --width 800 --height 450 --seed 3" + " --data-dir '" +
-                                dir.path().string() + "' --screenshot '" + shot.string() + "' > '" +
-                                (dir.path() / "out.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // Under the sanitizers the GL driver and D-Bus leave allocations of their own at exit; the
+    // leak check of our code is the rest of the suite's, so the windowed child skips it.
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 1024x768x24' env LIBGL_ALWAYS_SOFTWARE=1 "
+        "ASAN_OPTIONS=detect_leaks=0 '" +
+        game.string() + "' --scene GameMenu --frames 20 --width 800 --height 450 --seed 3" + " --data-dir '" +
+        dir.path().string() + "' --screenshot '" + shot.string() + "' > '" + (dir.path() / "out.txt").string() +
+        "' 2>&1";
+    const int status = std::system(command.c_str());
+    if (status != 0) {
+        std::ifstream out(dir.path() / "out.txt");
+        FAIL() << command << "\nexit status " << status << ", it printed:\n"
+               << std::string(std::istreambuf_iterator<char>(out), {});
+    }
     ASSERT_TRUE(std::filesystem::exists(shot));
 
     int w = 0, h = 0, channels = 0;
