@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/particle_system.h"
+#include "engine/ui/ui_driver.h"
 #include "game/flow/scene_names.h"
 #include "tests/support/world_fixture.h"
 
@@ -20,6 +21,23 @@ TEST_F(Flow, EverySceneOfTheGameIsRegisteredUnderItsExactName) {
         EXPECT_EQ(world().sceneName(), name);
     }
     EXPECT_FALSE(world().HasScene(std::string(Scenes::Game2)));
+}
+
+// Every button of the game leads somewhere a player can go on from: the menus
+// still to come offer the way back into the fire engine.
+TEST_F(Flow, EveryOtherSceneLeadsBackToTheFireEngine) {
+    content::RegisterScenes();
+    for (std::string_view name : Scenes::All) {
+        if (name == Scenes::GameMenu) continue;
+        SCOPED_TRACE(std::string(name));
+        LoadScene(std::string(name));
+        Step();
+        fc::GameObject* play = fc::GameObject::Find("play_btn");
+        ASSERT_NE(play, nullptr);
+        fc::UiDriver::Click(*play);
+        Step(3);
+        EXPECT_EQ(world().sceneName(), Scenes::GameMenu);
+    }
 }
 
 // Fire, smoke and the water jet must look like themselves, not like a default white puff.
