@@ -57,7 +57,11 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     };
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
+    // Calls long enough to be felt as a hitch in a 60 fps frame.
+    state.counters["over_4ms"] =
+        static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 4000.0));
 }
 
 void BM_PrefWrite(benchmark::State& state) {

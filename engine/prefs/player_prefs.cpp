@@ -4,12 +4,16 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -156,6 +160,16 @@ private:
     sqlite3_stmt* s_;
 };
 
+std::string JournalMode(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &raw, nullptr) == SQLITE_OK &&
+        sqlite3_step(raw) == SQLITE_ROW)
+        if (const unsigned char* text = sqlite3_column_text(raw, 0)) mode = reinterpret_cast<const char*>(text);
+    sqlite3_finalize(raw);
+    return mode;
+}
+
 int BindKey(sqlite3_stmt* s, std::string_view key) {
     if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return SQLITE_TOOBIG;
     // A null pointer would bind SQL NULL; an empty key is still a key.
@@ -164,6 +178,70 @@ int BindKey(sqlite3_stmt* s, std::string_view key) {
 }
 
 }  // namespace
+
+// Folding the write-ahead log back into the file syncs it to disk, which can
+// take tens of milliseconds: on the game's thread that is a dropped frame
+// every few hundred writes. A second connection does it in the background, so
+// a commit on the game's thread stays a short append to the log. A killed
+// process loses nothing by it: the log holds every commit until it is folded.
+class PrefStore::Checkpointer {
+public:
+    explicit Checkpointer(const fs::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Checkpointer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        sqlite3_close_v2(db_);
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    bool running() const { return thread_.joinable(); }
+
+    // After each commit: a burst of writes is folded soon, a trickle on the next tick.
+    void Committed() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (++commits_ < kCommitsPerCheckpoint) return;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    static constexpr int kCommitsPerCheckpoint = 200;
+    static constexpr std::chrono::milliseconds kTick{2000};
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            wake_.wait_for(lock, kTick, [this] { return stop_ || commits_ >= kCommitsPerCheckpoint; });
+            if (stop_ || commits_ == 0) continue;
+            commits_ = 0;
+            lock.unlock();
+            // Passive: never waits for the game's connection; what it cannot fold now waits for the next one.
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int commits_ = 0;
+    bool stop_ = false;
+};
 
 void PrefStore::DbClose::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
@@ -298,6 +376,12 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& problem) {
     select_ = std::move(select);
     upsert_ = std::move(upsert);
     db_ = std::move(db);
+    // In WAL mode the log is folded in the background; closing folds what is left.
+    if (JournalMode(db_.get()) == "wal") {
+        auto checkpointer = std::make_unique<Checkpointer>(file_);
+        if (checkpointer->running() && Exec(db_.get(), "PRAGMA wal_autocheckpoint=0") == SQLITE_OK)
+            checkpointer_ = std::move(checkpointer);
+    }
     return OpenResult::Ok;
 }
 
@@ -350,7 +434,9 @@ bool PrefStore::Write(std::string_view key, const Value& value) {
         }
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(s);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return false;
+    if (checkpointer_) checkpointer_->Committed();
+    return true;
 }
 
 void PrefStore::Store(std::string_view key, const Value& value) {

@@ -76,6 +76,8 @@ private:
     std::map<std::string, Value, std::less<>> pending_;
     bool failing_ = false;  // a write failure was logged and not yet followed by a success
     mutable bool readFailing_ = false;
+    class Checkpointer;                           // folds the write-ahead log into the file off the game's thread
+    std::unique_ptr<Checkpointer> checkpointer_;  // last: stops before the connection closes
 };
 
 // The process-wide store the game uses. All calls come from the main thread.
