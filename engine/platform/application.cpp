@@ -70,6 +70,11 @@ void Application::Quit() {
     State().quit = true;
 }
 
+void Application::Reset() {
+    State().quit = false;
+    State().lastUrl.clear();
+}
+
 bool Application::quitRequested() {
     return State().quit;
 }

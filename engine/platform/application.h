@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/statics.h"
+
 namespace fc {
 
 class Application {
@@ -26,6 +28,11 @@ public:
 
     static void Quit();
     static bool quitRequested();
+
+    // Forgets a quit request and the last address, as a fresh run starts (between tests).
+    static void Reset();
 };
+
+inline const bool kApplicationResetRegistered = Statics::OnReset(&Application::Reset);
 
 }  // namespace fc

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "engine/platform/application.h"
 #include "tests/support/temp_dir.h"
 
@@ -137,10 +138,13 @@ TEST(ApplicationTest, OpenUrlIsRecordedAndLoggedWithoutAHandler) {
     EXPECT_EQ(log.entries().size(), 1u);
 }
 
-TEST(ApplicationTest, QuitIsRemembered) {
+TEST(ApplicationTest, QuitIsRememberedUntilTheNextRun) {
     EXPECT_FALSE(Application::quitRequested());
     Application::Quit();
     EXPECT_TRUE(Application::quitRequested());
+    // A quit asked for in one test must not end the next one's game loop.
+    Statics::ResetAll();
+    EXPECT_FALSE(Application::quitRequested());
 }
 
 }  // namespace
