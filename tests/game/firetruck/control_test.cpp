@@ -92,6 +92,7 @@ TEST_F(ControlTest, FreshStoreStartsMissionOneInDrivingMode) {
     EXPECT_EQ(c.player_detected->transform().parent(), &s.car->transform());
     const fc::Vector3 pd = c.player_detected->transform().localPosition();
     EXPECT_FLOAT_EQ(pd.x, 0);
+    EXPECT_FLOAT_EQ(pd.y, 1.5f);
     EXPECT_FLOAT_EQ(pd.z, 0);
 
     // The player's vehicle is told apart by its own identity.
@@ -275,6 +276,28 @@ TEST_F(ControlTest, ShortViewListDoesNotCrash) {
     EXPECT_TRUE(C().Pause);
     C().CloseTutor(7);
     EXPECT_EQ(C().cam, 0);
+}
+
+TEST_F(ControlTest, ButtonsThatClearThePick) {
+    ControlScene& s = Build();
+    Control& c = C();
+    struct Case {
+        const char* name;
+        bool onFoot;
+        void (Control::*button)();
+    };
+    for (const Case& k : {Case{"cam at the wheel", false, &Control::ButtonCam},
+                          Case{"cam on foot", true, &Control::ButtonCam}, Case{"drive", false, &Control::ButtonKprD},
+                          Case{"reverse", false, &Control::ButtonKprf}, Case{"play", false, &Control::ButtonPlay}}) {
+        SCOPED_TRACE(k.name);
+        if (Shown(c.by_auto_btn) == k.onFoot) c.ButtonUgon();
+        UI::button = "picked";
+        UI::butt = 2;
+        (c.*k.button)();
+        EXPECT_FALSE(UI::button.has_value());
+        EXPECT_EQ(UI::butt, 0);
+    }
+    EXPECT_FALSE(s.click->oneShots().empty());
 }
 
 TEST_F(ControlTest, SteeringSchemes) {
@@ -602,6 +625,18 @@ TEST_F(ControlTest, LevelEndedAcrossAVisit) {
     EXPECT_EQ(PlayerPrefs::GetInt(Keys::LevelCurrent(0)), 2) << "the chosen mission stays";
 }
 
+TEST_F(ControlTest, ResumingAfterGameOverHidesTheGameOverPanel) {
+    Build();
+    Control& c = C();
+    c.time = kFrame / 2;
+    Step();
+    ASSERT_TRUE(Shown(c.end_menu));
+    c.ButtonPlay();
+    EXPECT_FALSE(Shown(c.end_menu));
+    EXPECT_FALSE(c.Pause);
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
 TEST_F(ControlTest, TimerRunningOutEndsTheGame) {
     ControlScene& s = Build();
     Control& c = C();
@@ -634,6 +669,26 @@ TEST_F(ControlTest, FirstMovementOpensTheFirstPage) {
     EXPECT_TRUE(c.Pause);
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_TRUE(c.tutorOpened);
+}
+
+TEST_F(ControlTest, FirstPageOnlyInMissionOneWithTheTutorialOn) {
+    struct Case {
+        int mission;
+        int tutor;
+        bool opens;
+    };
+    for (const Case& k : {Case{1, 1, true}, Case{2, 1, false}, Case{1, 0, false}}) {
+        SCOPED_TRACE("mission " + std::to_string(k.mission) + ", tutor " + std::to_string(k.tutor));
+        RestartWorld();
+        PlayerPrefs::SetInt(Keys::LevelCurrent(0), k.mission);
+        PlayerPrefs::SetInt(Keys::tutor, k.tutor);
+        ControlScene& s = Build();
+        s.body->setVelocity({3, 0, 0});
+        Step();
+        EXPECT_EQ(C().oneshot, k.opens);
+        EXPECT_EQ(Shown(C().Tutotial[1]), k.opens);
+        EXPECT_EQ(C().Pause, k.opens);
+    }
 }
 
 TEST_F(ControlTest, TutorialChain) {
