@@ -141,6 +141,30 @@ TEST_F(FireSiteTest, SiteBuiltHiddenIsLitWhenFirstShown) {
     EXPECT_EQ(s.bar->fireelement.size(), static_cast<size_t>(kEffects));
 }
 
+TEST_F(FireSiteTest, EffectsHiddenAtCreationAreNeverLit) {
+    world().BeginBuild();
+    fc::GameObject* parent = Make("site");
+    fc::GameObject* fire = Make("fire");
+    fire->transform().SetParent(&parent->transform(), false);
+    std::vector<fc::GameObject*> effects;
+    for (int i = 0; i < kEffects; ++i) {
+        fc::GameObject* flame = Make("flame");
+        flame->transform().SetParent(&parent->transform(), false);
+        flame->AddComponent<fc::ParticleSystem>();
+        effects.push_back(flame);
+    }
+    effects[1]->SetActive(false);
+    auto* bar = fire->AddComponent<firebar>();
+    world().EndBuild();
+    ASSERT_EQ(bar->fireelement.size(), static_cast<size_t>(kEffects - 1));
+    Step();
+    for (int n = 0; n < 20; ++n) {
+        Light({parent, fire, effects, bar});
+        EXPECT_FALSE(effects[1]->activeSelf()) << "lighting " << n;
+        for (const auto& lit : bar->particleFireActive) EXPECT_NE(lit.get(), effects[1]);
+    }
+}
+
 TEST_F(FireSiteTest, LightingShowsOneRandomEffectPerEffectRepeatsAllowed) {
     const Site s = MakeSite({0, 0, 0});
     for (fc::GameObject* e : s.effects) e->SetActive(false);
