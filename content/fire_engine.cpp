@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/pickups.h"
+#include "content/sounds.h"
+#include "engine/audio/audio_source.h"
 #include "engine/kits/car_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -81,6 +83,12 @@ FireEngineParts BuildFireEngine() {
     Part(fc::PrimitiveType::Cube, "stripe", {0.95f, 0.85f, 0.2f, 1}, t, {0, 1.2f, -0.6f}, {2.42f, 0.15f, 5.82f});
 
     auto* controller = root->AddComponent<fc::CarController>();
+    auto* hum = root->AddComponent<fc::AudioSource>();
+    hum->clip = NamedLoop("engine_hum", 2.0f);
+    hum->loop = true;
+    hum->playOnAwake = false;  // the controller starts it while it drives
+    hum->volume = 0.35f;
+    controller->engineSound = hum;
     controller->FrontLeftWheelCollider =
         Wheel(t, "wheel_fl", {-1.05f, 0.55f, 2.3f}, controller->FrontLeftWheelTransform);
     controller->FrontRightWheelCollider =
@@ -120,6 +128,11 @@ FireEngineParts BuildFireEngine() {
     stream->isTrigger = true;
     stream->setCenter({0, 0, 8.0f});
     stream->setSize({1.6f, 1.6f, 16.0f});
+    // Heard while the jet is shown, like its spray.
+    auto* hiss = parts.jet->AddComponent<fc::AudioSource>();
+    hiss->clip = NamedLoop("water_hiss", 2.0f);
+    hiss->loop = true;
+    hiss->volume = 0.4f;
     parts.jet->SetActive(false);
 
     parts.jetControl = parts.nozzle->AddComponent<Move_player>();

@@ -5,6 +5,7 @@
 #include "content/city_layout.h"
 #include "content/fire_engine.h"
 #include "content/location_builder.h"
+#include "content/sounds.h"
 #include "content/ui_factory.h"
 #include "engine/audio/audio_source.h"
 #include "engine/kits/car_camera.h"
@@ -264,11 +265,14 @@ void BuildGameScene() {
     fc::GameObject* controller = fc::GameObject::Create("Control");
     auto* control = controller->AddComponent<Control>();
     controller->AddComponent<fc::AudioSource>()->playOnAwake = false;
+    control->Butt = ClickSound();
     controller->AddComponent<UI>();
     auto* radio = controller->AddComponent<fc::AudioSource>();
     radio->playOnAwake = false;
     radio->loop = true;
+    radio->volume = 0.6f;
     control->radio_source = radio;
+    control->radio = RadioStations();
     control->multiple = 3;
 
     FireEngineParts engine = BuildFireEngine();

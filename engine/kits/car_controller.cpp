@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/kits/steering_wheel.h"
 #include "engine/physics/rigidbody.h"
@@ -152,6 +153,12 @@ void CarController::AntiRoll(Rigidbody& body, WheelCollider* left, WheelCollider
 
 void CarController::Update() {
     PlaceWheelMeshes();
+    if (AudioSource* hum = engineSound.get()) {
+        if (!hum->isPlaying()) hum->Play();
+        // Idle at a low note; revs follow the road speed, and the throttle adds a little on top.
+        const float revs = Mathf::Clamp01(speed() / Mathf::Max(maxspeed, 1.0f));
+        hum->pitch = 0.6f + 0.9f * revs + 0.15f * Mathf::Abs(motor_);
+    }
 }
 
 void CarController::PlaceWheelMeshes() {
@@ -183,6 +190,7 @@ void CarController::OnEnable() {
 
 void CarController::OnDisable() {
     if (dashboard) dashboard->SetActive(false);
+    if (engineSound) engineSound->Stop();
     // Parked: the game also raises the mass; the brakes keep it from rolling meanwhile.
     for (WheelCollider* w : {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(), RearLeftWheelCollider.get(),
                              RearRightWheelCollider.get()}) {

@@ -28,6 +28,8 @@
 
 namespace fc {
 
+class AudioSource;
+
 class Rigidbody;
 class WheelCollider;
 
@@ -52,6 +54,7 @@ public:
     bool steeringWheelControl = false;         // on-screen steering wheel
     Ref<Component> steeringWheel;              // a SteeringWheel on the HUD, when steeringWheelControl
     Ref<GameObject> dashboard;                 // on-screen pedals, pads and gear: shown only while enabled
+    Ref<AudioSource> engineSound;              // the engine's hum: its pitch rises with speed; off while disabled
     float tiltSensitivity = 2.0f;              // full lock at half a g of sideways tilt
     float tiltDeadZone = 0.05f;                // g of tilt that reads as straight ahead
     std::string brakeAxisName = "Brake";       // the brake pedal's virtual axis

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/scenes.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/kits/car_camera.h"
 #include "engine/kits/car_controller.h"
@@ -127,6 +128,39 @@ TEST_F(FireMission, LeavingAndEnteringTheEngineSwitchMassCamerasAndControls) {
     EXPECT_FALSE(control->my_camera->enabled());
     EXPECT_TRUE(gas->activeInHierarchy());
     EXPECT_EQ(control->CarCamera->playerCar.get(), control->car_transform.get());
+}
+
+// What a player hears: the engine hums while driven and rises with speed, stops
+// when parked; the jet hisses while it sprays; RADIO plays a station.
+TEST_F(FireMission, TheEngineHumsTheJetHissesAndTheRadioPlays) {
+    auto* hum = control->car_transform->GetComponent<fc::AudioSource>();
+    ASSERT_NE(hum, nullptr);
+    Step(2);
+    EXPECT_TRUE(hum->isPlaying());
+    const float idle = hum->pitch;
+    fc::Input::SetAxis("Vertical", 1, "test");
+    StepSeconds(3);
+    fc::Input::SetAxis("Vertical", 0, "test");
+    EXPECT_GT(hum->pitch, idle + 0.2f);
+
+    ASSERT_FALSE(control->radio.empty());
+    EXPECT_GT(control->radio[0]->length(), 1.0f);
+    fc::UiDriver::Click(*fc::GameObject::Find("radio_btn"));
+    Step(2);
+    ASSERT_TRUE(control->radio_source);
+    EXPECT_TRUE(control->radio_source->isPlaying());
+
+    fc::UiDriver::Click(*control->by_auto_btn);
+    Step(3);
+    EXPECT_FALSE(hum->isPlaying());
+    control->move_Player->WaterButton(true);
+    Step(3);
+    auto* hiss = control->move_Player->fx_water->GetComponent<fc::AudioSource>();
+    ASSERT_NE(hiss, nullptr);
+    EXPECT_TRUE(hiss->isPlaying());
+    control->move_Player->WaterButton(false);
+    Step(3);
+    EXPECT_FALSE(control->move_Player->fx_water->activeInHierarchy());
 }
 
 // At a desk the arrow keys aim the nozzle on foot, through the joystick knob.

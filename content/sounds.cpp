@@ -1,0 +1,79 @@
+#include "content/sounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace firecity::content {
+namespace {
+
+constexpr int kRate = 22050;
+
+// Semitones from A4; a negative step is a rest.
+struct Tune {
+    const char* name;
+    float beatSeconds;
+    std::vector<int> melody;
+    std::vector<int> bass;  // one note per four melody steps
+};
+
+float Hz(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
+
+constexpr int kRest = -100;
+
+fc::AudioClipPtr Render(const Tune& tune) {
+    const int stepSamples = static_cast<int>(tune.beatSeconds * kRate);
+    const int steps = static_cast<int>(tune.melody.size());
+    std::vector<float> data(static_cast<size_t>(stepSamples * steps), 0.0f);
+    constexpr float kTwoPi = 6.2831853f;
+    for (int s = 0; s < steps; ++s) {
+        const int note = tune.melody[static_cast<size_t>(s)];
+        const int bassNote = tune.bass.empty() ? kRest : tune.bass[static_cast<size_t>(s / 4) % tune.bass.size()];
+        for (int i = 0; i < stepSamples; ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            // Plucked: a quick attack and an exponential fall, so notes never click.
+            const float envelope = std::min(1.0f, t * 200.0f) * std::exp(-t * 5.0f);
+            float v = 0.0f;
+            if (note != kRest) {
+                const float f = Hz(note);
+                v += 0.22f * envelope * (std::sin(kTwoPi * f * t) + 0.3f * std::sin(2.0f * kTwoPi * f * t));
+            }
+            if (bassNote != kRest) {
+                // The bass note starts with its bar and rings on through it.
+                const float tb = t + static_cast<float>((s % 4) * stepSamples) / kRate;
+                v += 0.18f * std::min(1.0f, tb * 200.0f) * std::exp(-tb * 2.0f) * std::sin(kTwoPi * Hz(bassNote) * tb);
+            }
+            data[static_cast<size_t>(s * stepSamples + i)] = v;
+        }
+    }
+    auto clip = fc::AudioClip::Create(tune.name, stepSamples * steps, 1, kRate);
+    clip->SetData(data, 0);
+    return clip;
+}
+
+}  // namespace
+
+fc::AudioClipPtr ClickSound() {
+    return fc::AudioClip::CreateTone("click", 0.05f, 1400.0f, 0.35f);
+}
+
+std::vector<fc::AudioClipPtr> RadioStations() {
+    const Tune tunes[] = {
+        {"radio_city_pop", 0.25f, {3, 7, 10, 7, 5, 8, 12, 8, 3, 7, 10, 15, 14, 10, 7, 5}, {-21, -16, -21, -14}},
+        {"radio_night_drive",
+         0.35f,
+         {0, kRest, 3, 5, 7, kRest, 5, 3, 0, kRest, -2, 0, 3, kRest, kRest, kRest},
+         {-24, -20, -17, -19}},
+        {"radio_fast_lane", 0.18f, {12, 10, 7, 10, 12, 15, 12, 10, 7, 5, 3, 5, 7, 10, 7, 5}, {-12, -17, -14, -19}},
+    };
+    std::vector<fc::AudioClipPtr> clips;
+    for (const Tune& t : tunes) clips.push_back(Render(t));
+    return clips;
+}
+
+fc::AudioClipPtr NamedLoop(const std::string& name, float seconds) {
+    return fc::AudioClip::Create(name, static_cast<int>(seconds * kRate), 1, kRate);
+}
+
+}  // namespace firecity::content
