@@ -42,8 +42,21 @@ struct TriggerCase {
     Arrival arrival;
 };
 
-class NavAgentTriggerTest : public NavFixture, public ::testing::WithParamInterface<TriggerCase> {};
-class NavAgentMoverTest : public NavFixture {};
+// A 4 x 2 x 4 zone centred at `at`, for the walkers to cross, with a log of what reaches it.
+class ZoneFixture : public NavFixture {
+protected:
+    ContactLog* MakeZone(Vector3 at, bool trigger = true) {
+        GameObject* zone = Make("Zone");
+        zone->transform().setPosition(at);
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->setSize({4, 2, 4});
+        box->isTrigger = trigger;
+        return zone->AddComponent<ContactLog>();
+    }
+};
+
+class NavAgentTriggerTest : public ZoneFixture, public ::testing::WithParamInterface<TriggerCase> {};
+class NavAgentMoverTest : public ZoneFixture {};
 
 TEST_P(NavAgentTriggerTest, WalkingThroughAStaticZoneGivesEnterStayExitOnceEach) {
     const Arrival arrival = GetParam().arrival;
@@ -52,12 +65,7 @@ TEST_P(NavAgentTriggerTest, WalkingThroughAStaticZoneGivesEnterStayExitOnceEach)
     Box({0, -0.1f, 0}, {60, 0.2f, 10}, NavArea::Ground);
     NavMesh::Build();
 
-    GameObject* zone = Make("Zone");
-    zone->transform().setPosition({0, 1, 0});
-    auto* zoneBox = zone->AddComponent<BoxCollider>();
-    zoneBox->setSize({4, 2, 4});
-    zoneBox->isTrigger = zoneIsTrigger;
-    auto* zoneLog = zone->AddComponent<ContactLog>();
+    ContactLog* zoneLog = MakeZone({0, 1, 0}, zoneIsTrigger);
 
     GameObject* walker = Make("Walker");
     walker->transform().setPosition({-15, 0, 0});
@@ -108,12 +116,7 @@ TEST_F(NavAgentMoverTest, RemovedAgentLeavesAStaticCollider) {
     Step(5);
     EXPECT_FALSE(PhysicsWorld::IsMover(*walker->GetComponent<SphereCollider>()));
 
-    GameObject* zone = Make("Zone");
-    zone->transform().setPosition({-15, 1, 0});
-    auto* box = zone->AddComponent<BoxCollider>();
-    box->setSize({4, 2, 4});
-    box->isTrigger = true;
-    auto* zoneLog = zone->AddComponent<ContactLog>();
+    ContactLog* zoneLog = MakeZone({-15, 1, 0});
     Step(30);
     EXPECT_TRUE(zoneLog->calls.empty());
 }
@@ -123,12 +126,7 @@ TEST_F(NavAgentMoverTest, RemovedAgentLeavesAStaticCollider) {
 TEST_F(NavAgentMoverTest, AgentDisabledInsideAZoneExitsAndEntersAgainWhenEnabled) {
     Box({0, -0.1f, 0}, {60, 0.2f, 10}, NavArea::Ground);
     NavMesh::Build();
-    GameObject* zone = Make("Zone");
-    zone->transform().setPosition({0, 1, 0});
-    auto* box = zone->AddComponent<BoxCollider>();
-    box->setSize({4, 2, 4});
-    box->isTrigger = true;
-    auto* zoneLog = zone->AddComponent<ContactLog>();
+    ContactLog* zoneLog = MakeZone({0, 1, 0});
     GameObject* walker = Make("Walker");
     walker->transform().setPosition({-15, 0, 0});
     walker->AddComponent<SphereCollider>()->setCenter({0, 1, 0});
@@ -161,12 +159,7 @@ TEST_F(NavAgentMoverTest, ChildCollidersOfAnAgentMeetStaticTriggers) {
         SCOPED_TRACE(agentFirst ? "agent first" : "child collider first");
         Box({0, -0.1f, 0}, {60, 0.2f, 10}, NavArea::Ground);
         NavMesh::Build();
-        GameObject* zone = Make("Zone");
-        zone->transform().setPosition({0, 1, 0});
-        auto* box = zone->AddComponent<BoxCollider>();
-        box->setSize({4, 2, 4});
-        box->isTrigger = true;
-        auto* zoneLog = zone->AddComponent<ContactLog>();
+        ContactLog* zoneLog = MakeZone({0, 1, 0});
 
         GameObject* walker = Make("Walker");
         walker->transform().setPosition({-15, 0, 0});
@@ -181,7 +174,7 @@ TEST_F(NavAgentMoverTest, ChildCollidersOfAnAgentMeetStaticTriggers) {
         EXPECT_LE(StepUntilArrived(*agent, 20 * 60), 20 * 60);
         EXPECT_TRUE(PhysicsWorld::IsMover(*sphere));
         EXPECT_EQ(zoneLog->calls, Passage("HitBox"));
-        Destroy(zone);
+        Destroy(&zoneLog->gameObject());
         Destroy(walker);
         Step(2);
     }
