@@ -216,7 +216,7 @@ Hud BuildHud(Control& control, const FireEngineParts& engine) {
     control.WinMenu = win;
 
     fc::Text* mission =
-        MakeText(canvas, "misstext", {kCenter, {0, 140}, {600, 60}}, "The fire is out!", 40, {1, 0.85f, 0.3f, 1});
+        MakeText(canvas, "misstext", {kCenter, {0, 182}, {600, 60}}, "The fire is out!", 40, {1, 0.85f, 0.3f, 1});
     mission->gameObject().SetActive(false);
     control.misstext = &mission->gameObject();
     CurrentLinks().missionText = &mission->gameObject();

@@ -5,7 +5,15 @@
 
 namespace fc {
 
+void CarCamera::OnEnable() {
+    Follow(true);
+}
+
 void CarCamera::LateUpdate() {
+    Follow(false);
+}
+
+void CarCamera::Follow(bool snap) {
     const Transform* car = playerCar.get();
     if (car == nullptr) return;
     Transform& self = transform();
@@ -16,8 +24,8 @@ void CarCamera::LateUpdate() {
     const Vector3 carPos = car->position();
     const float wantedAngle = car->eulerAngles().y;
     const float wantedHeight = carPos.y + height;
-    const float angle = Mathf::LerpAngle(self.eulerAngles().y, wantedAngle, rotationDamping * dt);
-    const float y = Mathf::Lerp(self.position().y, wantedHeight, heightDamping * dt);
+    const float angle = snap ? wantedAngle : Mathf::LerpAngle(self.eulerAngles().y, wantedAngle, rotationDamping * dt);
+    const float y = snap ? wantedHeight : Mathf::Lerp(self.position().y, wantedHeight, heightDamping * dt);
 
     Vector3 pos = carPos - Quaternion::Euler(0.0f, angle, 0.0f) * Vector3::forward() * distance;
     pos.y = y;

@@ -69,10 +69,23 @@ TEST_F(CarCameraTest, DisabledOrWithoutACarLeavesTheCameraWhereItIs) {
     EXPECT_EQ(cam->transform().position(), parked);
     EXPECT_EQ(cam->transform().rotation(), facing);
 
-    cam->setEnabled(true);
     cam->playerCar = nullptr;
+    cam->setEnabled(true);
     StepSeconds(1);
     EXPECT_EQ(cam->transform().position(), parked);
+}
+
+// Switched on (back at the wheel, or while the game is paused under a panel), the
+// camera is behind the car at once, not wherever the other camera left it.
+TEST_F(CarCameraTest, SwitchedOnItStartsBehindTheCarAtOnce) {
+    cam->setEnabled(false);
+    car->transform().setEulerAngles({0, 90, 0});
+    Time::setTimeScale(0.0f);  // paused: nothing would ease
+    cam->setEnabled(true);
+    ExpectBehindAndLooking(90);
+    Step();
+    ExpectBehindAndLooking(90);
+    Time::setTimeScale(1.0f);
 }
 
 }  // namespace

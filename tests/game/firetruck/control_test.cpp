@@ -202,7 +202,10 @@ TEST_F(ControlTest, LeavingAndEnteringTheVehicle) {
     EXPECT_TRUE(s.driver->enabled());
     EXPECT_TRUE(s.chase->enabled());
     EXPECT_EQ(s.chase->playerCar.get(), &s.car->transform());
-    EXPECT_EQ(s.chase->transform().position(), s.car->transform().position());
+    // Moved to the vehicle and switched on: the chase camera starts right behind it, not where it was.
+    const fc::Vector3 behind = s.chase->transform().position() - s.car->transform().position();
+    EXPECT_NEAR(fc::Vector2(behind.x, behind.z).magnitude(), s.chase->distance, 1e-3f);
+    EXPECT_NEAR(behind.y, s.chase->height, 1e-3f);
     EXPECT_FALSE(s.follow->enabled());
     EXPECT_FALSE(s.joystick->enabled());
     EXPECT_FALSE(Shown(c.move_btn));
