@@ -85,6 +85,12 @@ void Autopilot::Start() {
     }
 }
 
+fc::GameObject* Autopilot::Cached(fc::Ref<fc::GameObject>& ref, const char* name) {
+    // Looked up once per scene: a search by name walks every object.
+    if (!ref) ref = fc::GameObject::Find(name);
+    return ref.get();
+}
+
 bool Autopilot::ClickIfShown(const char* name) {
     fc::GameObject* go = fc::GameObject::Find(name);
     if (go == nullptr) return false;
@@ -306,7 +312,7 @@ void Autopilot::SetFingers(bool joystick, fc::Vector2 offset, bool water) {
         joystickDown_ = joystick;
     }
     if (water || waterDown_) {
-        fc::GameObject* button = fc::GameObject::Find("water_btn");
+        fc::GameObject* button = Cached(waterButton_, "water_btn");
         fc::Touch touch;
         touch.fingerId = kWaterFinger;
         touch.position = button != nullptr ? ScreenCentre(*button) : fc::Vector2{};
@@ -342,7 +348,7 @@ void Autopilot::Aim(Control& control) {
     const fc::Vector3 euler = nozzle.eulerAngles();
     const float yawError = fc::Mathf::DeltaAngle(euler.y, wantedYaw);
     const float pitchError = wantedPitch - (euler.x > 180.0f ? euler.x - 360.0f : euler.x);
-    if (fc::GameObject* knob = fc::GameObject::Find("joystick_knob"); knob != nullptr && !joystickDown_)
+    if (fc::GameObject* knob = Cached(knob_, "joystick_knob"); knob != nullptr && !joystickDown_)
         joystickStart_ = ScreenCentre(*knob);
     const fc::Vector2 offset{fc::Mathf::Clamp(yawError * 3.0f, -90.0f, 90.0f),
                              fc::Mathf::Clamp(pitchError * 3.0f, -90.0f, 90.0f)};

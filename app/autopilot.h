@@ -44,6 +44,7 @@ private:
     void SetFingers(bool joystick, fc::Vector2 joystickOffset, bool water);
     void LiftFingers();
     bool ClickIfShown(const char* name);
+    fc::GameObject* Cached(fc::Ref<fc::GameObject>& ref, const char* name);
     fc::GameObject* TargetFire(const Control& control) const;
     void Say(const std::string& line);
 
@@ -62,6 +63,7 @@ private:
     bool joystickDown_ = false;
     bool waterDown_ = false;
     fc::Vector2 joystickStart_;
+    fc::Ref<fc::GameObject> waterButton_, knob_;
 };
 
 // Puts an autopilot into every game scene that loads (a replay loads a fresh one).

@@ -59,17 +59,21 @@ fc::AudioClipPtr ClickSound() {
 }
 
 std::vector<fc::AudioClipPtr> RadioStations() {
-    const Tune tunes[] = {
-        {"radio_city_pop", 0.25f, {3, 7, 10, 7, 5, 8, 12, 8, 3, 7, 10, 15, 14, 10, 7, 5}, {-21, -16, -21, -14}},
-        {"radio_night_drive",
-         0.35f,
-         {0, kRest, 3, 5, 7, kRest, 5, 3, 0, kRest, -2, 0, 3, kRest, kRest, kRest},
-         {-24, -20, -17, -19}},
-        {"radio_fast_lane", 0.18f, {12, 10, 7, 10, 12, 15, 12, 10, 7, 5, 3, 5, 7, 10, 7, 5}, {-12, -17, -14, -19}},
-    };
-    std::vector<fc::AudioClipPtr> clips;
-    for (const Tune& t : tunes) clips.push_back(Render(t));
-    return clips;
+    // Rendered once for the run: the game scene is built again after every mission.
+    static const std::vector<fc::AudioClipPtr> stations = [] {
+        const Tune tunes[] = {
+            {"radio_city_pop", 0.25f, {3, 7, 10, 7, 5, 8, 12, 8, 3, 7, 10, 15, 14, 10, 7, 5}, {-21, -16, -21, -14}},
+            {"radio_night_drive",
+             0.35f,
+             {0, kRest, 3, 5, 7, kRest, 5, 3, 0, kRest, -2, 0, 3, kRest, kRest, kRest},
+             {-24, -20, -17, -19}},
+            {"radio_fast_lane", 0.18f, {12, 10, 7, 10, 12, 15, 12, 10, 7, 5, 3, 5, 7, 10, 7, 5}, {-12, -17, -14, -19}},
+        };
+        std::vector<fc::AudioClipPtr> clips;
+        for (const Tune& t : tunes) clips.push_back(Render(t));
+        return clips;
+    }();
+    return stations;
 }
 
 fc::AudioClipPtr NamedLoop(const std::string& name, float seconds) {

@@ -98,7 +98,7 @@ void VirtualJoystick::Update() {
         if (!dragging()) TryPress();
         if (dragging() && PointerPosition(p)) PlaceKnob(Vector2::ClampMagnitude(p - start_, movementRange));
         if (!dragging() && followAxes) {
-            const std::string own = AxisSource();
+            const std::string& own = AxisSource();
             const Vector2 pushed{horizontalAxisName.empty() ? 0.0f : Input::GetAxisExcept(horizontalAxisName, own),
                                  verticalAxisName.empty() ? 0.0f : Input::GetAxisExcept(verticalAxisName, own)};
             PlaceKnob(Vector2::ClampMagnitude(pushed, 1.0f) * movementRange);
@@ -114,12 +114,13 @@ void VirtualJoystick::Update() {
     Publish();
 }
 
-std::string VirtualJoystick::AxisSource() const {
-    return "VirtualJoystick#" + std::to_string(GetInstanceID());
+const std::string& VirtualJoystick::AxisSource() const {
+    if (source_.empty()) source_ = "VirtualJoystick#" + std::to_string(GetInstanceID());
+    return source_;
 }
 
 void VirtualJoystick::Publish() {
-    const std::string source = AxisSource();
+    const std::string& source = AxisSource();
     if (!horizontalAxisName.empty()) Input::SetAxis(horizontalAxisName, feedAxes ? value_.x : 0.0f, source);
     if (!verticalAxisName.empty()) Input::SetAxis(verticalAxisName, feedAxes ? value_.y : 0.0f, source);
     if (GameObject* t = target.get()) t->SendMessage("SetJoy", value_);

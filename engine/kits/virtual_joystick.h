@@ -58,13 +58,15 @@ private:
     void PlaceKnob(Vector2 offset);
     void Release();
     void Publish();
-    std::string AxisSource() const;
+    // The name its axis values go under, made once: the joystick feeds them every frame.
+    const std::string& AxisSource() const;
 
     Vector2 start_;
     Vector2 restAnchored_;
     Vector2 offset_;
     Vector2 value_;
     int fingerId_ = kNone;
+    mutable std::string source_;
 };
 
 }  // namespace fc
