@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace fc {
 
@@ -47,9 +49,21 @@ void PedalButton::Update() {
     Apply();
 }
 
+void PedalButton::OnEnable() {
+    // Only the presses that still hold while it was away count.
+    if (World::Exists()) {
+        const EventSystem* events = World::Get().FindSystem<EventSystem>();
+        std::erase_if(pointers_,
+                      [this, events](int id) { return events == nullptr || !events->IsPressing(id, gameObject()); });
+    } else {
+        pointers_.clear();
+    }
+    Apply();
+}
+
 void PedalButton::OnDisable() {
     Selectable::OnDisable();
-    pointers_.clear();
+    // A hold in code ends with the pedal; a pointer may still be down when it shows again.
     held_ = false;
     Apply();
 }

@@ -10,6 +10,10 @@
 //   brake: axisName "Brake",    pressedValue 1  (CarController::brakeAxisName)
 // A brake that should also back up when stopped, as the down arrow does, is
 // axisName "Vertical" with pressedValue -1.
+//
+// Hidden while held (a pause hides the dashboard), the pedal lets go of its
+// axis but remembers the pointer: shown again with that pointer still down on
+// it, it holds again without a new press.
 #include <string>
 #include <vector>
 
@@ -29,6 +33,7 @@ public:
     void SetHeld(bool on);
 
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;

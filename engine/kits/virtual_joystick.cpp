@@ -31,9 +31,7 @@ void VirtualJoystick::CaptureRest() {
 }
 
 bool VirtualJoystick::Hidden() const {
-    for (const Transform* t = &transform(); t != nullptr; t = t->parent())
-        if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c != nullptr && !c->enabled()) return true;
-    return false;
+    return Canvas::DisabledAbove(transform());
 }
 
 bool VirtualJoystick::InReach(Vector2 p) const {
@@ -90,8 +88,11 @@ void VirtualJoystick::Release() {
 void VirtualJoystick::Update() {
     // Idle, the knob follows its layout, so a HUD laid out late or a resized screen moves the rest too.
     if (!dragging()) CaptureRest();
-    if (Hidden()) {
-        if (dragging()) Release();
+    const bool hidden = Hidden();
+    if (hidden) {
+        // A finger held through a pause keeps the knob; it lets go only when the finger lifts.
+        Vector2 p;
+        if (dragging() && !PointerPosition(p)) Release();
     } else {
         Vector2 p;
         if (dragging() && !PointerPosition(p)) Release();
@@ -110,7 +111,7 @@ void VirtualJoystick::Update() {
     const Vector2 raw = Vector2::ClampMagnitude(offset_ / range, 1.0f);
     const float m = raw.magnitude();
     // Rescaled past the dead zone so the value rises from 0 without a jump.
-    value_ = m <= dz || dz >= 1.0f ? Vector2{} : raw * ((m - dz) / (1.0f - dz) / m);
+    value_ = hidden || m <= dz || dz >= 1.0f ? Vector2{} : raw * ((m - dz) / (1.0f - dz) / m);
     Publish();
 }
 

@@ -13,8 +13,9 @@
 // A press counts when it lands within movementRange of the rest position or
 // on the knob's own rect. Touches are read first; the mouse stands in when
 // nothing touches the screen. While a canvas above the knob is disabled (the
-// HUD hides it that way) the joystick takes no presses and lets go of the one
-// it holds. With followAxes, an idle knob is pushed by the other sources of its
+// HUD hides it that way, also during a pause) the joystick takes no presses
+// and reads 0, but a finger that still holds it keeps the knob: shown again,
+// it steers on from where it is. With followAxes, an idle knob is pushed by the other sources of its
 // axes (arrow keys, a game pad's stick).
 #include <string>
 

@@ -33,7 +33,8 @@ void Walk(const GameObject& go, const RectTransform::Placement& placement, const
         return;
     for (const auto& c : go.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->enabled() && !g->destroyRequested())
-            out.push_back({g, placement.screen(), DrawColor(*g)});
+            out.push_back({g, placement.screen(), DrawColor(*g), placement.rotation, placement.origin,
+                           placement.unturnedScreen()});
     for (const Transform* child : go.transform().children()) {
         const GameObject& cgo = child->gameObject();
         const auto* rt = cgo.GetComponent<RectTransform>();
@@ -105,6 +106,12 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
         return a->GetInstanceID() < b->GetInstanceID();  // the newer canvas on top
     });
     return roots;
+}
+
+bool Canvas::DisabledAbove(const Transform& t) {
+    for (const Transform* at = &t; at != nullptr; at = at->parent())
+        if (const Canvas* c = at->gameObject().GetComponent<Canvas>(); c != nullptr && !c->enabled()) return true;
+    return false;
 }
 
 void Canvas::Awake() {

@@ -20,8 +20,11 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // own, tinted by the control it shows the state of, faded by renderAlpha).
 struct UiDrawItem {
     Graphic* graphic = nullptr;
-    Rect screenRect;
+    Rect screenRect;  // the screen box it covers (around its turned corners), for hits
     Color color;
+    float rotation = 0.0f;  // degrees counter-clockwise about pivot, from itself and its parents
+    Vector2 pivot;          // screen pixels
+    Rect unturned;          // where it lands before the turn: draw here, then turn about pivot
 };
 
 class Canvas final : public Component {
@@ -46,6 +49,8 @@ public:
     void CollectDrawList(std::vector<UiDrawItem>& out) const;
     // Enabled root canvases, bottom first: by sortingOrder, then creation.
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    // True when a canvas on this object or above it is disabled (the HUD hides a group that way).
+    static bool DisabledAbove(const Transform& t);
 
     void Awake() override;
     void OnEnable() override;

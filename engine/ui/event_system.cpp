@@ -73,6 +73,11 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return it != pointers_.end() && it->second.over;
 }
 
+bool EventSystem::IsPressing(int pointerId, const GameObject& go) const {
+    const auto it = pointers_.find(pointerId);
+    return it != pointers_.end() && it->second.down && it->second.data.pointerPress.get() == &go;
+}
+
 void EventSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
     targetsDirty_ = true;

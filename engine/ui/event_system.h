@@ -84,6 +84,10 @@ public:
 
     // True while the pointer is over a raycast target (the mouse is -1).
     bool IsPointerOverGameObject(int pointerId = -1) const;
+    // True while the pointer is held down on a press this object took (the
+    // object may be hidden meanwhile: a control shown again asks whether its
+    // press still holds).
+    bool IsPressing(int pointerId, const GameObject& go) const;
     // The topmost raycast target under a screen point, or null.
     GameObject* Raycast(Vector2 screenPoint);
 

@@ -1,5 +1,8 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
@@ -18,17 +21,44 @@ float SafeDiv(float a, float b) {
     return std::fabs(b) > 1e-6f ? a / b : 0.0f;
 }
 
+Vector2 Turn(Vector2 v, float degrees) {
+    if (degrees == 0.0f) return v;
+    const float a = degrees * Mathf::Deg2Rad;
+    const float c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 }  // namespace
 
+Vector2 RectTransform::Placement::ToScreen(Vector2 p) const {
+    return origin + Turn({scale.x * p.x, scale.y * p.y}, rotation);
+}
+
+Vector2 RectTransform::Placement::ToLocalDelta(Vector2 d) const {
+    const Vector2 u = Turn(d, -rotation);
+    return {SafeDiv(u.x, scale.x), SafeDiv(u.y, scale.y)};
+}
+
 Vector2 RectTransform::Placement::ToLocal(Vector2 s) const {
-    return {SafeDiv(s.x - origin.x, scale.x), SafeDiv(s.y - origin.y, scale.y)};
+    return ToLocalDelta(s - origin);
 }
 
 Rect RectTransform::Placement::ToScreen(const Rect& r) const {
-    const Vector2 a = ToScreen(Vector2{r.x, r.y});
-    const Vector2 b = ToScreen(Vector2{r.xMax(), r.yMax()});
+    const Vector2 corners[4] = {ToScreen(Vector2{r.x, r.y}), ToScreen(Vector2{r.xMax(), r.y}),
+                                ToScreen(Vector2{r.x, r.yMax()}), ToScreen(Vector2{r.xMax(), r.yMax()})};
     // A negative scale mirrors the rect; keep width and height positive.
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    Vector2 lo = corners[0], hi = corners[0];
+    for (const Vector2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+Rect RectTransform::Placement::unturnedScreen() const {
+    Placement flat = *this;
+    flat.rotation = 0.0f;
+    return flat.screen();
 }
 
 RectTransform::Placement RectTransform::PlaceIn(const Placement& parent) const {
@@ -43,6 +73,7 @@ RectTransform::Placement RectTransform::PlaceIn(const Placement& parent) const {
     out.local = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
     out.origin = parent.ToScreen(pivotInParent);
     out.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
+    out.rotation = parent.rotation + transform().localEulerAngles().z;
     return out;
 }
 
@@ -68,7 +99,7 @@ void RectTransform::setScreenPosition(Vector2 p) {
     // Where the pivot sits with no offset; the offset is what is left over.
     anchoredPosition = {0.0f, 0.0f};
     const Vector2 zero = PlaceIn(parent).origin;
-    anchoredPosition = {SafeDiv(p.x - zero.x, parent.scale.x), SafeDiv(p.y - zero.y, parent.scale.y)};
+    anchoredPosition = parent.ToLocalDelta(p - zero);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

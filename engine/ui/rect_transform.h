@@ -2,7 +2,10 @@
 // The layout of a UI element: anchors in its parent's rect, a pivot, an
 // offset and a size, in canvas units. It sits next to the object's Transform,
 // which keeps the hierarchy; layout is read from the RectTransforms alone
-// (plus each object's local scale), up to the canvas.
+// (plus each object's local scale and its local turn about z), up to the
+// canvas. A turned element turns about its pivot, counter-clockwise on screen
+// for a positive angle, and carries its children round with it (a radar disc
+// and its blips).
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
@@ -20,15 +23,21 @@ public:
     Vector2 sizeDelta{100.0f, 100.0f};
     Vector2 pivot{0.5f, 0.5f};
 
-    // Where a rect lands on the screen: screen = origin + scale * local.
+    // Where a rect lands on the screen: screen = origin + turn(rotation) * (scale * local).
     struct Placement {
         Rect local;                 // own rect in canvas units, relative to the pivot
         Vector2 origin;             // the pivot in screen pixels
         Vector2 scale{1.0f, 1.0f};  // screen pixels per canvas unit
-        Vector2 ToScreen(Vector2 p) const { return {origin.x + scale.x * p.x, origin.y + scale.y * p.y}; }
+        float rotation = 0.0f;      // degrees about the pivot, counter-clockwise on screen
+        Vector2 ToScreen(Vector2 p) const;
         Vector2 ToLocal(Vector2 screenPoint) const;
+        // A screen-pixel offset as canvas units along this rect's own (turned) axes.
+        Vector2 ToLocalDelta(Vector2 screenDelta) const;
+        // The screen box around the rect (around its turned corners when it is turned).
         Rect ToScreen(const Rect& r) const;
         Rect screen() const { return ToScreen(local); }
+        // The rect as it would land unturned; drawing turns it about origin by rotation.
+        Rect unturnedScreen() const;
     };
 
     // Own rect in canvas units, origin at the pivot.

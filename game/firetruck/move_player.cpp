@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/kits/virtual_joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "game/firetruck/control.h"
 
@@ -46,6 +47,9 @@ void Move_player::FixedUpdate() {
 
     fc::Vector2 travel{0.0f, 0.0f};
     if (joy1) {
+        // The on-screen joystick lays its knob out again when the window is resized or goes
+        // fullscreen; its rest follows, so a resize never reads as a push.
+        if (const auto* stick = joy1->GetComponent<fc::VirtualJoystick>()) joystart = stick->restPosition();
         const fc::Vector3 p = joy1->transform().position();
         travel = {(p.x - joystart.x) / 100.0f, (p.y - joystart.y) / 100.0f};
     }

@@ -20,7 +20,7 @@ public:
     fc::Ref<Control> control;
     fc::Vector2 joy{0.0f, 0.0f};       // last knob travel, in hundreds of pixels
     fc::Ref<fc::RectTransform> joy1;   // the joystick knob
-    fc::Vector2 joystart{0.0f, 0.0f};  // the knob's rest position
+    fc::Vector2 joystart{0.0f, 0.0f};  // the knob's rest position (the joystick's own, when it has one)
     fc::Ref<fc::GameObject> view;      // rest pose of the nozzle
     fc::Ref<fc::Transform> viewstart;
     bool water = false;

@@ -214,6 +214,45 @@ TEST_F(UiLayoutTest, ShapeSpritesAreDrawnInTheirOwnColourTimesTheImageColour) {
     EXPECT_NEAR(c.w, 0.5f, 0.01f);
 }
 
+// A turned element turns about its pivot and carries its children round with
+// it, as the radar disc turns with the engine and its blips with the disc.
+TEST_F(UiLayoutTest, ATurnedElementTurnsItselfAndItsChildrenAboutItsPivot) {
+    Screen::SetResolution(1280, 720, false);
+    GameObject* hud = MakeHud();
+    Image* disc = Place(*hud, {"radar", {0.5f, 0.5f}, {0, 0}, {200, 200}});
+    disc->color = {1, 1, 1, 0};  // only the blip is drawn
+    GameObject* blip = Make("blip");
+    blip->transform().SetParent(&disc->transform(), false);
+    RectTransform& rt = RectTransform::Of(*blip);
+    rt.anchoredPosition = {0, 80};  // straight up from the centre
+    rt.sizeDelta = {10, 30};        // tall and thin, so its own turn shows
+    blip->AddComponent<Image>();
+
+    // A quarter turn counter-clockwise: up goes to the left, and the blip lies on its side.
+    disc->transform().setLocalEulerAngles({0, 0, 90});
+    Box b = Paint(1280, 720);
+    EXPECT_NEAR((b.x0 + b.x1) * 0.5f, 640 - 80, 0.05f);
+    EXPECT_NEAR((b.y0 + b.y1) * 0.5f, 360, 0.05f);
+    EXPECT_NEAR(b.x1 - b.x0, 30, 0.05f);
+    EXPECT_NEAR(b.y1 - b.y0, 10, 0.05f);
+    // Hits follow the turn too.
+    EXPECT_TRUE(rt.screenRect().Contains({640 - 80, 360}));
+
+    // Turned the other way by its own angle as well, the blip stands upright again.
+    blip->transform().setLocalEulerAngles({0, 0, -90});
+    b = Paint(1280, 720);
+    EXPECT_NEAR(b.x1 - b.x0, 10, 0.05f);
+    EXPECT_NEAR(b.y1 - b.y0, 30, 0.05f);
+    EXPECT_NEAR((b.x0 + b.x1) * 0.5f, 640 - 80, 0.05f);
+
+    // A half turn puts it straight below the centre.
+    blip->transform().setLocalEulerAngles({0, 0, 0});
+    disc->transform().setLocalEulerAngles({0, 0, 180});
+    b = Paint(1280, 720);
+    EXPECT_NEAR((b.x0 + b.x1) * 0.5f, 640, 0.05f);
+    EXPECT_NEAR((b.y0 + b.y1) * 0.5f, 360 + 80, 0.05f);
+}
+
 TEST(RichText, MarkupIsDroppedAndOtherAngleBracketsKept) {
     EXPECT_EQ(StripRichText("<b>Score</b>: <color=#ff0000>12</color>"), "Score: 12");
     EXPECT_EQ(StripRichText("<size=30>big</size> 3 < 4 > 2"), "big 3 < 4 > 2");

@@ -85,6 +85,19 @@ void Pie(ImDrawList& list, ImVec2 min, ImVec2 max, float amount, bool clockwise,
     }
 }
 
+// Turns what was drawn from firstVertex on about a screen point (bottom-up
+// pixels), counter-clockwise on screen; ImGui's y runs down, so the turn flips.
+void TurnVertices(ImDrawList& list, int firstVertex, Vector2 pivot, float degrees, int screenHeight) {
+    const float a = -degrees * kPi / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    const ImVec2 p{pivot.x, static_cast<float>(screenHeight) - pivot.y};
+    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+        ImDrawVert& v = list.VtxBuffer[i];
+        const float x = v.pos.x - p.x, y = v.pos.y - p.y;
+        v.pos = {p.x + x * c - y * s, p.y + x * s + y * c};
+    }
+}
+
 }  // namespace
 
 ImU32 ToImColor(Color c) {
@@ -278,8 +291,9 @@ void UiPainter::PaintCanvas(ImDrawList& list, const Canvas& canvas, int screenHe
     const float scale = canvas.scaleFactor();
     for (const UiDrawItem& item : items) {
         if (item.color.a <= 0.001f) continue;
+        const int firstVertex = list.VtxBuffer.Size;
         ImVec2 min, max;
-        ToTopLeft(item.screenRect, screenHeight, min, max);
+        ToTopLeft(item.unturned, screenHeight, min, max);
         const ImU32 col = ToImColor(item.color);
         if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
             const std::string shown = text->supportRichText ? StripRichText(text->text) : text->text;
@@ -299,15 +313,15 @@ void UiPainter::PaintCanvas(ImDrawList& list, const Canvas& canvas, int screenHe
                                 image->fillMethod != Image::FillMethod::Horizontal &&
                                 image->fillMethod != Image::FillMethod::Vertical;
             if (image->type == Image::Type::Filled && !radial) {
-                Rect filled = item.screenRect;
+                const Rect& drawn = item.unturned;
+                Rect filled = drawn;
                 const Rect own = image->screenRect();
                 // The fill is the same share of the drawn rect as of the element's own.
                 if (own.width > 0 && own.height > 0) {
                     const Rect f = image->filledScreenRect();
-                    filled = Rect(item.screenRect.x + (f.x - own.x) / own.width * item.screenRect.width,
-                                  item.screenRect.y + (f.y - own.y) / own.height * item.screenRect.height,
-                                  f.width / own.width * item.screenRect.width,
-                                  f.height / own.height * item.screenRect.height);
+                    filled = Rect(drawn.x + (f.x - own.x) / own.width * drawn.width,
+                                  drawn.y + (f.y - own.y) / own.height * drawn.height,
+                                  f.width / own.width * drawn.width, f.height / own.height * drawn.height);
                 }
                 ToTopLeft(filled, screenHeight, min, max);
             }
@@ -325,6 +339,7 @@ void UiPainter::PaintCanvas(ImDrawList& list, const Canvas& canvas, int screenHe
             else
                 list.AddRectFilled(min, max, col);
         }
+        if (item.rotation != 0.0f) TurnVertices(list, firstVertex, item.pivot, item.rotation, screenHeight);
     }
 }
 

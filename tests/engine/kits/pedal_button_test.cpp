@@ -127,5 +127,36 @@ TEST_F(PedalButtonTest, PressedByATouchThroughTheEventSystem) {
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
+TEST_F(PedalButtonTest, AFingerHeldWhileThePedalIsHiddenHoldsAgainWhenItShows) {
+    GameObject* dashboard = Make("dashboard");
+    dashboard->transform().SetParent(&hud->transform(), false);
+    PedalButton* gas = MakePedal({100, 100}, "Vertical", 1.0f);
+    gas->transform().SetParent(&dashboard->transform(), false);
+    Step();
+    Input::SetTouches({Touch{2, {100, 100}, {}, TouchPhase::Began, 1}});
+    Step();
+    ASSERT_EQ(Input::GetAxis("Vertical"), 1.0f);
+
+    // A pause hides the dashboard under the held finger, and play goes on.
+    dashboard->SetActive(false);
+    Input::SetTouches({Touch{2, {100, 100}, {}, TouchPhase::Stationary, 1}});
+    Step(3);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f) << "a hidden pedal holds nothing";
+    dashboard->SetActive(true);
+    Step();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f) << "the same finger still holds it";
+
+    // Lifted while hidden: shown again, the pedal is up.
+    dashboard->SetActive(false);
+    Input::SetTouches({Touch{2, {100, 100}, {}, TouchPhase::Ended, 1}});
+    Step();
+    Input::SetTouches({});
+    Step();
+    dashboard->SetActive(true);
+    Step();
+    EXPECT_FALSE(gas->pressed());
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
+
 }  // namespace
 }  // namespace fc

@@ -247,22 +247,38 @@ TEST_F(VirtualJoystickOnCanvas, RestFollowsALayoutChangedLater) {
     ExpectNear(Xy(joy->transform()), rest + Vector2{0, 50}, "transform");
 }
 
-TEST_F(VirtualJoystickOnCanvas, HiddenCanvasLetsGoAndIgnoresPresses) {
+TEST_F(VirtualJoystickOnCanvas, HiddenCanvasReadsZeroKeepsAHeldFingerAndIgnoresPresses) {
     const Vector2 rest{200, 160};
     Touching(1, rest, TouchPhase::Began);
     Step();
     Touching(1, rest + Vector2{50, 0}, TouchPhase::Moved);
     Step();
     ASSERT_TRUE(joy->dragging());
+    const Vector2 held = joy->value();
+
+    // A pause hides the joystick while the finger stays down: zero while hidden, the same aim after.
+    canvas->setEnabled(false);
+    Touching(1, rest + Vector2{50, 0}, TouchPhase::Stationary);
+    Step(3);
+    EXPECT_TRUE(joy->dragging());
+    ExpectNear(joy->value(), {0, 0}, "value while hidden");
+    canvas->setEnabled(true);
+    Step();
+    ExpectNear(joy->value(), held, "value once shown again");
+
+    // Lifted while hidden: it lets go, and a new press on a hidden canvas is not taken.
     canvas->setEnabled(false);
     Step();
-    EXPECT_FALSE(joy->dragging());
-    ExpectNear(joy->value(), {0, 0}, "value");
     Input::SetTouches({});
     Step();
+    EXPECT_FALSE(joy->dragging());
     Touching(2, rest, TouchPhase::Began);
     Step();
     EXPECT_FALSE(joy->dragging());
+    canvas->setEnabled(true);
+    Input::SetTouches({});
+    Step();
+    ExpectNear(joy->value(), {0, 0}, "at rest once shown");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/kits/virtual_joystick.h"
+#include "engine/platform/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/firetruck/joy.h"
@@ -197,6 +200,45 @@ TEST_F(WaterJetTest, DraggingTheOnScreenJoystickPitchesTheNozzleUp) {
     fc::Input::SetTouches({fc::Touch{1, rest, {}, fc::TouchPhase::Ended, 1}});
     PhysicsStep(2);
     EXPECT_EQ(jet->joy, (fc::Vector2{0.0f, 0.0f})) << "the knob is back at rest";
+}
+
+// Resizing the window (or F11) lays the HUD out again; the knob moves with it
+// but is still at rest, so the nozzle must not turn by itself.
+TEST_F(WaterJetTest, TheKnobsRestFollowsTheLayoutWhenTheWindowIsResized) {
+    RestartWorld();
+    fc::Screen::SetResolution(1280, 720, false);
+    control = MakeControl();
+    control->by_auto_btn = Make("by_auto_btn");
+    control->by_auto_btn->SetActive(false);
+    fc::GameObject* hud = Make("joy1");
+    hud->AddComponent<fc::Canvas>();
+    auto* scaler = hud->AddComponent<fc::CanvasScaler>();
+    scaler->uiScaleMode = fc::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    fc::GameObject* stick = Make("knob");
+    stick->transform().SetParent(&hud->transform(), false);
+    fc::RectTransform& rt = fc::RectTransform::Of(*stick);
+    rt.anchorMin = rt.anchorMax = rt.pivot = {1, 0};
+    rt.anchoredPosition = {-84, 84};
+    rt.sizeDelta = {128, 128};
+    stick->AddComponent<fc::VirtualJoystick>();
+    view = Make("view");
+    view->transform().setEulerAngles({25.0f, 0.0f, 0.0f});
+    jet = MakeWith<Move_player>("nozzle");
+    jet->control = control;
+    jet->joy1 = &rt;
+    jet->view = view;
+    nozzle().setEulerAngles({25.0f, 0.0f, 0.0f});
+    PhysicsStep(2);
+    const fc::Quaternion pose = nozzle().rotation();
+
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{2560, 1080}}) {
+        fc::Screen::SetResolution(w, h, false);
+        PhysicsStep(3);
+        EXPECT_EQ(jet->joy, (fc::Vector2{0.0f, 0.0f})) << w << "x" << h;
+        EXPECT_LT(fc::Quaternion::Angle(nozzle().rotation(), pose), 0.01f) << w << "x" << h;
+    }
+    fc::Screen::Reset();
 }
 
 // ---------------------------------------------------------------- joystick graphic
