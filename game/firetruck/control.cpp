@@ -24,6 +24,7 @@
 #include "game/flow/prefs_keys.h"
 #include "game/flow/scene_names.h"
 #include "game/flow/screen_fader.h"
+#include "game/flow/star_rating.h"
 #include "game/flow/ui.h"
 
 namespace firecity {
@@ -390,6 +391,7 @@ void Control::NewMiss() {
     }
     // Only the fires actually lit can be put out; a shortfall must not make the mission unwinnable.
     if (!fires.empty()) lvlprogress = std::min(lvlprogress, static_cast<int>(fires.size()));
+    timeAtStart = time;
 }
 
 void Control::LoadPrefs() {
@@ -479,6 +481,9 @@ void Control::Update() {
     }
 
     if (lvlprogress <= 0) {
+        // The menu's stars for this mission: the share of its time still left (see star_rating.h).
+        RecordStars(PlayerPrefs::GetInt(Keys::Location, 0), lvlcount,
+                    StarsFor(timeAtStart > 0 ? time / timeAtStart : 1.0f));
         lvlprogressStatus = lvlcount;
         lvlcount += 1;
         SavePlayerLevel();

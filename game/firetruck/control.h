@@ -85,6 +85,7 @@ public:
     // Fire missions.
     std::vector<fc::Ref<fc::GameObject>> fires;  // sites lit for this mission
     float time = 0.0f;                           // seconds left
+    float timeAtStart = 0.0f;                    // seconds the mission started with, for its stars
     std::vector<fc::Ref<firebar>> missions;      // every fire site of the location
     fc::Ref<fc::GameObject> currmiss;
     float waterbar = 0.0f, waterbarcurrent = 0.0f;

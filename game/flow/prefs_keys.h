@@ -50,4 +50,21 @@ inline std::string Svalue(int vehicle, int slot) {
     return "Svalue" + std::to_string(vehicle) + std::to_string(slot);
 }
 
+// The options screen's settings. They share the store with the progress but
+// keep to keys of their own, all under the "opt." prefix, so no progress key
+// is ever read or written by the options and resetting one leaves the other.
+namespace Options {
+inline constexpr std::string_view masterVolume = "opt.masterVolume";
+inline constexpr std::string_view musicVolume = "opt.musicVolume";
+inline constexpr std::string_view effectsVolume = "opt.effectsVolume";
+inline constexpr std::string_view fullscreen = "opt.fullscreen";
+inline constexpr std::string_view controlsScale = "opt.controlsScale";
+inline constexpr std::string_view leftHanded = "opt.leftHanded";
+inline constexpr std::string_view renderScale = "opt.renderScale";
+// The key bound to a desktop action; 0 means its default key.
+inline std::string Key(std::string_view action) {
+    return "opt.key." + std::string(action);
+}
+}  // namespace Options
+
 }  // namespace firecity::Keys

@@ -628,6 +628,37 @@ TEST_F(ControlTest, LevelEndedAcrossAVisit) {
     EXPECT_EQ(PlayerPrefs::GetInt(Keys::LevelCurrent(0)), 2) << "the chosen mission stays";
 }
 
+TEST_F(ControlTest, AWonMissionEarnsStarsFromTheShareOfItsTimeLeft) {
+    PlayerPrefs::SetInt(Keys::Location, 1);
+    PlayerPrefs::SetInt(Keys::LevelCurrent(1), 2);
+    Build();
+    Control& c = C();
+    const float start = c.timeAtStart;
+    ASSERT_GT(start, 0);
+    struct Case {
+        float share;  // of the mission's starting time left at the win
+        int stored;   // the rating kept afterwards
+    };
+    // Mission 2, then 3, then 4 (each won at once lights the next); a better
+    // rating replaces a worse one of the same mission, never the other way.
+    const Case cases[] = {{0.9f, 3}, {0.3f, 2}, {0.1f, 1}};
+    int mission = 2;
+    for (const Case& k : cases) {
+        c.time = c.timeAtStart * k.share + kFrame;
+        c.lvlprogress = 0;
+        Step();
+        EXPECT_EQ(PlayerPrefs::GetInt(Keys::Stars(1, mission), -1), k.stored) << mission;
+        c.ButtonPlay();
+        ++mission;
+    }
+    EXPECT_FALSE(PlayerPrefs::HasKey(Keys::Stars(0, 2)));  // the location played, not another
+    PlayerPrefs::SetInt(Keys::Stars(1, 5), 3);
+    c.time = 0.05f * c.timeAtStart + kFrame;
+    c.lvlprogress = 0;
+    Step();
+    EXPECT_EQ(PlayerPrefs::GetInt(Keys::Stars(1, 5)), 3);  // a poor replay keeps the best
+}
+
 TEST_F(ControlTest, ResumingAfterGameOverHidesTheGameOverPanel) {
     Build();
     Control& c = C();

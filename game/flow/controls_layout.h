@@ -1,0 +1,42 @@
+#pragma once
+// Sizes and sides the on-screen controls as the options ask: each listed
+// control grows or shrinks about its own anchor, and for a left-handed player
+// the whole set is mirrored left to right (a control at the bottom right moves
+// to the bottom left). It follows the options while enabled, so a change on
+// the options screen shows at once.
+//
+//   auto* layout = hud.AddComponent<ControlsLayout>();
+//   layout->controls = {joystick, pedals, waterButton};   // before the first frame
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace fc {
+class RectTransform;
+}
+
+namespace firecity {
+
+class ControlsLayout : public fc::Component {
+public:
+    std::vector<fc::Ref<fc::GameObject>> controls;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Lays the controls out for this size and side.
+    void Apply(float scale, bool mirrored);
+
+private:
+    struct Laid {
+        fc::Ref<fc::GameObject> control;
+        fc::Vector2 anchorMin, anchorMax, pivot, position;
+        fc::Vector3 scale;
+    };
+    void Remember();
+    std::vector<Laid> laid_;
+    int listener_ = 0;
+};
+
+}  // namespace firecity

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/prefs/player_prefs.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/controls_layout.h"
+#include "game/flow/game_options.h"
+#include "game/flow/prefs_keys.h"
+#include "tests/support/world_fixture.h"
+
+namespace firecity {
+namespace {
+
+using fc::KeyCode;
+using fc::PlayerPrefs;
+
+const std::vector<std::string> kActions = {"Water", "Use", "Camera"};
+
+class OptionsStore : public fc::test::WorldFixture {};
+
+TEST_F(OptionsStore, ChosenOptionsComeBackOnTheNextStart) {
+    Options::Load(kActions);
+    EXPECT_EQ(Options::current(), GameOptions{});  // a fresh store: the defaults
+
+    GameOptions o;
+    o.masterVolume = 0.5f;
+    o.musicVolume = 0.0f;
+    o.effectsVolume = 0.25f;
+    o.fullscreen = true;
+    o.controlsScale = 1.3f;
+    o.leftHanded = true;
+    o.renderScale = 0.75f;
+    o.keys["Water"] = KeyCode::F;
+    Options::Set(o);
+
+    ReopenStore();
+    Options::Reset();
+    Options::Load(kActions);
+    EXPECT_EQ(Options::current(), o);
+    EXPECT_EQ(Options::current().KeyFor("Water", KeyCode::Space), KeyCode::F);
+    EXPECT_EQ(Options::current().KeyFor("Use", KeyCode::E), KeyCode::E);
+}
+
+TEST_F(OptionsStore, OptionsNeverTouchTheProgressKeys) {
+    PlayerPrefs::SetInt(Keys::score, 900);
+    GameOptions o;
+    o.masterVolume = 0.1f;
+    o.keys["Use"] = KeyCode::G;
+    Options::Set(o);
+    Options::ResetKeys();
+    EXPECT_EQ(PlayerPrefs::GetInt(Keys::score), 900);
+    for (const std::string_view progress : {Keys::Location, Keys::Score, Keys::levels, Keys::tutor})
+        EXPECT_FALSE(PlayerPrefs::HasKey(progress)) << progress;
+    EXPECT_TRUE(PlayerPrefs::HasKey(Keys::Options::masterVolume));
+}
+
+TEST_F(OptionsStore, DamagedValuesAreReadBackInRange) {
+    PlayerPrefs::SetFloat(Keys::Options::masterVolume, 4.0f);
+    PlayerPrefs::SetFloat(Keys::Options::musicVolume, -1.0f);
+    PlayerPrefs::SetFloat(Keys::Options::controlsScale, 0.1f);
+    PlayerPrefs::SetFloat(Keys::Options::renderScale, NAN);
+    PlayerPrefs::SetInt(Keys::Options::Key("Water"), 9999);
+    PlayerPrefs::SetInt(Keys::Options::Key("Camera"), -3);
+    Options::Load(kActions);
+    const GameOptions& o = Options::current();
+    EXPECT_FLOAT_EQ(o.masterVolume, 1.0f);
+    EXPECT_FLOAT_EQ(o.musicVolume, 0.0f);
+    EXPECT_FLOAT_EQ(o.controlsScale, GameOptions::kMinControls);
+    EXPECT_FLOAT_EQ(o.renderScale, 1.0f);
+    EXPECT_TRUE(o.keys.empty());
+}
+
+TEST_F(OptionsStore, ResettingTheKeysStoresTheDefaultsAndTellsListeners) {
+    GameOptions o;
+    o.keys["Water"] = KeyCode::F;
+    o.keys["Camera"] = KeyCode::V;
+    Options::Set(o);
+    std::vector<GameOptions> told;
+    const int id = Options::Listen([&](const GameOptions& now) { told.push_back(now); });
+    ASSERT_EQ(told.size(), 1u);  // told at once
+    Options::ResetKeys();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told.back().keys.empty());
+    Options::Set(Options::current());  // no change, no news
+    EXPECT_EQ(told.size(), 2u);
+    Options::Unlisten(id);
+    o.masterVolume = 0.3f;
+    Options::Set(o);
+    EXPECT_EQ(told.size(), 2u);
+
+    ReopenStore();
+    Options::Load(kActions);
+    EXPECT_EQ(Options::current().keys.size(), 2u);  // the last Set chose them again
+    Options::ResetKeys();
+    ReopenStore();
+    Options::Load(kActions);
+    EXPECT_TRUE(Options::current().keys.empty());
+}
+
+class Layout : public fc::test::WorldFixture {};
+
+TEST_F(Layout, ControlsFollowTheChosenSizeAndSide) {
+    fc::GameObject* joystick = Make("joystick");
+    fc::RectTransform& r = fc::RectTransform::Of(*joystick);
+    r.anchorMin = r.anchorMax = r.pivot = {1, 0};  // bottom right
+    r.anchoredPosition = {-40, 30};
+    world().BeginBuild();
+    auto* layout = Make("hud")->AddComponent<ControlsLayout>();
+    layout->controls = {joystick};
+    world().EndBuild();
+
+    GameOptions o;
+    o.controlsScale = 1.5f;
+    o.leftHanded = true;
+    Options::Set(o);
+    EXPECT_EQ(r.anchorMin, fc::Vector2(0, 0));  // bottom left
+    EXPECT_EQ(r.pivot, fc::Vector2(0, 0));
+    EXPECT_EQ(r.anchoredPosition, fc::Vector2(60, 45));
+    EXPECT_EQ(joystick->transform().localScale(), fc::Vector3(1.5f, 1.5f, 1.5f));
+
+    Options::Set(GameOptions{});  // back to the scene's own layout
+    EXPECT_EQ(r.anchorMin, fc::Vector2(1, 0));
+    EXPECT_EQ(r.anchoredPosition, fc::Vector2(-40, 30));
+    EXPECT_EQ(joystick->transform().localScale(), fc::Vector3(1, 1, 1));
+
+    layout->gameObject().SetActive(false);  // a HUD gone stops following
+    Options::Set(o);
+    EXPECT_EQ(r.anchorMin, fc::Vector2(1, 0));
+}
+
+}  // namespace
+}  // namespace firecity
