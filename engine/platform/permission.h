@@ -1,7 +1,9 @@
 #pragma once
 // Runtime permissions as the Android plugin offers them. On the desktop and
-// headless every request is granted at once; each one is recorded, and tests
-// can install a responder that answers differently.
+// headless the answer comes at once: the storage permissions answer whether
+// the game's data folder can be read or written, every other one is granted.
+// Each request is recorded, and tests can install a responder that answers
+// differently.
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ public:
 
     // Every name asked for, in order.
     static const std::vector<std::string>& requests();
-    // Decides the answer to each request; empty grants everything.
+    // Decides the answer to each request; empty goes back to the desktop's answers.
     static void SetResponder(std::function<PermissionResult(const std::string&)> responder);
     static void Reset();
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/platform/application.h"
 #include "tests/support/world_fixture.h"
 
 namespace fc {
@@ -39,6 +42,40 @@ TEST_F(PermissionTest, AResponderCanDenyAndTheRecordResets) {
     EXPECT_TRUE(Permission::requests().empty());
     Permission::RequestUserPermission(Permission::Camera, callbacks);
     EXPECT_EQ(calls.back(), "granted");
+}
+
+// On the desktop the storage permissions say whether the data folder can be
+// used: one that does not exist yet counts when it can be made, one blocked
+// by a file cannot.
+TEST_F(PermissionTest, StorageAnswersFromTheDataFolder) {
+    struct Case {
+        const char* what;
+        std::filesystem::path dataDir;
+        bool granted;
+    };
+    const std::filesystem::path blocker = dataDir().path() / "not-a-folder";
+    std::ofstream(blocker) << "x";
+    const Case cases[] = {
+        {"existing folder", dataDir().path(), true},
+        {"folder still to be made", dataDir().path() / "later" / "firecity", true},
+        {"a file where the folder should be", blocker, false},
+        {"a folder below a file", blocker / "firecity", false},
+    };
+    for (const Case& c : cases) {
+        Application::SetDataDir(c.dataDir);
+        for (const char* permission : {Permission::ExternalStorageRead, Permission::ExternalStorageWrite}) {
+            bool granted = false;
+            PermissionCallbacks callbacks;
+            callbacks.permissionGranted = [&](const std::string&) { granted = true; };
+            Permission::RequestUserPermission(permission, callbacks);
+            EXPECT_EQ(granted, c.granted) << c.what << ", " << permission;
+        }
+    }
+    bool vibrate = false;
+    PermissionCallbacks callbacks;
+    callbacks.permissionGranted = [&](const std::string&) { vibrate = true; };
+    Permission::RequestUserPermission("android.permission.VIBRATE", callbacks);
+    EXPECT_TRUE(vibrate) << "other permissions need nothing on the desktop";
 }
 
 }  // namespace
