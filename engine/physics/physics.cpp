@@ -400,6 +400,18 @@ std::vector<Collider*> OverlapSphereImpl(PhysicsImpl& impl, Vector3 position, fl
 
 using detail::PhysicsImpl;
 
+bool Physics::autoSimulation() {
+    return World::Get().System<PhysicsWorld>().autoSimulation;
+}
+
+void Physics::setAutoSimulation(bool on) {
+    World::Get().System<PhysicsWorld>().autoSimulation = on;
+}
+
+void Physics::Simulate(float dt) {
+    World::Get().System<PhysicsWorld>().Simulate(dt);
+}
+
 Vector3 Physics::gravity() {
     return World::Get().System<PhysicsWorld>().gravity();
 }

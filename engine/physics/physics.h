@@ -34,6 +34,11 @@ public:
     static constexpr int AllLayers = ~0;
 
     static Vector3 gravity();
+    // Off, the fixed steps leave the world alone and only Simulate moves it.
+    static bool autoSimulation();
+    static void setAutoSimulation(bool on);
+    // Advances the world by dt now (nothing for a dt of zero).
+    static void Simulate(float dt);
     static void setGravity(Vector3 g);
     static bool queriesHitTriggers();
     static void setQueriesHitTriggers(bool on);

@@ -1032,7 +1032,11 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::PhysicsImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {
-    impl_->Step(dt);
+    if (autoSimulation) impl_->Step(dt);
+}
+
+void PhysicsWorld::Simulate(float dt) {
+    if (dt > 0.0f) impl_->Step(dt);
 }
 
 Vector3 PhysicsWorld::gravity() const {

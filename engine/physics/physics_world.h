@@ -37,7 +37,11 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
+    // Steps once per fixed step unless autoSimulation is off; then only
+    // Simulate advances the world (a scene that steps physics itself).
     void FixedStep(float dt) override;
+    void Simulate(float dt);
+    bool autoSimulation = true;
 
     Vector3 gravity() const;
     void setGravity(Vector3 g);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 
 namespace fc::Packages::TimeManagement {
@@ -184,12 +185,15 @@ void TimeManager::Awake() {
 }
 
 void TimeManager::Start() {
-    if (IsLive() && updatePhysics) ManualPhysicsStep();
+    if (!IsLive()) return;
+    SyncPhysicsStepping();
+    if (updatePhysics) ManualPhysicsStep();
 }
 
 // A duplicate waiting for its destruction must not run the shared callback lists.
 void TimeManager::Update() {
     if (!IsLive()) return;
+    SyncPhysicsStepping();
     deltaTime = fc::Time::deltaTime();
     Dispatch(updatables, updatablesHashes, [](IUpdatable& l) { l.OnUpdate(); });
     if (!UpdateCallback.empty()) InvokeCallbacks(UpdateCallback);
@@ -212,11 +216,23 @@ void TimeManager::LateUpdate() {
 void TimeManager::OnDestroy() {
     // The handle reads null only once the object is freed; forget it now.
     if (IsLive()) _instance = nullptr;
+    if (steppingPhysics_) fc::Physics::setAutoSimulation(true);
+    steppingPhysics_ = false;
+}
+
+void TimeManager::SyncPhysicsStepping() {
+    if (updatePhysics == steppingPhysics_) return;
+    steppingPhysics_ = updatePhysics;
+    fc::Physics::setAutoSimulation(!updatePhysics);
 }
 
 void TimeManager::ManualPhysicsStep() {
+    SyncPhysicsStepping();
     deltaTime = fc::Time::unscaledDeltaTime();
-    if (manualPhysicsStep) manualPhysicsStep(fc::Time::deltaTime());
+    if (manualPhysicsStep)
+        manualPhysicsStep(fc::Time::deltaTime());
+    else
+        fc::Physics::Simulate(fc::Time::deltaTime());
 }
 
 }  // namespace fc::Packages::TimeManagement

@@ -42,9 +42,11 @@ public:
     static void SetTimeScale(float value);
     static float DeltaTime();
 
-    // The manual step pushes transforms into the physics world and advances it
-    // by the given scaled time. Physics lives above this package, so the
-    // application wires it; unwired, the step only updates deltaTime.
+    // The manual step advances the physics world by the frame's scaled time.
+    // While updatePhysics is on, the engine's own fixed steps leave the world
+    // alone, so physics moves only through this manager; off (or the manager
+    // gone), the engine steps it again. A test may install its own step;
+    // an empty one goes back to stepping the physics world.
     static void SetManualPhysicsStep(std::function<void(float)> step);
 
     void Awake() override;
@@ -66,6 +68,9 @@ private:
     static TimeManager* Live();
     bool IsLive() const;
     void ManualPhysicsStep();
+    // Hands the stepping to the engine or takes it, as updatePhysics says.
+    void SyncPhysicsStepping();
+    bool steppingPhysics_ = false;
 
     // Each registry: buckets by hash code, and the codes in order of first appearance.
     std::unordered_map<int, std::vector<IUpdatable*>> updatables;

@@ -10,6 +10,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "packages/time_management/updatable_extensions.h"
 #include "tests/support/world_fixture.h"
@@ -346,6 +350,36 @@ TEST_F(TimeManagerTest, ManualPhysicsStepRunsAtStartAndInEveryLatePass) {
     for (float dt : steps) EXPECT_FLOAT_EQ(dt, 0.05f);          // scaled frame time
     for (float dt : deltaSeen) EXPECT_FLOAT_EQ(dt, 0.1f);       // unscaled while stepping
     EXPECT_FLOAT_EQ(TimeManager::Instance().deltaTime, 0.05f);  // then the frame time again
+}
+
+// With updatePhysics on, the world moves only through the manager: once per
+// frame by the frame's time, not by the engine's fixed steps; off again, the
+// engine steps it as before.
+TEST_F(TimeManagerTest, ManualStepperAloneMovesThePhysicsWorld) {
+    GameObject* ball = Make("ball");
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>();
+    ball->transform().setPosition({0, 100, 0});
+    TimeManager& manager = TimeManager::Instance();
+    manager.updatePhysics = true;
+    Step();
+    EXPECT_FALSE(Physics::autoSimulation());
+    const float start = ball->transform().position().y;
+    Time::setTimeScale(0.0f);
+    Step(5);
+    EXPECT_FLOAT_EQ(ball->transform().position().y, start) << "a paused manager steps nothing";
+    Time::setTimeScale(1.0f);
+    Step(30);
+    const float fallen = start - ball->transform().position().y;
+    // Half a second of free fall, about 1.2 m.
+    EXPECT_NEAR(fallen, 0.5f * 9.81f * 0.25f, 0.3f);
+
+    manager.updatePhysics = false;
+    Step();
+    EXPECT_TRUE(Physics::autoSimulation());
+    const float before = ball->transform().position().y;
+    Step(10);
+    EXPECT_LT(ball->transform().position().y, before) << "the engine steps the world again";
 }
 
 // ---------------------------------------------------------------- the single manager
