@@ -311,12 +311,20 @@ TEST_F(LifetimeTest, OneRegistryCreatedOnDemandAndKeptAcrossScenes) {
 TEST_F(LifetimeTest, RequiredTypesListImplementorsOrTheClassAndItsSubclasses) {
     Lifetime& registry = Lifetime::Instance();
     using Types = std::vector<std::type_index>;
+    // The package's own services (the advert controller, ...) are lifetime types
+    // too; only this file's types are looked at, in the order listed.
+    const Types ours{typeid(LifetimeMonoBehaviour), typeid(Service), typeid(SpecialService), typeid(TickingService),
+                     typeid(ShortLived)};
+    auto required = [&](std::type_index type) {
+        Types list;
+        for (std::type_index t : *registry.GetRequiredTypes(type))
+            if (std::find(ours.begin(), ours.end(), t) != ours.end()) list.push_back(t);
+        return list;
+    };
     ASSERT_NE(registry.GetRequiredTypes(typeid(IUpdatable)), nullptr);
-    EXPECT_EQ(*registry.GetRequiredTypes(typeid(IUpdatable)), (Types{typeid(TickingService)}));
+    EXPECT_EQ(required(typeid(IUpdatable)), (Types{typeid(TickingService)}));
     EXPECT_EQ(*registry.GetRequiredTypes(typeid(Service)), (Types{typeid(Service), typeid(SpecialService)}));
-    EXPECT_EQ(*registry.GetRequiredTypes(typeid(ILifetime)),
-              (Types{typeid(LifetimeMonoBehaviour), typeid(Service), typeid(SpecialService), typeid(TickingService),
-                     typeid(ShortLived)}));
+    EXPECT_EQ(required(typeid(ILifetime)), ours);
     EXPECT_EQ(registry.GetRequiredTypes(typeid(Stray)), nullptr);
     EXPECT_EQ(TypeCatalog::SimpleName(typeid(SpecialService)), "SpecialService");
 }
