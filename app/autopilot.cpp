@@ -7,15 +7,16 @@
 #include <map>
 #include <queue>
 
+#include "content/names.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/kits/car_controller.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_driver.h"
+#include "game/city/point_car.h"
 #include "game/firetruck/control.h"
 #include "game/firetruck/move_player.h"
-#include "game/firetruck/point_car.h"
 
 namespace firecity::app {
 namespace {
@@ -71,7 +72,7 @@ void Autopilot::Start() {
     std::map<const fc::GameObject*, int> index;
     std::vector<Point_car*> found;
     for (const auto& go : fc::World::Get().objects()) {
-        if (go->name() != "point_car") continue;
+        if (go->name() != Names::PointCar) continue;
         if (auto* p = go->GetComponent<Point_car>()) {
             index[go.get()] = static_cast<int>(found.size());
             found.push_back(p);
@@ -102,7 +103,7 @@ bool Autopilot::ClickIfShown(const char* name) {
 bool Autopilot::HandlePanels(Control& control) {
     for (size_t i = 1; i < control.Tutotial.size(); ++i) {
         if (!Shown(control.Tutotial[i])) continue;
-        if (fc::GameObject* ok = Child(*control.Tutotial[i], "OK")) {
+        if (fc::GameObject* ok = Child(*control.Tutotial[i], Names::OkButton)) {
             fc::UiDriver::Click(*ok);
             waitFrames_ = 4;
         }
@@ -114,7 +115,7 @@ bool Autopilot::HandlePanels(Control& control) {
             Say("autopilot: mission " + std::to_string(control.lvlprogressStatus) + " won, score " +
                 std::to_string(control.score));
         }
-        if (fc::GameObject* play = Child(*control.WinMenu, "play_btn")) fc::UiDriver::Click(*play);
+        if (fc::GameObject* play = Child(*control.WinMenu, Names::PlayButton)) fc::UiDriver::Click(*play);
         waitFrames_ = 4;
         phase_ = Phase::Drive;
         fire_.reset();
@@ -125,12 +126,12 @@ bool Autopilot::HandlePanels(Control& control) {
             gameOverReported_ = true;
             Say("autopilot: game over in mission " + std::to_string(control.lvlcount) + ", replaying");
         }
-        if (fc::GameObject* replay = Child(*control.end_menu, "replay_btn")) fc::UiDriver::Click(*replay);
+        if (fc::GameObject* replay = Child(*control.end_menu, Names::ReplayButton)) fc::UiDriver::Click(*replay);
         waitFrames_ = 4;
         return true;
     }
     if (Shown(control.pause_menu)) {
-        if (fc::GameObject* play = Child(*control.pause_menu, "play_btn")) fc::UiDriver::Click(*play);
+        if (fc::GameObject* play = Child(*control.pause_menu, Names::PlayButton)) fc::UiDriver::Click(*play);
         waitFrames_ = 4;
         return true;
     }
@@ -312,7 +313,7 @@ void Autopilot::SetFingers(bool joystick, fc::Vector2 offset, bool water) {
         joystickDown_ = joystick;
     }
     if (water || waterDown_) {
-        fc::GameObject* button = Cached(waterButton_, "water_btn");
+        fc::GameObject* button = Cached(waterButton_, Names::WaterButton);
         fc::Touch touch;
         touch.fingerId = kWaterFinger;
         touch.position = button != nullptr ? ScreenCentre(*button) : fc::Vector2{};
@@ -348,7 +349,7 @@ void Autopilot::Aim(Control& control) {
     const fc::Vector3 euler = nozzle.eulerAngles();
     const float yawError = fc::Mathf::DeltaAngle(euler.y, wantedYaw);
     const float pitchError = wantedPitch - (euler.x > 180.0f ? euler.x - 360.0f : euler.x);
-    if (fc::GameObject* knob = Cached(knob_, "joystick_knob"); knob != nullptr && !joystickDown_)
+    if (fc::GameObject* knob = Cached(knob_, Names::JoystickKnob); knob != nullptr && !joystickDown_)
         joystickStart_ = ScreenCentre(*knob);
     const fc::Vector2 offset{fc::Mathf::Clamp(yawError * 3.0f, -90.0f, 90.0f),
                              fc::Mathf::Clamp(pitchError * 3.0f, -90.0f, 90.0f)};
@@ -393,7 +394,7 @@ void Autopilot::Update() {
             LiftFingers();
             return;
         }
-        ClickIfShown("fill_tank_btn");
+        ClickIfShown(Names::FillTankButton);
         return;
     }
     if (!Shown(fire_) || (fire_ && !fire_->activeInHierarchy())) {

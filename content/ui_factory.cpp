@@ -1,5 +1,6 @@
 #include "content/ui_factory.h"
 
+#include "content/names.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -32,8 +33,8 @@ fc::GameObject* MakeCanvas(const std::string& name, int sortingOrder, fc::GameOb
     canvas->sortingOrder = sortingOrder;
     auto* scaler = go->AddComponent<fc::CanvasScaler>();
     scaler->uiScaleMode = fc::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
+    scaler->referenceResolution = theme::kReferenceResolution;
+    scaler->matchWidthOrHeight = theme::kMatchWidthOrHeight;
     return go;
 }
 
@@ -79,7 +80,7 @@ fc::GameObject* MakePad(fc::GameObject& parent, const std::string& name, const P
                         fc::Color color) {
     fc::GameObject* go = MakeElement(parent, name, place);
     go->AddComponent<fc::Image>()->color = color;
-    if (!label.empty()) MakeText(*go, "Text", {kCenter, {0, 0}, place.size}, label, 22);
+    if (!label.empty()) MakeText(*go, Names::Label, {kCenter, {0, 0}, place.size}, label, theme::kLabelSize);
     return go;
 }
 
@@ -89,6 +90,10 @@ fc::GameObject* MakeButton(fc::GameObject& parent, const std::string& name, cons
     auto* button = go->AddComponent<fc::Button>();
     if (onClick) button->onClick.AddListener(std::move(onClick));
     return go;
+}
+
+void MakeButtons(fc::GameObject& parent, Column& column, std::initializer_list<ButtonSpec> buttons) {
+    for (const ButtonSpec& b : buttons) MakeButton(parent, b.name, column.Next(), b.label, b.onClick, b.color);
 }
 
 }  // namespace firecity::content

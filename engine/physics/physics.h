@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/scene/layers.h"
 
 namespace fc {
 
@@ -29,7 +30,7 @@ struct RaycastHit {
 
 class Physics {
 public:
-    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr int IgnoreRaycastLayer = 1 << Layers::IgnoreRaycast;  // a mask bit
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
     static constexpr int AllLayers = ~0;
 

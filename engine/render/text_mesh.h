@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/text_anchor.h"
 #include "engine/scene/component.h"
-#include "engine/ui/ui_types.h"
 
 namespace fc {
 

@@ -1,19 +1,8 @@
 #pragma once
 // Small value types shared by the retained UI and the immediate-mode GUI.
-namespace fc {
+#include "engine/render/text_anchor.h"
 
-// Where text sits inside its rect.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+namespace fc {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 

@@ -7,6 +7,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/world.h"
 #include "game/firetruck/control.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
@@ -68,7 +69,7 @@ void firebar::Light() {
 }
 
 void firebar::OnTriggerStay(fc::Collider& other) {
-    if (!other.CompareTag("water")) return;
+    if (!other.CompareTag(Tags::WaterJet)) return;
     damage = true;
     if (firehealth) firehealth->SetActive(true);
     if (cc && cc->life_bar && maxhealth > 0.0f)

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/firetruck/coin.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
@@ -29,14 +30,14 @@ void Place(fc::GameObject& blip, fc::Vector3 local) {
 
 void Radar::Start() {
     calpha = {1.0f, 1.0f, 1.0f, 0.0f};
-    animals = Tagged("FIRE");
-    animals2 = Tagged("Waterball");
-    gr = Tagged("radar");
+    animals = Tagged(Tags::Fire);
+    animals2 = Tagged(Tags::Waterball);
+    gr = Tagged(Tags::RadarBlip);
 }
 
 void Radar::Update() {
     if (!up || fc::Time::frameCount() % 200 == 1) {
-        animals = Tagged("FIRE");
+        animals = Tagged(Tags::Fire);
         up = true;
     }
     if (pltr) {

@@ -2,11 +2,12 @@
 
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
 void reswater::OnTriggerEnter(fc::Collider& other) {
-    if (other.gameObject().name() != "point_car") return;
+    if (other.gameObject().name() != Names::PointCar) return;
     // One chance in 50 per passing point.
     if (fc::Random::Range(0, 50) != 2) return;
     const fc::Vector3 p = other.transform().position();

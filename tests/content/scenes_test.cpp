@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/particle_system.h"
+#include "engine/scene/prefab.h"
 #include "engine/ui/ui_driver.h"
+#include "game/flow/object_names.h"
 #include "game/flow/scene_names.h"
 #include "tests/support/world_fixture.h"
 
@@ -21,6 +23,22 @@ TEST_F(Flow, EverySceneOfTheGameIsRegisteredUnderItsExactName) {
         EXPECT_EQ(world().sceneName(), name);
     }
     EXPECT_FALSE(world().HasScene(std::string(Scenes::Game2)));
+}
+
+// The prefabs the game loads by asset path are there once the scenes are,
+// and each builds a whole object; an unknown path gives an empty prefab.
+TEST_F(Flow, PrefabsAreRegisteredUnderTheirAssetPaths) {
+    content::RegisterScenes();
+    LoadScene(std::string(Scenes::GameMenu));
+    for (const char* path : {Assets::Coin, Assets::FireFx, Assets::Explosion, Assets::BloodMan}) {
+        const fc::Prefab prefab = fc::Resources::Load(path);
+        ASSERT_TRUE(prefab) << path;
+        fc::GameObject* copy = prefab.Instantiate({0, 1, 0}, fc::Quaternion::identity());
+        ASSERT_NE(copy, nullptr) << path;
+        EXPECT_FALSE(copy->components().empty()) << path;
+    }
+    EXPECT_FALSE(fc::Resources::Load("Car/Car_Ai99"));
+    Step();
 }
 
 // Every button of the game leads somewhere a player can go on from: the menus

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/backends/gl/scene_index.h"
+#include "engine/backends/gl/gl_shaders.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -17,6 +17,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_index.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
@@ -24,179 +25,6 @@ namespace fc {
 namespace {
 
 constexpr int kMaxPointLights = 8;
-
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iEmission;
-layout(location = 10) in vec4 iUvST;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vUv = aUv * iUvST.xy + iUvST.zw;
-    vColor = aColor * iColor;
-    vEmission = iEmission.rgb;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* const kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
-uniform sampler2D uTex;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];
-uniform vec3 uPointColor[8];
-uniform vec4 uFog;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-    vec4 albedo = vColor * texture(uTex, vUv);
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    // Wrapped diffuse: the shaded side does not fall to flat black.
-    light += uSunColor * max(0.0, (dot(n, uSunDir) + 0.3) / 1.3);
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);
-    }
-    vec3 color = albedo.rgb * light + vEmission;
-    if (uFog.x > 0.5) {
-        float z = length(vWorld - uCameraPos);
-        float f;
-        if (uFog.x < 1.5) f = clamp((uFog.w - z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);
-        else if (uFog.x < 2.5) f = exp(-uFog.y * z);
-        else f = exp(-(uFog.y * z) * (uFog.y * z));
-        color = mix(uFogColor, color, f);
-    }
-    fragColor = vec4(color, albedo.a);
-}
-)";
-
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, behind everything drawn before
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform int uOrtho;
-out vec4 fragColor;
-void main() {
-    float h;
-    float glow = 0.0;
-    if (uOrtho == 1) {
-        h = vNdc.y * 0.5 + 0.5;
-    } else {
-        vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-        vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-        h = dir.y;
-        glow = pow(max(dot(dir, uSunDir), 0.0), 48.0);
-    }
-    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55))
-                      : mix(uHorizon, uHorizon * 0.6, clamp(-h * 3.0, 0.0, 1.0));
-    fragColor = vec4(c + uSunColor * glow * 0.6, 1.0);
-}
-)";
-
-const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-// A soft round puff; quads with every uv at the centre (lines) stay solid.
-const char* const kParticleFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    vec2 p = vUv * 2.0 - 1.0;
-    float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
-    a = a * a * (3.0 - 2.0 * a);
-    fragColor = vec4(vColor.rgb, vColor.a * a);
-    if (fragColor.a < 0.004) discard;
-}
-)";
-
-GLuint Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("shader: ") + log);
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error(std::string("shader link: ") + log);
-    }
-    return program;
-}
 
 GLint U(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
@@ -277,9 +105,9 @@ void ClearFor(const Camera& camera) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    meshProgram_ = Link(kMeshVertex, kMeshFragment);
-    skyProgram_ = Link(kSkyVertex, kSkyFragment);
-    particleProgram_ = Link(kParticleVertex, kParticleFragment);
+    meshProgram_ = gl::Link(gl::kMeshVertex, gl::kMeshFragment);
+    skyProgram_ = gl::Link(gl::kSkyVertex, gl::kSkyFragment);
+    particleProgram_ = gl::Link(gl::kParticleVertex, gl::kParticleFragment);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -328,132 +156,6 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(meshProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(particleProgram_);
-}
-
-void GlRenderer::EnsureIndexCapacity(size_t quads) {
-    if (quads <= particleQuadCapacity_) return;
-    particleQuadCapacity_ = std::max(quads, particleQuadCapacity_ * 2);
-    std::vector<uint32_t> indices;
-    indices.reserve(particleQuadCapacity_ * 6);
-    for (uint32_t q = 0; q < particleQuadCapacity_; ++q)
-        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-}
-
-GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
-    if (!mesh || mesh->triangles.empty() || mesh->vertices.empty()) return nullptr;
-    GpuMesh& g = meshes_[mesh.get()];
-    if (g.vao != 0 && g.mesh.lock() == mesh && g.version == mesh->version()) return &g;
-    if (g.vao == 0) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ebo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        const GLsizei stride = 12 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-        for (GLuint a = 4; a <= 10; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-        glBindVertexArray(0);
-    }
-    const Mesh& m = *mesh;
-    std::vector<float> v;
-    v.reserve(m.vertices.size() * 12);
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
-        const Vector3 p = m.vertices[i];
-        const Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
-        const Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2{};
-        const Color c = i < m.colors.size() ? m.colors[i] : Color::white();
-        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-    }
-    std::vector<uint32_t> idx;
-    idx.reserve(m.triangles.size());
-    for (int t : m.triangles)
-        if (t >= 0 && static_cast<size_t>(t) < m.vertices.size()) idx.push_back(static_cast<uint32_t>(t));
-    idx.resize(idx.size() - idx.size() % 3);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    g.mesh = mesh;
-    g.version = mesh->version();
-    g.indexCount = static_cast<GLsizei>(idx.size());
-    return &g;
-}
-
-GLuint GlRenderer::TextureFor(const TexturePtr& texture) {
-    if (!texture || texture->width() <= 0 || texture->height() <= 0) return 0;
-    if (auto it = targets_.find(texture.get()); it != targets_.end() && it->second.texture.lock() == texture)
-        return it->second.color;
-    const std::vector<Color32>* pixels = nullptr;
-    if (const auto* t2 = dynamic_cast<const Texture2D*>(texture.get()))
-        pixels = &t2->GetPixels32();
-    else if (const auto* rt = dynamic_cast<const RenderTexture*>(texture.get()))
-        pixels = &rt->pixels();
-    const size_t count = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height());
-    if (pixels == nullptr || pixels->size() != count) return 0;
-    GpuTexture& g = textures_[texture.get()];
-    if (g.id != 0 && g.texture.lock() == texture && g.version == texture->version()) return g.id;
-    if (g.id == 0) glGenTextures(1, &g.id);
-    glBindTexture(GL_TEXTURE_2D, g.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels->data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    g.texture = texture;
-    g.version = texture->version();
-    return g.id;
-}
-
-GlRenderer::Target* GlRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
-    if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
-    Target& t = targets_[texture.get()];
-    const bool same =
-        t.fbo != 0 && t.texture.lock() == texture && t.width == texture->width() && t.height == texture->height();
-    if (same) return &t;
-    if (t.fbo == 0) {
-        glGenFramebuffers(1, &t.fbo);
-        glGenTextures(1, &t.color);
-        glGenRenderbuffers(1, &t.depth);
-    }
-    t.texture = texture;
-    t.width = texture->width();
-    t.height = texture->height();
-    glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Debug::LogWarning("Render texture " + texture->name() + " could not be made a draw target");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return &t;
 }
 
 void GlRenderer::PrepareFrame(World& world) {

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/backends/gl/scene_index.h"
+#include "engine/render/scene_index.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"

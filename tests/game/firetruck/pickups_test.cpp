@@ -10,7 +10,7 @@
 #include "engine/scene/transform.h"
 #include "game/firetruck/coin.h"
 #include "game/firetruck/getwater.h"
-#include "game/firetruck/point_car.h"
+#include "game/city/point_car.h"
 #include "game/firetruck/reswater.h"
 #include "tests/game/firetruck/quiet_control.h"
 

@@ -1,4 +1,4 @@
-#include "engine/backends/gl/scene_index.h"
+#include "engine/render/scene_index.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/render/light.h"

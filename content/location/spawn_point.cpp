@@ -1,4 +1,4 @@
-#include "content/spawn_point.h"
+#include "content/location/spawn_point.h"
 
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "content/names.h"
 #include "engine/scene/component.h"
 
 namespace firecity::content {
@@ -10,7 +11,7 @@ namespace firecity::content {
 // location it loads).
 class SpawnPoint : public fc::Component {
 public:
-    std::string target = "Car_player";
+    std::string target = Names::CarPlayer;
     void Awake() override;
 };
 

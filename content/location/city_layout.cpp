@@ -1,4 +1,4 @@
-#include "content/city_layout.h"
+#include "content/location/city_layout.h"
 
 #include <algorithm>
 #include <map>

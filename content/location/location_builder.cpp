@@ -1,45 +1,33 @@
-#include "content/location_builder.h"
+#include "content/location/location_builder.h"
 
 #include <string>
 
-#include "content/pickups.h"
-#include "content/spawn_point.h"
+#include "content/build_kit.h"
+#include "content/location/spawn_point.h"
+#include "content/names.h"
+#include "content/prefabs/pickups.h"
 #include "engine/nav/nav_mesh_source.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/world.h"
+#include "game/city/point_car.h"
 #include "game/firetruck/firebar.h"
-#include "game/firetruck/point_car.h"
 
 namespace firecity::content {
 namespace {
 
-constexpr int kIgnoreRaycast = 2;
-
 fc::GameObject* MakeBox(const Box& box, const std::string& name, fc::Transform& parent, bool solid) {
-    fc::GameObject* go = fc::CreatePrimitive(fc::PrimitiveType::Cube, name, box.color);
-    go->transform().SetParent(&parent, false);
-    go->transform().setLocalPosition(box.center);
-    go->transform().setLocalScale(box.size);
-    if (solid) go->AddComponent<fc::BoxCollider>();  // a unit box, scaled with the object
-    return go;
+    return Block(parent, name, box.center, box.size, box.color, solid ? Solid::Yes : Solid::No);
 }
 
 void MarkWalkable(fc::GameObject& go, fc::NavArea area) {
     go.AddComponent<fc::NavMeshSource>()->area = area;
 }
 
-fc::GameObject* Effect(fc::Transform& parent, const std::string& name, fc::ParticlePreset preset, fc::Vector3 at) {
-    fc::GameObject* go = fc::GameObject::Create(name);
-    go->transform().SetParent(&parent, false);
-    go->transform().setLocalPosition(at);
-    go->AddComponent<fc::ParticleSystem>()->ApplyPreset(preset);
-    return go;
-}
-
-void BuildFireSite(const FireSite& site, int index, fc::Transform& parent) {
+void BuildFireSite(const FireSite& site, int index, fc::Transform& parent, const LocationLinks& links) {
     fc::GameObject* holder = fc::GameObject::Create("FireSite" + std::to_string(index));
     holder->transform().SetParent(&parent, false);
     holder->transform().setLocalPosition(site.position);
@@ -52,7 +40,7 @@ void BuildFireSite(const FireSite& site, int index, fc::Transform& parent) {
     Effect(h, "smoke", fc::ParticlePreset::Smoke, {0, 6.0f, 0});
 
     fc::GameObject* fire = fc::GameObject::Create("firebar");
-    fire->setTag("FIRE");
+    fire->setTag(Tags::Fire);
     fire->transform().SetParent(&h, false);
     auto* zone = fire->AddComponent<fc::BoxCollider>();
     zone->isTrigger = true;
@@ -65,17 +53,17 @@ void BuildFireSite(const FireSite& site, int index, fc::Transform& parent) {
     strength->transform().setLocalScale({3.0f, 0.3f, 0.1f});
     strength->SetActive(false);
     bar->firehealth = strength;
-    bar->missiontext = CurrentLinks().missionText;
+    bar->missiontext = links.missionText;
 }
 
 void BuildCarPoints(const CityLayout& c, fc::Transform& parent) {
     std::vector<fc::GameObject*> points;
     for (const CarPoint& p : c.carPoints) {
-        fc::GameObject* go = fc::GameObject::Create("point_car");
+        fc::GameObject* go = fc::GameObject::Create(Names::PointCar);
         go->transform().SetParent(&parent, false);
         go->transform().setLocalPosition(p.position + fc::Vector3(0, 0.5f, 0));
         go->transform().setLocalRotation(fc::Quaternion::LookRotation(p.heading));
-        go->setLayer(kIgnoreRaycast);
+        go->setLayer(fc::Layers::IgnoreRaycast);
         auto* marker = go->AddComponent<fc::SphereCollider>();
         marker->isTrigger = true;
         marker->setRadius(1.0f);
@@ -90,12 +78,7 @@ void BuildCarPoints(const CityLayout& c, fc::Transform& parent) {
 
 }  // namespace
 
-LocationLinks& CurrentLinks() {
-    static LocationLinks links;
-    return links;
-}
-
-void BuildCity(const CityLayout& c, fc::GameObject& root) {
+void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& links) {
     fc::Transform& parent = root.transform();
     const fc::Vector3 size = c.max - c.min;
     const Box ground{{(c.min.x + c.max.x) * 0.5f, -0.25f, (c.min.z + c.max.z) * 0.5f},
@@ -109,15 +92,15 @@ void BuildCity(const CityLayout& c, fc::GameObject& root) {
     if (c.hasLake) {
         MakeBox({c.lake.center + fc::Vector3(0, 0.05f, 0), c.lake.size, c.lake.color}, "lake", parent, false);
         // The water surface: a vehicle that drives into it is lost.
-        fc::GameObject* water = fc::GameObject::Create("Water");
+        fc::GameObject* water = fc::GameObject::Create(Names::Water);
         water->transform().SetParent(&parent, false);
         water->transform().setLocalPosition(c.lake.center + fc::Vector3(0, 1.2f, 0));
-        water->setLayer(kIgnoreRaycast);
+        water->setLayer(fc::Layers::IgnoreRaycast);
         auto* surface = water->AddComponent<fc::BoxCollider>();
         surface->isTrigger = true;
         surface->setSize({c.lake.size.x, 2.5f, c.lake.size.z});
     }
-    for (size_t i = 0; i < c.fireSites.size(); ++i) BuildFireSite(c.fireSites[i], static_cast<int>(i), parent);
+    for (size_t i = 0; i < c.fireSites.size(); ++i) BuildFireSite(c.fireSites[i], static_cast<int>(i), parent, links);
     BuildCarPoints(c, parent);
     const fc::Prefab pickup = WaterPickup();
     for (const fc::Vector3& p : c.waterPickups) pickup.Instantiate(p, fc::Quaternion::identity(), &parent);
@@ -129,10 +112,11 @@ void BuildCity(const CityLayout& c, fc::GameObject& root) {
     start->AddComponent<SpawnPoint>();
 }
 
-LocationData MakeLocation(const LocationSettings& settings) {
+LocationData MakeLocation(const LocationSettings& settings, const LocationLinks& links) {
     LocationData data;
-    data.levelPrefab = fc::Prefab("Location_" + settings.name,
-                                  [settings](fc::GameObject& root) { BuildCity(GenerateCity(settings), root); });
+    data.levelPrefab = fc::Prefab("Location_" + settings.name, [settings, links](fc::GameObject& root) {
+        BuildCity(GenerateCity(settings), root, links);
+    });
     data.skybox = fc::Material::CreateSky("Sky_" + settings.name, settings.skyTop, settings.skyHorizon);
     return data;
 }

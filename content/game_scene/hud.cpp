@@ -1,0 +1,166 @@
+// The fire engine's HUD: money, clock and mission on top with the buttons on
+// the right, the water and fire bars, the radar, the driving controls; and on
+// a canvas of their own the on-foot controls (joystick and water button).
+#include <string>
+
+#include "content/game_scene/context.h"
+#include "content/names.h"
+#include "content/theme.h"
+#include "content/ui_factory.h"
+#include "engine/kits/car_controller.h"
+#include "engine/kits/pedal_button.h"
+#include "engine/kits/virtual_joystick.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/hold_button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/firetruck/control.h"
+#include "game/firetruck/getwater.h"
+#include "game/firetruck/joy.h"
+#include "game/firetruck/move_player.h"
+#include "game/firetruck/radar.h"
+#include "game/flow/fader.h"
+
+namespace firecity::content {
+
+using fc::Color;
+
+namespace {
+
+// Radar blips made up front; the radar shows as many objects as there are.
+constexpr int kRadarBlips = 40;
+
+}  // namespace
+
+void BuildHudPiece(GameSceneContext& scene) {
+    Control& control = *scene.control;
+    const FireEngineParts& engine = scene.engine;
+    fc::Ref<Control> c = &control;
+    auto act = [c](void (Control::*op)()) {
+        return [c, op] {
+            if (c) (c.get()->*op)();
+        };
+    };
+    fc::GameObject& canvas = *MakeCanvas("HUD", 0);
+    scene.hud = &canvas;
+
+    // Top row: money on the left, the clock in the middle, the buttons on the right.
+    control.scoretext = MakeText(canvas, "scoretext", {kTopLeft, {20, -12}, {320, 40}}, "Score: 0", 28, Color::white(),
+                                 fc::TextAnchor::MiddleLeft);
+    control.scoretext2 = MakeText(canvas, "scoretext2", {kTopLeft, {20, -52}, {320, 36}}, "", theme::kHudSize,
+                                  {1, 1, 1, 0}, fc::TextAnchor::MiddleLeft);
+    control.timer = MakeText(canvas, "timer", {kTop, {0, -10}, {360, 50}}, "Time: 0:00", 38);
+    control.lvltext = MakeText(canvas, "lvltext", {kTop, {0, -58}, {300, 34}}, "Mission: 1", theme::kHudSize);
+    control.firetext =
+        MakeText(canvas, "firetext", {kTop, {0, -92}, {300, 34}}, "Fire: 0/1", theme::kHudSize, theme::kFireText);
+    Row buttons{kTopRight, {-16, -12}, 64, 10};
+    MakeButton(canvas, Names::PauseButton, buttons.Next(70), "II", act(&Control::ButtonPause));
+    MakeButton(canvas, Names::CamButton, buttons.Next(90), "CAM", act(&Control::ButtonCam));
+    MakeButton(canvas, "radio_btn", buttons.Next(110), "RADIO", act(&Control::ButtonRadio));
+    MakeButton(canvas, "settings_btn", buttons.Next(90), "SET", act(&Control::ButtonSettings));
+
+    // Water tank and fire strength bars under the clock.
+    fc::GameObject* waterFrame = MakePanel(canvas, "water_frame", {kTopLeft, {20, -100}, {240, 22}}, theme::kBarFrame);
+    fc::Image* water = MakeImage(*waterFrame, "wbar", {kLeft, {0, 0}, {240, 22}}, theme::kWaterBar);
+    control.wbar = &water->gameObject();
+    fc::GameObject* fireFrame = MakePanel(canvas, "life_frame", {kTop, {0, -130}, {240, 16}}, theme::kBarFrame);
+    fc::Image* life = MakeImage(*fireFrame, "life_bar", {kLeft, {0, 0}, {240, 16}}, theme::kFireBar);
+    control.life_bar = &life->gameObject();
+    // The tank refill: the rewarded-video reward, granted at once while no ad network is wired.
+    fc::GameObject* refill =
+        MakeButton(canvas, Names::FillTankButton, {kTopLeft, {270, -92}, {140, 40}}, "FILL TANK", nullptr);
+    auto* getWater = refill->AddComponent<GETWATER>();
+    getWater->control = &control;
+    fc::Ref<GETWATER> gw = getWater;
+    refill->GetComponent<fc::Button>()->onClick.AddListener([gw] {
+        if (gw) gw->GetWater();
+    });
+
+    // Radar: a disc that turns with the engine, with blips for fires and water.
+    fc::Image* disc = MakeImage(canvas, "radar", {kTopLeft, {20, -140}, {180, 180}}, {0.05f, 0.25f, 0.1f, 0.7f},
+                                fc::SpriteShape::Circle);
+    auto* radar = disc->gameObject().AddComponent<Radar>();
+    radar->pltr = &engine.root->transform();
+    radar->distance = 400.0f * 400.0f;  // the whole town
+    radar->coaf = 400.0f / 85.0f;
+    radar->fire = fc::Sprite::Create("blip_fire", fc::SpriteShape::Fire, {1.0f, 0.2f, 0.1f, 1});
+    radar->Water = fc::Sprite::Create("blip_water", fc::SpriteShape::Water, {0.3f, 0.6f, 1.0f, 1});
+    for (int i = 0; i < kRadarBlips; ++i) {
+        fc::Image* blip =
+            MakeImage(disc->gameObject(), "blip", {kCenter, {0, 0}, {14, 14}}, {1, 1, 1, 0}, fc::SpriteShape::Blip);
+        blip->gameObject().setTag(Tags::RadarBlip);
+        blip->raycastTarget = false;
+    }
+
+    // Driving controls.
+    control.by_auto_btn = MakeButton(canvas, Names::GetOutButton, {kBottom, {0, 24}, {200, 64}}, "GET OUT",
+                                     act(&Control::ButtonUgon), theme::kAccent);
+    control.move_btn = MakeButton(canvas, Names::GetInButton, {kBottom, {0, 24}, {200, 64}}, "GET IN",
+                                  act(&Control::ButtonUgon), theme::kAccent);
+    // The vehicle controller's own controls: shown while it drives, hidden on foot.
+    fc::GameObject& dashboard = *MakeGroup(canvas, "dashboard");
+    if (auto* car = engine.root->GetComponent<fc::CarController>()) car->dashboard = &dashboard;
+    control.kppD_btn = MakeButton(dashboard, "kppD_btn", {kBottomRight, {-200, 200}, {80, 64}}, "D", [c] {
+        if (!c) return;
+        if (c->carcontroll) c->carcontroll->SetReverse();
+        c->ButtonKprD();
+    });
+    control.kppR_btn = MakeButton(dashboard, "kppR_btn", {kBottomRight, {-200, 200}, {80, 64}}, "R", [c] {
+        if (!c) return;
+        if (c->carcontroll) c->carcontroll->SetDrive();
+        c->ButtonKprf();
+    });
+    control.kppR_btn->SetActive(false);
+    fc::GameObject* gas =
+        MakePad(dashboard, "gas_pedal", {kBottomRight, {-24, 24}, {120, 160}}, "GAS", {0.1f, 0.45f, 0.1f, 0.85f});
+    gas->AddComponent<fc::PedalButton>()->axisName = "Vertical";
+    fc::GameObject* brake =
+        MakePad(dashboard, "brake_pedal", {kBottomRight, {-160, 24}, {110, 120}}, "BRAKE", {0.45f, 0.1f, 0.1f, 0.85f});
+    brake->AddComponent<fc::PedalButton>()->axisName = "Brake";
+    fc::GameObject* left = MakePad(dashboard, "steer_left", {kBottomLeft, {24, 24}, {110, 110}}, "<");
+    auto* leftPedal = left->AddComponent<fc::PedalButton>();
+    leftPedal->axisName = "Horizontal";
+    leftPedal->pressedValue = -1;
+    fc::GameObject* right = MakePad(dashboard, "steer_right", {kBottomLeft, {150, 24}, {110, 110}}, ">");
+    right->AddComponent<fc::PedalButton>()->axisName = "Horizontal";
+}
+
+void BuildOnFootPiece(GameSceneContext& scene) {
+    Control& control = *scene.control;
+    const FireEngineParts& engine = scene.engine;
+    // On-foot controls on their own canvas, switched with the joystick.
+    fc::GameObject& joy = *MakeCanvas("joy1", 1);
+    scene.joyCanvas = &joy;
+    control.joy1 = &joy;
+    // Joy lays the base and the knob out in the bottom-right corner by screen pixels.
+    fc::Image* base =
+        MakeImage(joy, "joystick_base", {kBottomRight, {-20, 20}, {256, 256}}, {1, 1, 1, 0.35f}, fc::SpriteShape::Ring);
+    fc::Image* knob = MakeImage(joy, Names::JoystickKnob, {kBottomRight, {-84, 84}, {128, 128}}, {1, 1, 1, 0.8f},
+                                fc::SpriteShape::Joystick);
+    base->raycastTarget = false;
+    auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
+    stick->movementRange = 100.0f;
+    stick->feedAxes = false;   // the axes drive the engine; on foot the knob aims the nozzle
+    stick->followAxes = true;  // at a desk the arrow keys or a pad's stick push the knob
+    scene.knob = &knob->gameObject();
+    auto* graphic = joy.AddComponent<Joy>();
+    graphic->pointer = &base->gameObject();
+    graphic->pointer2 = &knob->gameObject();
+    stick->target = &joy;
+    fc::GameObject* waterButton =
+        MakePad(joy, Names::WaterButton, {kBottomLeft, {40, 60}, {220, 130}}, "WATER", {0.1f, 0.3f, 0.8f, 0.9f});
+    fc::Ref<Move_player> jet = engine.jetControl;
+    waterButton->AddComponent<fc::HoldButton>()->onHold = [jet](bool held) {
+        if (jet) jet->WaterButton(held);
+    };
+
+    engine.jetControl->joy1 = &fc::RectTransform::Of(*scene.knob);
+    // The white flash over the whole HUD.
+    fc::Image* flash = MakeImage(*scene.hud, "fader", {kCenter, {0, 0}, {4000, 4000}}, {1, 1, 1, 0});
+    flash->raycastTarget = false;
+    flash->gameObject().AddComponent<fader>();
+}
+
+}  // namespace firecity::content

@@ -1,0 +1,32 @@
+#pragma once
+// Turns a planned city (city_layout.h) into scene objects, and makes the
+// location entries InitScene loads.
+//
+//   LocationData data = MakeLocation(settings, {missionText});
+//   init->locationData.push_back(data);  // built when the scene picks it
+#include "content/location/city_layout.h"
+#include "engine/scene/object.h"
+#include "engine/scene/prefab.h"
+#include "game/flow/location_data.h"
+
+namespace fc {
+class GameObject;
+}
+
+namespace firecity::content {
+
+// Objects of the scene around the location that its content points at.
+struct LocationLinks {
+    fc::Ref<fc::GameObject> missionText;  // shown when a fire is out
+};
+
+// A location's entry for InitScene: its city as a prefab, and its sky.
+LocationData MakeLocation(const LocationSettings& settings, const LocationLinks& links = {});
+
+// Builds the objects of a planned city under root: ground, streets,
+// sidewalks, buildings, lane marks, the lake, fire sites, car spawn points,
+// water pickups and the vehicle's start. Walkable surfaces carry their
+// navigation areas; everything solid gets a collider.
+void BuildCity(const CityLayout& layout, fc::GameObject& root, const LocationLinks& links = {});
+
+}  // namespace firecity::content

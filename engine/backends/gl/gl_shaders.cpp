@@ -1,0 +1,181 @@
+#include "engine/backends/gl/gl_shaders.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace fc::gl {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;
+layout(location = 10) in vec4 iUvST;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv * iUvST.xy + iUvST.zw;
+    vColor = aColor * iColor;
+    vEmission = iEmission.rgb;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+uniform sampler2D uTex;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = vColor * texture(uTex, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    // Wrapped diffuse: the shaded side does not fall to flat black.
+    light += uSunColor * max(0.0, (dot(n, uSunDir) + 0.3) / 1.3);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);
+    }
+    vec3 color = albedo.rgb * light + vEmission;
+    if (uFog.x > 0.5) {
+        float z = length(vWorld - uCameraPos);
+        float f;
+        if (uFog.x < 1.5) f = clamp((uFog.w - z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);
+        else if (uFog.x < 2.5) f = exp(-uFog.y * z);
+        else f = exp(-(uFog.y * z) * (uFog.y * z));
+        color = mix(uFogColor, color, f);
+    }
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, behind everything drawn before
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uOrtho;
+out vec4 fragColor;
+void main() {
+    float h;
+    float glow = 0.0;
+    if (uOrtho == 1) {
+        h = vNdc.y * 0.5 + 0.5;
+    } else {
+        vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+        vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+        h = dir.y;
+        glow = pow(max(dot(dir, uSunDir), 0.0), 48.0);
+    }
+    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55))
+                      : mix(uHorizon, uHorizon * 0.6, clamp(-h * 3.0, 0.0, 1.0));
+    fragColor = vec4(c + uSunColor * glow * 0.6, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// A soft round puff; quads with every uv at the centre (lines) stay solid.
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 p = vUv * 2.0 - 1.0;
+    float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
+    a = a * a * (3.0 - 2.0 * a);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+    if (fragColor.a < 0.004) discard;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("shader: ") + log);
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw std::runtime_error(std::string("shader link: ") + log);
+    }
+    return program;
+}
+
+}  // namespace fc::gl

@@ -1,0 +1,200 @@
+// The physics world: a fixed step, with moved transforms pushed in before it and
+// dynamic bodies written back after it.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/detail/physics_impl.h"
+#include "engine/physics/detail/physics_world_shared.h"
+#include "engine/physics/physics_mover.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+
+namespace fc {
+namespace detail {
+
+// ------------------------------------------------------------------ stepping
+
+void PhysicsImpl::ApplyBodySettings(BodySlot& b, float dt) {
+    const Rigidbody& rb = *b.rb;
+    if (rb.kinematic_ || !b.inWorld) return;
+    btRigidBody& body = *b.body;
+    if (rb.drag != b.appliedDrag || rb.angularDrag != b.appliedAngularDrag || dt != b.appliedDt) {
+        body.setDamping(DragToDamping(rb.drag, dt), DragToDamping(rb.angularDrag, dt));
+        b.appliedDrag = rb.drag;
+        b.appliedAngularDrag = rb.angularDrag;
+        b.appliedDt = dt;
+    }
+    const int constraints = static_cast<int>(rb.constraints);
+    if (constraints != b.appliedConstraints) {
+        auto axis = [&](RigidbodyConstraints flag) { return HasFlag(rb.constraints, flag) ? 0.0f : 1.0f; };
+        body.setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX),
+                                       axis(RigidbodyConstraints::FreezePositionY),
+                                       axis(RigidbodyConstraints::FreezePositionZ)));
+        body.setAngularFactor(btVector3(axis(RigidbodyConstraints::FreezeRotationX),
+                                        axis(RigidbodyConstraints::FreezeRotationY),
+                                        axis(RigidbodyConstraints::FreezeRotationZ)));
+        b.appliedConstraints = constraints;
+    }
+    const int useGravity = rb.useGravity ? 1 : 0;
+    if (useGravity != b.appliedGravity || b.appliedGravityEpoch != gravityEpoch) {
+        body.setGravity(useGravity != 0 ? gravity : btVector3(0, 0, 0));
+        b.appliedGravity = useGravity;
+        b.appliedGravityEpoch = gravityEpoch;
+    }
+}
+
+void PhysicsImpl::PushBody(BodySlot& b) {
+    btRigidBody& body = *b.body;
+    const btTransform pose = BodyWorldTransform(b);
+    body.setCenterOfMassTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    if (!b.rb->kinematic_) body.activate(true);
+    world->updateSingleAabb(&body);
+    PlaceTriggers(b);
+}
+
+void PhysicsImpl::PlaceTriggers(BodySlot& b) {
+    const btTransform& pose = b.body->getWorldTransform();
+    for (ColliderSlot* s : b.triggers)
+        if (s->object != nullptr) s->object->setWorldTransform(pose * s->local);
+}
+
+void PhysicsImpl::PushMoved() {
+    const unsigned long long changes = Transform::changeCount();
+    if (changes != syncedChanges) {
+        syncedChanges = changes;
+        // A flat scan: colliders that did not move cost one compare each.
+        for (size_t i = 0; i < statics.size(); ++i) {
+            ColliderSlot& s = *statics[i];
+            const unsigned v = s.transform->version();
+            if (v == s.version) continue;
+            s.version = v;
+            if (s.collider->kind() != Collider::Kind::Controller) {
+                if (FindBody(*s.collider, true) != nullptr || !(s.transform->lossyScale() == s.builtScale)) {
+                    QueueCollider(s);  // now part of a body, or resized
+                    continue;
+                }
+            }
+            const btTransform t = ColliderWorldTransform(s);
+            s.object->setWorldTransform(t);
+            s.object->setInterpolationWorldTransform(t);
+            world->updateSingleAabb(s.object.get());
+            if (!s.mover) WakeBodiesNear(*s.object);
+        }
+        for (BodySlot* b : bodies) {
+            if (!b->inWorld) continue;
+            bool rebuild = false;
+            auto checkPart = [&](ColliderSlot* s) {
+                if (s->transform == b->transform) return;
+                const unsigned v = s->transform->version();
+                if (v == s->version) return;
+                s->version = v;
+                if (!s->transform->IsChildOf(b->transform) || !(s->transform->lossyScale() == s->builtScale)) {
+                    QueueCollider(*s);
+                    return;
+                }
+                const btTransform objectPose(ToBt(b->transform->rotation()), ToBt(b->transform->position()));
+                const btTransform local = btTransform(btQuaternion::getIdentity(), -b->com) *
+                                          (objectPose.inverse() * ColliderWorldTransform(*s));
+                if (!SamePose(local, s->local)) rebuild = true;
+            };
+            for (ColliderSlot* s : b->parts) checkPart(s);
+            for (ColliderSlot* s : b->triggers) checkPart(s);
+            if (rebuild) QueueBody(*b);
+            const unsigned v = b->transform->version();
+            if (v != b->version) {
+                b->version = v;
+                PushBody(*b);
+            }
+        }
+    }
+    for (CharacterController* cc : controllers) {
+        ColliderSlot* s = cc->slot_;
+        if (s != nullptr && (s->builtRadius != cc->radius || s->builtHeight != cc->height)) QueueCollider(*s);
+    }
+}
+
+void PhysicsImpl::ApplyMoves() {
+    for (BodySlot* b : bodies) {
+        b->movedThisStep = false;
+        if (!b->hasMove || !b->inWorld) continue;
+        b->hasMove = false;
+        btRigidBody& body = *b->body;
+        const btTransform& now = body.getWorldTransform();
+        const btQuaternion rot = b->moveRotationSet ? b->moveRotation : now.getRotation();
+        const btVector3 origin = b->movePositionSet ? b->movePosition : now.getOrigin() - now.getBasis() * b->com;
+        const btTransform target(rot, origin + quatRotate(rot, b->com));
+        b->movePositionSet = b->moveRotationSet = false;
+        if (b->rb->kinematic_) {
+            // The step turns the difference into velocity, so the body carries what it pushes.
+            body.setWorldTransform(target);
+            b->movedThisStep = true;
+        } else {
+            body.setCenterOfMassTransform(target);
+            body.setInterpolationWorldTransform(target);
+            body.activate(true);
+            b->movedThisStep = true;
+        }
+        PlaceTriggers(*b);
+    }
+}
+
+void PhysicsImpl::WriteBack() {
+    for (BodySlot* b : bodies) {
+        if (!b->inWorld) continue;
+        btRigidBody& body = *b->body;
+        if (b->rb->kinematic_ ? !b->movedThisStep : !body.isActive()) continue;
+        const btTransform& t = body.getWorldTransform();
+        const Vector3 position = FromBt(t.getOrigin() - t.getBasis() * b->com);
+        b->transform->SetPositionAndRotation(position, FromBt(t.getRotation()));
+        b->version = b->transform->version();
+        for (ColliderSlot* s : b->parts) s->version = s->transform->version();
+        for (ColliderSlot* s : b->triggers) s->version = s->transform->version();
+        PlaceTriggers(*b);
+    }
+}
+
+void PhysicsImpl::PrepareQuery() {
+    Flush();
+    if (Transform::changeCount() != syncedChanges) {
+        PushMoved();
+        Flush();
+    }
+    if (aabbsStale) {
+        // The step moved bodies after it last boxed them.
+        world->updateAabbs();
+        aabbsStale = false;
+    }
+}
+
+void PhysicsImpl::Step(float dt) {
+    if (dt <= 0.0f) return;
+    stepping = true;
+    Flush();
+    PushMoved();
+    Flush();
+    ApplyMoves();
+    for (BodySlot* b : bodies) {
+        ApplyBodySettings(*b, dt);
+        if (b->inWorld) b->preStepVelocity = b->body->getLinearVelocity();
+    }
+    UpdateWheels(dt);
+    world->stepSimulation(dt, 0, dt);
+    WriteBack();
+    syncedChanges = Transform::changeCount();
+    aabbsStale = true;
+    ++stepIndex;
+    CollectContacts();
+    stepping = false;
+    DispatchEvents();
+}
+
+}  // namespace detail
+
+}  // namespace fc

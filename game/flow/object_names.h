@@ -1,0 +1,37 @@
+#pragma once
+// The scene object names, tags and asset paths the game's components look
+// each other up by, spelt once. The scene builders in content/ name their
+// objects with these same constants (content/names.h adds the names only
+// content and the autopilot share), so a renamed object cannot fall out of
+// step with the component that finds it.
+//
+//   if (other.gameObject().name() == Names::PointCar) ...
+//   fc::GameObject::Find(Names::CarPlayer);
+//   fc::Resources::Load(Assets::Coin);
+
+namespace firecity {
+
+namespace Names {
+inline constexpr const char* CarPlayer = "Car_player";  // the player's fire engine
+inline constexpr const char* PointCar = "point_car";    // a car spawn point on a lane
+inline constexpr const char* Water = "Water";           // a lake's surface: a vehicle driving in is lost
+}  // namespace Names
+
+namespace Tags {
+inline constexpr const char* Player = "Player";
+inline constexpr const char* Fire = "FIRE";            // what the radar shows: fire sites and water balls
+inline constexpr const char* WaterJet = "water";       // the trigger of the water jet
+inline constexpr const char* RadarBlip = "radar";      // the radar's blip images
+inline constexpr const char* Waterball = "Waterball";  // a water ball on the road
+inline constexpr const char* MainCamera = "MainCamera";
+}  // namespace Tags
+
+// Paths the prefab catalogue (content/prefabs/) registers its factories under.
+namespace Assets {
+inline constexpr const char* Coin = "COIN";       // the water ball pickup
+inline constexpr const char* FireFx = "fx_fire";  // fire and smoke
+inline constexpr const char* Explosion = "Explosion";
+inline constexpr const char* BloodMan = "Blood_man";
+}  // namespace Assets
+
+}  // namespace firecity
