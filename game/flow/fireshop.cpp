@@ -7,7 +7,6 @@
 #include "engine/scene/world.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/flow/advert_link.h"
 #include "game/flow/prefs_keys.h"
 #include "game/flow/scene_names.h"
 
@@ -16,7 +15,6 @@ namespace {
 
 using fc::PlayerPrefs;
 
-constexpr float kAdvertCooldownCap = 75.0f;  // seconds
 constexpr int kBonusMoney = 200;
 constexpr int kRewardMoney = 250;
 
@@ -32,7 +30,10 @@ T* At(const std::vector<fc::Ref<T>>& list, int i) {
 
 }  // namespace
 
+using fc::Packages::Advertisements::AdController;
+
 void fireshop::Start() {
+    addController = &AdController::Instance();
     for (int i = 0; i < kSlots; ++i) {
         lvl[static_cast<size_t>(i)] = PlayerPrefs::GetInt(Keys::Upgrade(i), 1);
         if (fc::Slider* s = At(sliders, i)) s->SetValueWithoutNotify(static_cast<float>(lvl[static_cast<size_t>(i)]));
@@ -85,25 +86,12 @@ void fireshop::GetRewardMoney() {
     UpdateScore();
 }
 
-void fireshop::WatchForReward() {
-    AdvertLink* ads = AdvertLink::current();
-    if (ads == nullptr) {
-        GetRewardMoney();
-        return;
-    }
-    fc::Ref<fireshop> self = this;
-    ads->ShowRewarded([self] {
-        if (self) self->GetRewardMoney();
-    });
-}
-
 void fireshop::CheckTimer() {
-    if (AdvertLink* ads = AdvertLink::current(); ads != nullptr && ads->cooldown() > kAdvertCooldownCap)
-        ads->setCooldown(kAdvertCooldownCap);
+    if (addController) addController->CheckTimer();
 }
 
 void fireshop::OnisAvalible(bool avalible) {
-    if (AdvertLink* ads = AdvertLink::current()) ads->setAvailable(avalible);
+    if (addController) addController->OnisAvalible(avalible);
 }
 
 void fireshop::Resume() {

@@ -1,8 +1,9 @@
 #pragma once
 // The fire-truck workshop: three upgrade levels (engine speed, water-jet
 // power, tank size) bought with the driving money "score", two bonus-money
-// actions, the two controls of the interstitial advert timer, and the ways
-// out. The builder sets the sliders, labels and buttons, one per slot.
+// actions (the builder binds GetRewardMoney to a rewarded video's success),
+// the two controls of the interstitial advert timer, and the ways out. The builder sets the sliders, labels and
+// buttons, one per slot.
 //
 // A level costs level x spent; buying needs more money than the price. The
 // driving controller reads the levels back at its next start.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "packages/advertisements/ad_controller.h"
 
 namespace fc {
 class Slider;
@@ -29,16 +31,14 @@ public:
     std::vector<fc::Ref<fc::Text>> spentT;  // price per slot
     fc::Ref<fc::Text> score;                // money
     fc::Ref<fc::GameObject> Loading;
-    std::vector<fc::Ref<fc::GameObject>> buttons;  // buy button per slot
+    std::vector<fc::Ref<fc::GameObject>> buttons;                       // buy button per slot
+    fc::Ref<fc::Packages::Advertisements::AdController> addController;  // found at start
 
     void Start() override;
 
     void Buy(int i);
     void GetMoney();
     void GetRewardMoney();
-    // A rewarded video through the advert service, paying GetRewardMoney when
-    // watched; without the service the reward is paid at once.
-    void WatchForReward();
     void CheckTimer();
     void OnisAvalible(bool avalible);
     void Resume();

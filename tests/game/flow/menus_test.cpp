@@ -9,7 +9,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/flow/advert_link.h"
 #include "game/flow/fireshop.h"
 #include "game/flow/menu_controller.h"
 #include "game/flow/menu_manager.h"
@@ -354,46 +353,26 @@ TEST_F(Workshop, AStoredLevelAtTheUnitPriceCapsTheSlot) {
     EXPECT_EQ(PlayerPrefs::GetInt(Keys::Upgrade(2)), 5);
 }
 
-class FakeAdverts : public AdvertLink {
-public:
-    float cooldown_ = 0;
-    bool available = false;
-    std::function<void()> pending;
-    float cooldown() const override { return cooldown_; }
-    void setCooldown(float s) override { cooldown_ = s; }
-    void setAvailable(bool on) override { available = on; }
-    void ShowRewarded(std::function<void()> onFinished) override { pending = std::move(onFinished); }
-};
-
 TEST_F(Workshop, BonusMoneyAndTheAdvertTimer) {
+    using fc::Packages::Advertisements::AdController;
     Build();
     shop->GetMoney();
     EXPECT_EQ(PlayerPrefs::GetInt(Keys::score), 200);
     shop->GetRewardMoney();
     EXPECT_EQ(PlayerPrefs::GetInt(Keys::score), 450);
     EXPECT_EQ(shop->score->text, "450");
-    // No advert service yet: the rewarded bonus pays at once and the timer controls do nothing harmful.
-    shop->WatchForReward();
-    EXPECT_EQ(PlayerPrefs::GetInt(Keys::score), 700);
-    shop->CheckTimer();
-    shop->OnisAvalible(false);
 
-    FakeAdverts ads;
-    ads.cooldown_ = 120;
-    AdvertLink::Set(&ads);
+    ASSERT_TRUE(shop->addController);  // found, or made, at start
+    shop->addController->cooldown = 120;
     shop->CheckTimer();
-    EXPECT_FLOAT_EQ(ads.cooldown_, 75);
-    ads.cooldown_ = 30;
+    EXPECT_FLOAT_EQ(shop->addController->cooldown, 75);
+    shop->addController->cooldown = 30;
     shop->CheckTimer();
-    EXPECT_FLOAT_EQ(ads.cooldown_, 30);
+    EXPECT_FLOAT_EQ(shop->addController->cooldown, 30);
     shop->OnisAvalible(true);
-    EXPECT_TRUE(ads.available);
-    shop->WatchForReward();
-    EXPECT_EQ(PlayerPrefs::GetInt(Keys::score), 700);  // paid only when watched
-    ASSERT_TRUE(ads.pending);
-    ads.pending();
-    EXPECT_EQ(PlayerPrefs::GetInt(Keys::score), 950);
-    AdvertLink::Set(nullptr);
+    EXPECT_TRUE(AdController::isAvalible);
+    shop->OnisAvalible(false);
+    EXPECT_FALSE(AdController::isAvalible);
 }
 
 TEST_F(Workshop, ResumeGoesToTheMenuAndPlayToTheGame) {
