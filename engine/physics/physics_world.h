@@ -8,7 +8,8 @@
 //   4. writes dynamic bodies' poses back to their transforms,
 //   5. sends OnTriggerEnter/Stay/Exit and OnCollisionEnter to every active and
 //      enabled component of both objects (and of the body's object when a
-//      collider sits on a child of its body).
+//      solid collider sits on a child of its body; a trigger on a child
+//      reports to its own object alone).
 // Game code reaches it through Physics, Rigidbody and the colliders; get it
 // with World::Get().System<PhysicsWorld>().
 //

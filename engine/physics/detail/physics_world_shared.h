@@ -109,11 +109,14 @@ void SendTo(GameObject& go, F& f) {
     }
 }
 
+// A solid collider speaks for its body too; a trigger on a child of a body
+// (a sensor, a spawner's sphere) reports to its own object alone, so what it
+// meets is not taken for the body's own contact.
 template <class F>
 void SendToReceivers(Collider& c, Rigidbody* rb, F f) {
     GameObject& own = c.gameObject();
     SendTo(own, f);
-    if (rb != nullptr && &rb->gameObject() != &own) SendTo(rb->gameObject(), f);
+    if (rb != nullptr && &rb->gameObject() != &own && !c.isTrigger) SendTo(rb->gameObject(), f);
 }
 
 }  // namespace fc::detail

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,7 @@ TEST_F(Triggers, CollisionEnterReportsTheOtherSideAndTheImpactSpeed) {
 namespace fc {
 namespace {
 
-TEST_F(Triggers, TriggerOnAChildOfABodyRidesAlongAndTellsTheBodysObject) {
+TEST_F(Triggers, TriggerOnAChildOfABodyRidesAlongAndKeepsItsContactsToItself) {
     MakeBox("Pillar", {0, 1, 10}, {1, 2, 1});
     GameObject* car = MakeBox("Car", {0, 1, 0});
     auto* rb = car->AddComponent<Rigidbody>();
@@ -203,15 +204,44 @@ TEST_F(Triggers, TriggerOnAChildOfABodyRidesAlongAndTellsTheBodysObject) {
     GameObject* sensor = MakeBox("Sensor", {0, 1, 2}, {1, 1, 2});
     sensor->transform().SetParent(&car->transform(), true);
     sensor->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* sensorLog = sensor->AddComponent<ContactLog>();
     StepPhysics(5);
     // The sensor never reports its own body.
     EXPECT_TRUE(carLog->calls.empty());
+    EXPECT_TRUE(sensorLog->calls.empty());
     EXPECT_EQ(sensor->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
     // The sensor's front edge reaches the pillar after 6.5 m, the car's own box after 9 m.
     rb->setVelocity({0, 0, 5});
-    StepPhysics(80);
+    StepPhysics(70);
+    ASSERT_FALSE(sensorLog->calls.empty());
+    EXPECT_EQ(sensorLog->calls.front(), "Enter:Pillar");
+    // What the sensor meets is the sensor's business, not the car's.
+    EXPECT_TRUE(carLog->calls.empty());
+    StepPhysics(30);
     ASSERT_FALSE(carLog->calls.empty());
-    EXPECT_EQ(carLog->calls.front(), "Enter:Pillar");
+    EXPECT_EQ(carLog->calls.front(), "Collision:Pillar");
+}
+
+TEST_F(Triggers, SolidChildOfABodyAndTheBodysOwnTriggerTellTheBodysObject) {
+    GameObject* zone = MakeZone(false);
+    zone->transform().setPosition({0, 2, 8});
+    GameObject* car = MakeBox("Car", {0, 2, 0});
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    auto* carLog = car->AddComponent<ContactLog>();
+    // A bumper: a solid part of the body on a child object.
+    GameObject* bumper = MakeBox("Bumper", {0, 2, 1}, {1, 0.5f, 0.5f});
+    bumper->transform().SetParent(&car->transform(), true);
+    // The body's own trigger, on its own object, a little wider than the car.
+    auto* skin = car->AddComponent<BoxCollider>();
+    skin->isTrigger = true;
+    skin->setSize({3, 3, 3});
+    rb->setVelocity({0, 0, 5});
+    StepPhysics(60);
+    // The zone hears the bumper, the car's box and its skin; the car hears each of its colliders' enters.
+    const auto enters = std::count(carLog->calls.begin(), carLog->calls.end(), "Enter:Zone");
+    EXPECT_GE(enters, 2);
+    EXPECT_NE(std::find(zoneLog->calls.begin(), zoneLog->calls.end(), "Enter:Bumper"), zoneLog->calls.end());
 }
 
 TEST_F(Triggers, SceneLoadDropsEveryColliderAndBody) {

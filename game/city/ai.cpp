@@ -1,0 +1,125 @@
+#include "game/city/ai.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/scene/world.h"
+#include "game/city/waypoint.h"
+
+namespace firecity {
+
+void AI::Start() {
+    StartC();
+}
+
+void AI::StartC() {
+    if (tempNode) return;
+    tempPos = transform().position();
+    self_ = &transform();
+    curNode = FindStartNode();
+    tempNode = curNode;
+    if (!curNode) fc::Debug::LogError("curNode==NULL");
+    animator_ = GetComponent<fc::Animator>();
+    DrawArrivalDistance();
+}
+
+void AI::DrawArrivalDistance() {
+    if (randDistNode.empty()) return;
+    randomDistCur = randDistNode[static_cast<size_t>(fc::Random::Range(0, static_cast<int>(randDistNode.size())))];
+}
+
+fc::GameObject* AI::FindStartNode() {
+    // The last node within range in search order, not the nearest; without one, the walker itself.
+    fc::GameObject* result = &gameObject();
+    const fc::Vector3 here = transform().position();
+    for (fc::GameObject* node : fc::GameObject::FindGameObjectsWithTag("Node"))
+        if (fc::Vector3::Distance(node->transform().position(), here) < kStartRange) result = node;
+    return result;
+}
+
+fc::GameObject* AI::FindNewNode() {
+    const auto* node = curNode ? curNode->GetComponent<Waypoint>() : nullptr;
+    possibleNodes = node != nullptr ? &node->possibleNodes : nullptr;
+    fc::GameObject* choice = nullptr;
+    // An empty list gives nothing to pick: the walker stays at its start node.
+    if (possibleNodes != nullptr && !possibleNodes->empty()) {
+        const int count = static_cast<int>(possibleNodes->size());
+        for (int pick = 0; pick < kPicks && choice == nullptr; ++pick) {
+            choice = (*possibleNodes)[static_cast<size_t>(fc::Random::Range(0, count))].get();
+            if (dontBackTrack && choice != nullptr && choice == preNode.get()) choice = nullptr;
+        }
+    }
+    preNode = curNode;
+    return choice;
+}
+
+void AI::Animate(float playback, int moving) const {
+    if (!animator_) return;
+    animator_->speed = playback;
+    animator_->SetInteger("switch", moving);
+}
+
+void AI::FixedUpdate() {
+    const bool atExit = curNode && curNode == exitObj;
+    if (doesAnimations && !atExit) {
+        if (speed == 0.0f)
+            Animate(1.0f, 0);
+        else if (speed == 1.0f)
+            Animate(0.7f, 1);
+    }
+    if (!curNode) curNode = tempNode;
+    if (!curNode) return;
+    const float dt = fc::Time::deltaTime();
+    fc::Transform& t = transform();
+    const fc::Vector3 to = curNode->transform().position() - t.position();
+    if (to.sqrMagnitude() > 1e-8f)
+        t.setRotation(fc::Quaternion::Slerp(t.rotation(), fc::Quaternion::LookRotation(to), dt * damping));
+    const float d = to.magnitude();
+    if (d > randomDistCur) {
+        if (curNode != exitObj) {
+            t.setPosition(t.position() + t.forward() * (speed * dt));
+        } else if (trTrain4 && fc::Vector3::Distance(t.position(), trTrain4->position()) < distMoveToS) {
+            if (animator_) animator_->speed = 1.0f;
+            speed = 2.0f;
+            t.setPosition(t.position() + t.forward() * (speed * dt));
+            if (animator_) animator_->SetInteger("switch", 1);
+            stateAnim = 1;
+            distMoveToS = kReleasedRange;
+        } else {
+            stateAnim = 0;
+            if (animator_) animator_->SetInteger("switch", 0);
+        }
+        return;
+    }
+    if (doesActions)
+        if (const auto* node = curNode->GetComponent<Waypoint>(); node != nullptr && node->actionNode)
+            StartCoroutine(DoAction());
+    curNode = FindNewNode();
+    newNode = nullptr;
+}
+
+fc::RoutineTask AI::DoAction() {
+    speed = 0.0f;
+    DrawArrivalDistance();
+    co_await fc::WaitForSeconds{static_cast<float>(fc::Random::Range(5, 6))};
+    speed = 1.0f;
+}
+
+void AI::Activate() {
+    if (gameObject().activeSelf()) return;
+    distMoveToS = 9.0f;
+    if (tempNode) {
+        curNode = tempNode;
+        transform().setPosition(tempPos);
+    } else {
+        StartC();
+    }
+    gameObject().SetActive(true);
+}
+
+void AI::DeActivate() {
+    gameObject().SetActive(false);
+}
+
+}  // namespace firecity

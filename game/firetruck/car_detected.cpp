@@ -1,0 +1,3 @@
+#include "game/firetruck/car_detected.h"
+
+// Car_detected carries data only.
