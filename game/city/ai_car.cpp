@@ -6,7 +6,7 @@
 #include "engine/scene/world.h"
 #include "game/city/waypoint.h"
 #include "game/firetruck/control.h"
-#include "game/firetruck/point_car.h"
+#include "game/city/point_car.h"
 
 namespace firecity {
 

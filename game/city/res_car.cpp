@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "game/city/ai_car.h"
-#include "game/firetruck/point_car.h"
+#include "game/city/point_car.h"
 
 namespace firecity {
 

@@ -10,7 +10,7 @@
 #include "game/city/res_car.h"
 #include "game/city/traffic_light.h"
 #include "game/city/waypoint.h"
-#include "game/firetruck/point_car.h"
+#include "game/city/point_car.h"
 #include "tests/game/city/city_fixture.h"
 
 namespace firecity::test {
