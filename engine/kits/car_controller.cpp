@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/kits/steering_wheel.h"
 #include "engine/physics/rigidbody.h"
@@ -18,6 +19,11 @@ constexpr float kMsToKmh = 3.6f;
 constexpr float kCrawl = 0.5f;
 // Share of a tyre's grip the drive keeps even in a full slide, so the car can still pull out of it.
 constexpr float kMinDriveShare = 0.25f;
+// Throttle at least this far down, and forward speed under kStuckSpeed (m/s), counts toward being stuck.
+constexpr float kStuckThrottle = 0.3f;
+constexpr float kStuckSpeed = 0.4f;
+// How long one back-off lasts, seconds.
+constexpr float kFreeingTime = 1.0f;
 
 // How far the wheel hangs down, 0 fully compressed to 1 fully extended (in the air).
 float Travel(const WheelCollider& w) {
@@ -112,7 +118,12 @@ void CarController::FixedUpdate() {
     steerCmd_ = canControl ? ReadSteer() : 0.0f;
 
     float motor = Mathf::Clamp(throttle * (direction < 0 ? -1.0f : 1.0f), -1.0f, 1.0f);
-    if (motor * forwardSpeed < 0.0f && Mathf::Abs(forwardSpeed) > kCrawl) {
+    const bool freeing = UpdateStuck(brake > 0.0f ? 0.0f : motor, forwardSpeed);
+    if (freeing) {
+        // The assist moves the car; the throttle against its backing off is no brake meanwhile.
+        drive_ = motor;
+        motor = 0.0f;
+    } else if (motor * forwardSpeed < 0.0f && Mathf::Abs(forwardSpeed) > kCrawl) {
         brake = Mathf::Max(brake, Mathf::Abs(motor));
         motor = 0.0f;
     }
@@ -135,12 +146,52 @@ void CarController::FixedUpdate() {
             w->motorTorque = 0.0f;
             w->steerAngle = steer_;
         }
+    // Off both pedals the engine and the tyres still drag.
+    const float coast = freeing ? 0.0f : Mathf::Clamp01(engineBraking);
+    const float wheelBrake = motor == 0.0f && brake == 0.0f ? coast : brake;
     for (WheelCollider* w : {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(), RearLeftWheelCollider.get(),
                              RearRightWheelCollider.get()})
-        if (w != nullptr) w->brakeTorque = brakeTorque * brake;
+        if (w != nullptr) w->brakeTorque = brakeTorque * wheelBrake;
 
     AntiRoll(*body, FrontLeftWheelCollider.get(), FrontRightWheelCollider.get());
     AntiRoll(*body, RearLeftWheelCollider.get(), RearRightWheelCollider.get());
+    if (freeing) FreeFromWall(*body);
+}
+
+bool CarController::UpdateStuck(float drive, float forwardSpeed) {
+    const float dt = Time::fixedDeltaTime();
+    if (freeingFor_ > 0.0f) {
+        // One short back-off at a time; still held against the wall, it comes round again.
+        freeingFor_ += dt;
+        const bool stillWanted =
+            Mathf::Abs(drive) >= kStuckThrottle && steerCmd_ != 0.0f && Mathf::Sign(drive) == Mathf::Sign(drive_);
+        if (stillWanted && freeingFor_ < kFreeingTime) return true;
+        freeingFor_ = 0.0f;
+        stuckFor_ = 0.0f;
+        return false;
+    }
+    const bool pushing = wallAssist && Mathf::Abs(drive) >= kStuckThrottle;
+    if (!pushing || forwardSpeed * Mathf::Sign(drive) > kStuckSpeed) {
+        stuckFor_ = 0.0f;
+        return false;
+    }
+    stuckFor_ += dt;
+    if (!stuck() || steerCmd_ == 0.0f) return false;
+    freeingFor_ = dt;
+    drive_ = drive;
+    return true;
+}
+
+void CarController::FreeFromWall(Rigidbody& body) {
+    // Back off the obstacle and swing the nose to the steered side (the tail, in reverse). The
+    // tyres would fight a turn on the spot, so the body is turned directly, a little each step.
+    const Transform& t = body.transform();
+    const float way = Mathf::Sign(drive_);
+    Vector3 v = body.velocity();
+    v += t.forward() * (-way * stuckBackOff - Vector3::Dot(v, t.forward()));
+    body.setVelocity(v);
+    const float degrees = steerCmd_ * way * stuckTurnRate * Time::fixedDeltaTime();
+    body.MoveRotation(Quaternion::AngleAxis(degrees, t.up()) * body.rotation());
 }
 
 void CarController::AntiRoll(Rigidbody& body, WheelCollider* left, WheelCollider* right) const {
@@ -201,6 +252,7 @@ void CarController::OnDisable() {
     }
     motor_ = steer_ = steerCmd_ = 0.0f;
     brake_ = 1.0f;
+    stuckFor_ = freeingFor_ = 0.0f;
 }
 
 }  // namespace fc

@@ -18,6 +18,15 @@
 //     SteeringWheel set), else the tilt (useAccelerometerForSteering), else
 //     "Horizontal" + steerInput. Full lock is steerAngle at rest, easing down
 //     to highspeedsteerAngle at highspeedsteerAngleAtspeed.
+//   off the throttle and the brake, the wheels drag with engineBraking of the
+//     brake torque (engine braking and rolling resistance), so a car let go
+//     slows to a stop by itself within a few car lengths instead of rolling on.
+//   pressed against something (throttle held, hardly moving, for
+//     stuckDelay seconds) while steering, it backs off the obstacle for a
+//     second and turns the nose the way it is steered at stuckTurnRate, then
+//     drives on (and does it again if still stuck): the wheels alone cannot
+//     turn a nose pressed flat on a wall, and a player holding throttle and
+//     steering expects to get away along it.
 // Switched off, it holds the car: no drive, wheels straight, brakes on. It
 // never touches the body's mass.
 #include <array>
@@ -48,6 +57,11 @@ public:
     float highspeedsteerAngleAtspeed = 100.0f;
     float antiRoll = 8000.0f;
     bool tractionControl = true;  // drive torque held to what the tyres can put down
+    float engineBraking = 0.1f;   // share of brakeTorque that drags off the throttle
+    bool wallAssist = true;       // steer out of a wall contact (see above)
+    float stuckDelay = 0.4f;      // seconds of throttle without motion that count as stuck
+    float stuckTurnRate = 50.0f;  // degrees a second the nose turns while stuck and steering
+    float stuckBackOff = 1.2f;    // m/s away from the obstacle meanwhile
 
     bool canControl = true;
     bool useAccelerometerForSteering = false;  // tilt steering
@@ -68,9 +82,11 @@ public:
     float gasInput = 0, brakeInput = 0, steerInput = 0;
 
     // Readings.
-    float speed() const;                          // km/h, unsigned, of the body now
-    float motorInput() const { return motor_; }   // -1..1 after gear and limits
-    float brakeValue() const { return brake_; }   // 0..1 applied this step
+    float speed() const;                         // km/h, unsigned, of the body now
+    float motorInput() const { return motor_; }  // -1..1 after gear and limits
+    float brakeValue() const { return brake_; }  // 0..1 of the pedal (or throttle against the motion) this step
+    bool stuck() const { return stuckFor_ >= stuckDelay; }
+    bool freeing() const { return freeingFor_ > 0.0f; }
     float steering() const { return steerCmd_; }  // -1..1 from the chosen scheme
     float currentSteerAngle() const { return steer_; }
     bool isReversing() const { return direction < 0; }
@@ -89,6 +105,9 @@ private:
     float ReadThrottle() const;
     float ReadBrake() const;
     void AntiRoll(Rigidbody& body, WheelCollider* left, WheelCollider* right) const;
+    // Counts the time spent pushing without moving; true while the wall assist should act.
+    bool UpdateStuck(float drive, float forwardSpeed);
+    void FreeFromWall(Rigidbody& body);
     void PlaceWheelMeshes();
     // Each visible wheel keeps the turn it was built with relative to its collider's pose
     // (a cylinder laid on its side stays on its side).
@@ -98,6 +117,9 @@ private:
     };
     std::array<WheelMesh, 4> meshes_;
     float speed_ = 0, motor_ = 0, steer_ = 0, brake_ = 0, steerCmd_ = 0;
+    float stuckFor_ = 0;    // seconds pushing without moving
+    float freeingFor_ = 0;  // seconds into a back-off, 0 when none
+    float drive_ = 0;       // the throttle that got the car stuck, for the back-off's direction
 };
 
 }  // namespace fc

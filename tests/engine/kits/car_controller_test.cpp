@@ -301,5 +301,54 @@ TEST_F(CarControllerTest, WheelMeshesFollowTheWheels) {
     EXPECT_LT(Vector3::Distance(ctl->RearRightWheelTransform->position(), pos), 1e-3f);
 }
 
+TEST_F(CarControllerTest, OffTheThrottleItSlowsToAStopByItself) {
+    Input::SetAxis("Vertical", 1.0f);
+    DriveFor(8.0f);
+    ASSERT_GT(Kmh(), ctl->maxspeed * 0.9f);
+    Input::SetAxis("Vertical", 0.0f);
+    const Vector3 from = car->transform().position();
+    DriveFor(8.0f);
+    EXPECT_LT(GroundKmh(), 1.0f) << "engine braking and rolling resistance stop it";
+    EXPECT_LT(Vector3::Distance(from, car->transform().position()), 40.0f) << "within a few car lengths";
+
+    // Without them it rolls on, as it did before.
+    Park();
+    ctl->engineBraking = 0.0f;
+    Input::SetAxis("Vertical", 1.0f);
+    DriveFor(8.0f);
+    Input::SetAxis("Vertical", 0.0f);
+    DriveFor(8.0f);
+    EXPECT_GT(GroundKmh(), 10.0f);
+}
+
+// Nose against a wall with full throttle and the wheel turned: it backs off and
+// turns away to the steered side, then drives on.
+TEST_F(CarControllerTest, PressedAgainstAWallItSteersOutOfTheContact) {
+    GameObject* wall = Make("wall");
+    wall->transform().setPosition({0, 2, 12});
+    wall->AddComponent<BoxCollider>()->setSize({60, 4, 1});
+    struct Case {
+        const char* name;
+        float steer;
+        float yawSign;  // which way the heading turns
+    };
+    for (const Case c : {Case{"right", 1.0f, 1.0f}, Case{"left", -1.0f, -1.0f}, Case{"straight", 0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        Park();
+        Input::SetAxis("Vertical", 1.0f);
+        DriveFor(4.0f);  // into the wall
+        ASSERT_LT(GroundKmh(), 2.0f) << "stopped by the wall";
+        Input::SetAxis("Horizontal", c.steer);
+        DriveFor(3.0f);
+        const float yaw = Mathf::DeltaAngle(0.0f, car->transform().eulerAngles().y);
+        if (c.yawSign == 0.0f) {
+            EXPECT_LT(std::fabs(yaw), 5.0f) << "straight on it stays: backing off is the driver's choice";
+            EXPECT_FALSE(ctl->freeing());
+        } else {
+            EXPECT_GT(yaw * c.yawSign, 30.0f) << "turned away from the wall";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fc
