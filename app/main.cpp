@@ -3,24 +3,20 @@
 // prints what changes on screen.
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "app/autopilot.h"
+#include "app/headless_runner.h"
 #include "app/options.h"
-#include "app/screen_report.h"
 #if FC_HAVE_WINDOW
 #include "app/window_runner.h"
 #endif
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/time.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/render/screen_capture.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -31,34 +27,6 @@ std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
-}
-
-int RunHeadless(const Options& o, fc::World& world) {
-    firecity::app::ScreenReport report(std::cout);
-    if (o.autoplay) {
-        world.System<firecity::app::AutopilotSystem>().report = [&report](const std::string& line) {
-            report.Line(fc::Time::frameCount(), line);
-        };
-    }
-    world.LoadSceneNow(o.scene);
-    const int frames = o.frames >= 0 ? o.frames : 600;
-    for (int i = 0; i < frames && !fc::Application::quitRequested(); ++i) {
-        world.Step(o.dt);
-        report.AfterFrame(i);
-    }
-    // Headless, the picture is what the cameras clear the screen to.
-    if (!o.screenshot.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(o.screenshot, ec);  // so an old picture never passes for a new one
-        fc::ScreenCapture::CaptureScreenshot(o.screenshot);
-        fc::ScreenCapture::WritePending();
-        if (!std::filesystem::exists(o.screenshot, ec)) {
-            std::cerr << "firecity: could not write the screenshot to '" << o.screenshot << "'\n";
-            return 1;
-        }
-        std::cout << "screenshot: " << o.screenshot << "\n";
-    }
-    return 0;
 }
 
 }  // namespace
@@ -111,7 +79,7 @@ int main(int argc, char** argv) {
         }
     }
 #endif
-    if (o.headless) status = RunHeadless(o, world);
+    if (o.headless) status = firecity::app::RunHeadless(o, world);
     fc::PlayerPrefs::Close();
     return status;
 }

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 #include "app/screen_report.h"
 #include "engine/backends/sdl/desktop.h"
 #include "engine/core/time.h"
@@ -82,11 +82,8 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
     desktop->Attach(world);
 
     ScreenReport report(std::cout);
-    if (o.autoplay) {
-        world.System<AutopilotSystem>().report = [&report](const std::string& line) {
-            report.Line(fc::Time::frameCount(), line);
-        };
-    }
+    if (o.autoplay)
+        AttachAutopilot(world, [&report](const std::string& line) { report.Line(fc::Time::frameCount(), line); });
     world.LoadSceneNow(o.scene);
 
     int frames = o.frames >= 0 ? o.frames : (screenshot ? kScreenshotFrames : -1);

@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 #include "content/scenes.h"
 #include "engine/backends/sdl/desktop.h"
 #include "engine/core/log.h"

@@ -1,6 +1,6 @@
 // The autopilot plays the shipped game scene through its own controls: with a
 // fixed seed it wins the first three missions, in order, and says so.
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 
 #include <gtest/gtest.h>
 

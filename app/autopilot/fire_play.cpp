@@ -1,112 +1,53 @@
-#include "app/autopilot.h"
+#include "app/autopilot/fire_play.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <map>
-#include <queue>
+#include <optional>
+#include <string>
 
 #include "content/names.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/kits/car_controller.h"
 #include "engine/scene/world.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_driver.h"
-#include "game/city/point_car.h"
 #include "game/firetruck/control.h"
 #include "game/firetruck/move_player.h"
 
 namespace firecity::app {
 namespace {
 
-constexpr const char* kSource = "autopilot";
 constexpr int kJoystickFinger = 0;
 constexpr int kWaterFinger = 1;
 constexpr float kCruise = 34.0f;  // km/h
 constexpr float kTurning = 14.0f;
 constexpr float kReach = 10.0f;  // m from a fire the jet reaches it comfortably
 
-bool Shown(const fc::Ref<fc::GameObject>& go) {
-    return go && go->activeInHierarchy();
-}
-
 fc::Vector2 Flat(fc::Vector3 v) {
-    return {v.x, v.z};
+    return RouteGraph::Flat(v);
 }
 
-fc::GameObject* Child(fc::GameObject& parent, const char* name) {
-    fc::Transform* t = parent.transform().Find(name);
-    return t == nullptr ? nullptr : &t->gameObject();
-}
-
-fc::Vector2 ScreenCentre(fc::GameObject& go) {
-    const fc::Rect r = fc::RectTransform::Of(go).screenRect();
-    return r.center();
-}
-
-// Distance from p to segment ab on the ground plane, and the fraction along it.
-float SegmentDistance(fc::Vector2 p, fc::Vector2 a, fc::Vector2 b, float& t) {
-    const fc::Vector2 ab = b - a;
-    const float len2 = ab.sqrMagnitude();
-    t = len2 > 0 ? fc::Mathf::Clamp01(fc::Vector2::Dot(p - a, ab) / len2) : 0.0f;
-    return fc::Vector2::Distance(p, a + ab * t);
+bool Shown(const fc::Ref<fc::GameObject>& go) {
+    return Hands::Shown(go);
 }
 
 }  // namespace
 
-void AutopilotSystem::AfterSceneLoad() {
-    if (fc::World::Get().FindObjectOfType<Control>() == nullptr) return;
-    fc::GameObject* go = fc::GameObject::Create("Autopilot");
-    go->AddComponent<Autopilot>()->report = report;
+bool FirePlay::Fits() {
+    return fc::World::Get().FindObjectOfType<Control>() != nullptr;
 }
 
-void Autopilot::Say(const std::string& line) {
-    if (report) report(line);
-}
-
-void Autopilot::Start() {
+void FirePlay::Start() {
     control_ = fc::FindObjectOfType<Control>();
     // The lane network, as the spawn points of the city lay it out.
-    std::map<const fc::GameObject*, int> index;
-    std::vector<Point_car*> found;
-    for (const auto& go : fc::World::Get().objects()) {
-        if (go->name() != Names::PointCar) continue;
-        if (auto* p = go->GetComponent<Point_car>()) {
-            index[go.get()] = static_cast<int>(found.size());
-            found.push_back(p);
-        }
-    }
-    for (Point_car* p : found) {
-        Point point{p->transform().position(), {}};
-        for (const auto& n : p->next)
-            if (auto it = index.find(n.get()); it != index.end()) point.next.push_back(it->second);
-        points_.push_back(point);
-    }
+    lanes_ = RouteGraph::FromScene();
 }
 
-fc::GameObject* Autopilot::Cached(fc::Ref<fc::GameObject>& ref, const char* name) {
-    // Looked up once per scene: a search by name walks every object.
-    if (!ref) ref = fc::GameObject::Find(name);
-    return ref.get();
-}
-
-bool Autopilot::ClickIfShown(const char* name) {
-    fc::GameObject* go = fc::GameObject::Find(name);
-    if (go == nullptr) return false;
-    fc::UiDriver::Click(*go);
-    waitFrames_ = 4;
-    return true;
-}
-
-bool Autopilot::HandlePanels(Control& control) {
+bool FirePlay::HandlePanels(Control& control) {
     for (size_t i = 1; i < control.Tutotial.size(); ++i) {
         if (!Shown(control.Tutotial[i])) continue;
-        if (fc::GameObject* ok = Child(*control.Tutotial[i], Names::OkButton)) {
-            fc::UiDriver::Click(*ok);
-            waitFrames_ = 4;
-        }
+        if (fc::GameObject* ok = Hands::Child(*control.Tutotial[i], Names::OkButton)) hands().Click(*ok);
         return true;
     }
     if (Shown(control.WinMenu)) {
@@ -115,8 +56,8 @@ bool Autopilot::HandlePanels(Control& control) {
             Say("autopilot: mission " + std::to_string(control.lvlprogressStatus) + " won, score " +
                 std::to_string(control.score));
         }
-        if (fc::GameObject* play = Child(*control.WinMenu, Names::PlayButton)) fc::UiDriver::Click(*play);
-        waitFrames_ = 4;
+        if (fc::GameObject* play = Hands::Child(*control.WinMenu, Names::PlayButton)) hands().Click(*play);
+        hands().Wait(4);
         phase_ = Phase::Drive;
         fire_.reset();
         return true;
@@ -126,19 +67,19 @@ bool Autopilot::HandlePanels(Control& control) {
             gameOverReported_ = true;
             Say("autopilot: game over in mission " + std::to_string(control.lvlcount) + ", replaying");
         }
-        if (fc::GameObject* replay = Child(*control.end_menu, Names::ReplayButton)) fc::UiDriver::Click(*replay);
-        waitFrames_ = 4;
+        if (fc::GameObject* replay = Hands::Child(*control.end_menu, Names::ReplayButton)) hands().Click(*replay);
+        hands().Wait(4);
         return true;
     }
     if (Shown(control.pause_menu)) {
-        if (fc::GameObject* play = Child(*control.pause_menu, Names::PlayButton)) fc::UiDriver::Click(*play);
-        waitFrames_ = 4;
+        if (fc::GameObject* play = Hands::Child(*control.pause_menu, Names::PlayButton)) hands().Click(*play);
+        hands().Wait(4);
         return true;
     }
     return false;
 }
 
-fc::GameObject* Autopilot::TargetFire(const Control& control) const {
+fc::GameObject* FirePlay::TargetFire(const Control& control) const {
     const fc::Vector3 here = control.car_transform->position();
     fc::GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
@@ -153,10 +94,10 @@ fc::GameObject* Autopilot::TargetFire(const Control& control) const {
     return best;
 }
 
-void Autopilot::PlanRoute(const Control& control) {
+void FirePlay::PlanRoute(const Control& control) {
     route_.clear();
     routeIndex_ = 0;
-    if (!fire_ || points_.empty()) return;
+    if (!fire_ || lanes_.empty()) return;
     const fc::Transform& car = *control.car_transform;
     const fc::Vector2 here = Flat(car.position());
     const fc::Vector2 ahead = Flat(car.forward()).normalized();
@@ -168,90 +109,35 @@ void Autopilot::PlanRoute(const Control& control) {
     }
 
     // The lane that passes closest to the fire, and the spot on it to park.
-    int laneFrom = -1, laneTo = -1;
-    float bestLane = std::numeric_limits<float>::max(), along = 0;
-    for (size_t a = 0; a < points_.size(); ++a) {
-        for (int b : points_[a].next) {
-            const fc::Vector2 pa = Flat(points_[a].position), pb = Flat(points_[static_cast<size_t>(b)].position);
-            if (fc::Vector2::Distance(pa, pb) < 20.0f) continue;  // a turn across a crossing, not a lane
-            float t = 0;
-            const float d = SegmentDistance(site, pa, pb, t);
-            if (d < bestLane) {
-                bestLane = d;
-                laneFrom = static_cast<int>(a);
-                laneTo = b;
-                along = t;
-            }
-        }
-    }
-    if (laneFrom < 0) return;
-    const fc::Vector3 a = points_[static_cast<size_t>(laneFrom)].position;
-    const fc::Vector3 b = points_[static_cast<size_t>(laneTo)].position;
+    const std::optional<RouteGraph::Lane> lane = lanes_.NearestLane(fire_->transform().position());
+    if (!lane) return;
+    const fc::Vector3 a = lanes_.node(lane->from).position;
+    const fc::Vector3 b = lanes_.node(lane->to).position;
     const float length = fc::Vector3::Distance(a, b);
-    const float spotAlong = fc::Mathf::Clamp(along * length, std::min(6.0f, length), std::max(0.0f, length - 6.0f));
+    const float spotAlong =
+        fc::Mathf::Clamp(lane->along * length, std::min(6.0f, length), std::max(0.0f, length - 6.0f));
     parkSpot_ = a + (b - a).normalized() * spotAlong;
 
     // Already on that lane, before the spot: straight there.
     float t = 0;
     const fc::Vector2 fa = Flat(a), fb = Flat(b);
-    if (SegmentDistance(here, fa, fb, t) < 3.0f && fc::Vector2::Dot(ahead, (fb - fa).normalized()) > 0.8f &&
+    if (RouteGraph::SegmentDistance(here, fa, fb, t) < 3.0f && fc::Vector2::Dot(ahead, (fb - fa).normalized()) > 0.8f &&
         t * length < spotAlong - 2.0f) {
         route_.push_back(parkSpot_);
         return;
     }
     // Otherwise the nearest lane point ahead, then the shortest way along the lanes.
-    int start = -1;
-    float bestStart = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < points_.size(); ++i) {
-        const fc::Vector2 to = Flat(points_[i].position) - here;
-        const float d = to.magnitude();
-        const float facing = d > 0 ? fc::Vector2::Dot(to / d, ahead) : 0;
-        const float score = d + (facing < 0.3f ? 60.0f : 0.0f);
-        if (score < bestStart) {
-            bestStart = score;
-            start = static_cast<int>(i);
-        }
-    }
-    std::vector<float> cost(points_.size(), std::numeric_limits<float>::max());
-    std::vector<int> from(points_.size(), -1);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    cost[static_cast<size_t>(start)] = 0;
-    open.push({0, start});
-    while (!open.empty()) {
-        const auto [c, i] = open.top();
-        open.pop();
-        if (c > cost[static_cast<size_t>(i)]) continue;
-        if (i == laneFrom) break;
-        for (int n : points_[static_cast<size_t>(i)].next) {
-            const float nc = c + fc::Vector3::Distance(points_[static_cast<size_t>(i)].position,
-                                                       points_[static_cast<size_t>(n)].position);
-            if (nc < cost[static_cast<size_t>(n)]) {
-                cost[static_cast<size_t>(n)] = nc;
-                from[static_cast<size_t>(n)] = i;
-                open.push({nc, n});
-            }
-        }
-    }
-    std::vector<fc::Vector3> reversed;
-    for (int i = laneFrom; i >= 0; i = from[static_cast<size_t>(i)]) {
-        reversed.push_back(points_[static_cast<size_t>(i)].position);
-        if (i == start) break;
-    }
-    route_.assign(reversed.rbegin(), reversed.rend());
+    const int start = lanes_.NodeAhead(car.position(), car.forward());
+    std::vector<int> way = lanes_.ShortestPath(start, lane->from);
+    if (way.empty()) way = {lane->from};  // no way found: head for the lane itself
+    for (int i : way) route_.push_back(lanes_.node(i).position);
     route_.push_back(parkSpot_);
 }
 
-void Autopilot::StopDriving() {
-    fc::Input::SetAxis("Vertical", 0, kSource);
-    fc::Input::SetAxis("Horizontal", 0, kSource);
-    fc::Input::SetAxis("Brake", 0, kSource);
-}
-
-void Autopilot::Drive(Control& control) {
+void FirePlay::Drive(Control& control) {
     fc::CarController* car = control.carcontroll.get();
     if (car == nullptr || route_.empty()) {
-        StopDriving();
+        hands().StopDriving();
         return;
     }
     const fc::Transform& t = *control.car_transform;
@@ -290,51 +176,38 @@ void Autopilot::Drive(Control& control) {
     }
     if (stuckFrames_ < 0) {
         ++stuckFrames_;
-        fc::Input::SetAxis("Vertical", -1, kSource);
-        fc::Input::SetAxis("Horizontal", angle > 0 ? -1.0f : 1.0f, kSource);
-        fc::Input::SetAxis("Brake", 0, kSource);
+        hands().Axis("Vertical", -1);
+        hands().Axis("Horizontal", angle > 0 ? -1.0f : 1.0f);
+        hands().Axis("Brake", 0);
         return;
     }
-    fc::Input::SetAxis("Vertical", throttle, kSource);
-    fc::Input::SetAxis("Brake", brake, kSource);
-    fc::Input::SetAxis("Horizontal", fc::Mathf::Clamp(angle / 30.0f, -1.0f, 1.0f), kSource);
+    hands().Axis("Vertical", throttle);
+    hands().Axis("Brake", brake);
+    hands().Axis("Horizontal", fc::Mathf::Clamp(angle / 30.0f, -1.0f, 1.0f));
 }
 
-void Autopilot::SetFingers(bool joystick, fc::Vector2 offset, bool water) {
-    std::vector<fc::Touch> touches;
-    if (joystick || joystickDown_) {
-        fc::Touch touch;
-        touch.fingerId = kJoystickFinger;
-        touch.position = joystickStart_ + offset;
-        touch.phase =
-            !joystick ? fc::TouchPhase::Ended : (joystickDown_ ? fc::TouchPhase::Moved : fc::TouchPhase::Began);
-        if (!joystickDown_) touch.position = joystickStart_;
-        touches.push_back(touch);
-        joystickDown_ = joystick;
-    }
-    if (water || waterDown_) {
-        fc::GameObject* button = Cached(waterButton_, Names::WaterButton);
-        fc::Touch touch;
-        touch.fingerId = kWaterFinger;
-        touch.position = button != nullptr ? ScreenCentre(*button) : fc::Vector2{};
-        touch.phase =
-            !water ? fc::TouchPhase::Ended : (waterDown_ ? fc::TouchPhase::Stationary : fc::TouchPhase::Began);
-        touches.push_back(touch);
-        waterDown_ = water;
-    }
-    fc::Input::SetTouches(std::move(touches));
+void FirePlay::SetFingers(bool joystick, fc::Vector2 offset, bool water) {
+    fc::GameObject* button =
+        water || hands().IsDown(kWaterFinger) ? hands().Cached(waterButton_, Names::WaterButton) : nullptr;
+    const fc::Vector2 stick = hands().IsDown(kJoystickFinger) ? joystickStart_ + offset : joystickStart_;
+    hands().Touch({{kJoystickFinger, joystick, stick, true},
+                   {kWaterFinger, water, button != nullptr ? Hands::ScreenCentre(*button) : fc::Vector2{}, false}});
 }
 
-void Autopilot::LiftFingers() {
-    if (joystickDown_ || waterDown_) {
+bool FirePlay::FingersDown() const {
+    return hands().AnyDown();
+}
+
+void FirePlay::LiftFingers() {
+    if (FingersDown()) {
         SetFingers(false, {}, false);
-        waitFrames_ = 2;
+        hands().Wait(2);
     } else {
         fc::Input::SetTouches({});
     }
 }
 
-void Autopilot::Aim(Control& control) {
+void FirePlay::Aim(Control& control) {
     Move_player* jet = control.move_Player.get();
     if (jet == nullptr || !fire_) return;
     const fc::Transform& nozzle = jet->transform();
@@ -349,8 +222,9 @@ void Autopilot::Aim(Control& control) {
     const fc::Vector3 euler = nozzle.eulerAngles();
     const float yawError = fc::Mathf::DeltaAngle(euler.y, wantedYaw);
     const float pitchError = wantedPitch - (euler.x > 180.0f ? euler.x - 360.0f : euler.x);
-    if (fc::GameObject* knob = Cached(knob_, Names::JoystickKnob); knob != nullptr && !joystickDown_)
-        joystickStart_ = ScreenCentre(*knob);
+    if (fc::GameObject* knob = hands().Cached(knob_, Names::JoystickKnob);
+        knob != nullptr && !hands().IsDown(kJoystickFinger))
+        joystickStart_ = Hands::ScreenCentre(*knob);
     const fc::Vector2 offset{fc::Mathf::Clamp(yawError * 3.0f, -90.0f, 90.0f),
                              fc::Mathf::Clamp(pitchError * 3.0f, -90.0f, 90.0f)};
     const bool onTarget = std::fabs(yawError) < 4.0f && std::fabs(pitchError) < 6.0f;
@@ -359,18 +233,14 @@ void Autopilot::Aim(Control& control) {
     SetFingers(true, offset, spray && control.waterbarcurrent > 0);
 }
 
-void Autopilot::Update() {
+void FirePlay::Update() {
     Control* control = control_.get();
     if (control == nullptr) {
         control_ = fc::FindObjectOfType<Control>();
         return;
     }
     if (!control->car_transform) return;
-    if (waitFrames_ > 0 || fc::UiDriver::pending() > 0) {
-        if (waitFrames_ > 0) --waitFrames_;
-        if (!joystickDown_ && !waterDown_) fc::Input::SetTouches({});
-        return;
-    }
+    if (hands().Waiting()) return;
     const bool atWheel = Shown(control->by_auto_btn);
     if (std::getenv("FC_AUTOPILOT_TRACE") != nullptr && fc::Time::frameCount() % 60 == 0) {
         const fc::Vector3 p = control->car_transform->position();
@@ -384,17 +254,17 @@ void Autopilot::Update() {
                    : std::string(" no fire")));
     }
     if (HandlePanels(*control) || control->Pause) {
-        StopDriving();
-        if (joystickDown_ || waterDown_) LiftFingers();
+        hands().StopDriving();
+        if (FingersDown()) LiftFingers();
         return;
     }
     // The tank runs dry: the refill button, with the fingers off the screen.
     if (control->waterbarcurrent < 200.0f && (phase_ == Phase::Aim || phase_ == Phase::Spray)) {
-        if (joystickDown_ || waterDown_) {
+        if (FingersDown()) {
             LiftFingers();
             return;
         }
-        ClickIfShown(Names::FillTankButton);
+        hands().ClickIfShown(Names::FillTankButton);
         return;
     }
     if (!Shown(fire_) || (fire_ && !fire_->activeInHierarchy())) {
@@ -410,7 +280,7 @@ void Autopilot::Update() {
             }
         }
         if (!fire_) {
-            StopDriving();
+            hands().StopDriving();
             return;
         }
     }
@@ -424,19 +294,18 @@ void Autopilot::Update() {
             Drive(*control);
             return;
         case Phase::Park: {
-            fc::Input::SetAxis("Vertical", 0, kSource);
-            fc::Input::SetAxis("Horizontal", 0, kSource);
-            fc::Input::SetAxis("Brake", 1, kSource);
+            hands().Axis("Vertical", 0);
+            hands().Axis("Horizontal", 0);
+            hands().Axis("Brake", 1);
             if (control->carcontroll && control->carcontroll->speed() < 0.8f) {
-                StopDriving();
+                hands().StopDriving();
                 phase_ = Phase::Leave;
             }
             return;
         }
         case Phase::Leave:
             if (atWheel) {
-                fc::UiDriver::Click(*control->by_auto_btn);
-                waitFrames_ = 4;
+                hands().Click(*control->by_auto_btn);
                 return;
             }
             phase_ = Phase::Aim;
@@ -452,12 +321,12 @@ void Autopilot::Update() {
             return;
         case Phase::Enter:
             if (!atWheel) {
-                if (joystickDown_ || waterDown_) {
+                if (FingersDown()) {
                     LiftFingers();
                     return;
                 }
-                if (control->move_btn) fc::UiDriver::Click(*control->move_btn);
-                waitFrames_ = 4;
+                if (control->move_btn) hands().Click(*control->move_btn);
+                hands().Wait(4);
                 return;
             }
             phase_ = Phase::Drive;

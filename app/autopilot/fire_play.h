@@ -1,0 +1,57 @@
+#pragma once
+// The fire play: plays the fire missions of the game scene. It drives the
+// engine along the lanes with the virtual axes, parks by the lit fire,
+// presses GET OUT, drags the joystick to aim the nozzle, holds WATER with a
+// second finger, and when the fire is out presses GET IN or, after the last
+// one, NEXT MISSION. Tutorial pages are closed with their OK buttons; an
+// empty tank is refilled with FILL TANK.
+#include <vector>
+
+#include "app/autopilot/play.h"
+#include "engine/core/math.h"
+#include "engine/scene/object.h"
+#include "game/city/route_graph.h"
+
+namespace firecity {
+class Control;
+}
+
+namespace firecity::app {
+
+class FirePlay : public Play {
+public:
+    // A scene with the driving controller.
+    static bool Fits();
+
+    void Start() override;
+    void Update() override;
+
+    enum class Phase { Drive, Park, Leave, Aim, Spray, Enter, Panel };
+    Phase phase() const { return phase_; }
+
+private:
+    bool HandlePanels(Control& control);
+    void PlanRoute(const Control& control);
+    void Drive(Control& control);
+    void Aim(Control& control);
+    // Fingers on the screen: one on the joystick, one on the water button.
+    void SetFingers(bool joystick, fc::Vector2 joystickOffset, bool water);
+    void LiftFingers();
+    bool FingersDown() const;
+    fc::GameObject* TargetFire(const Control& control) const;
+
+    fc::Ref<Control> control_;
+    RouteGraph lanes_;
+    std::vector<fc::Vector3> route_;
+    size_t routeIndex_ = 0;
+    fc::Ref<fc::GameObject> fire_;
+    fc::Vector3 parkSpot_;
+    Phase phase_ = Phase::Drive;
+    int stuckFrames_ = 0;
+    int lastWinReported_ = 0;
+    bool gameOverReported_ = false;
+    fc::Vector2 joystickStart_;
+    fc::Ref<fc::GameObject> waterButton_, knob_;
+};
+
+}  // namespace firecity::app

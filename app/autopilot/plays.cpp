@@ -1,0 +1,20 @@
+#include "app/autopilot/plays.h"
+
+#include "app/autopilot/fire_play.h"
+
+namespace firecity::app {
+
+const std::vector<PlayEntry>& Plays() {
+    static const std::vector<PlayEntry> plays = {
+        {"fire", FirePlay::Fits, [] { return std::unique_ptr<Play>(new FirePlay()); }},
+    };
+    return plays;
+}
+
+std::unique_ptr<Play> PlayForScene() {
+    for (const PlayEntry& p : Plays())
+        if (p.fits()) return p.make();
+    return nullptr;
+}
+
+}  // namespace firecity::app
