@@ -3,6 +3,12 @@
 // Headless runs use 1280x720 at 96 dpi unless told otherwise.
 namespace fc {
 
+// Values of Screen::sleepTimeout besides a number of seconds.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;     // the screen stays on while the game runs
+    static constexpr int SystemSetting = -2;  // the system's own idle timeout
+};
+
 class Screen {
 public:
     static int width() { return width_; }
@@ -15,11 +21,14 @@ public:
         fullScreen_ = fullscreen;
     }
     static void SetDpi(float d) { dpi_ = d > 0.0f ? d : 96.0f; }
+    static int sleepTimeout() { return sleepTimeout_; }
+    static void setSleepTimeout(int t) { sleepTimeout_ = t; }
     static void Reset() {
         width_ = 1280;
         height_ = 720;
         dpi_ = 96.0f;
         fullScreen_ = false;
+        sleepTimeout_ = SleepTimeout::SystemSetting;
     }
 
 private:
@@ -27,6 +36,7 @@ private:
     static inline int height_ = 720;
     static inline float dpi_ = 96.0f;
     static inline bool fullScreen_ = false;
+    static inline int sleepTimeout_ = SleepTimeout::SystemSetting;
 };
 
 }  // namespace fc

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/kits/car_camera.h"
 #include "engine/kits/car_controller.h"
 #include "engine/physics/rigidbody.h"
@@ -430,7 +431,13 @@ std::string Control::FormatTime(float seconds) {
     return "Time: " + std::to_string(minutes) + (rest > 9 ? ":" : ":0") + std::to_string(rest);
 }
 
+void Control::ReadPedals() {
+    accel = std::clamp(fc::Input::GetAxis("Vertical"), -1.0f, 1.0f);
+    brake = fc::Input::GetAxis("Brake") > 0.5f ? 1.0f : 0.0f;
+}
+
 void Control::Update() {
+    ReadPedals();
     if (Pause) return;
     UpdateS();
     const float dt = fc::Time::deltaTime();

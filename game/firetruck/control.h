@@ -75,7 +75,7 @@ public:
     fc::Ref<fc::GameObject> GUICam, car_body, car_salon, player_mesh, win_menu, move, xy_move_gui, joystick;
     fc::Vector2 xy_move;
     float Add_accel = 0.1f;
-    float accel = 0.0f, brake = 0.0f;
+    float accel = 0.0f, brake = 0.0f;  // pedal values, see ReadPedals
     fc::Ref<fc::GameObject> by_shoot_btn;
     bool ugon = false, missOn = false;
     float diff = 0.0f, diffcoaf = 0.0f;
@@ -134,6 +134,10 @@ public:
     void HideJOY();
     void ShowJOY();
     void UpdateS();
+    // The pedal values a drive model reads: accel -1..1 from "Vertical" (arrows, WASD, the gas
+    // pedal, the pad's stick and right trigger), brake 1 while "Brake" is held past half (the
+    // brake pedal, the pad's left trigger), else 0. Update runs it every frame.
+    void ReadPedals();
 
     // Missions.
     void StartMiss();
