@@ -85,6 +85,8 @@ enum class KeyCode {
     Mouse0,
     Mouse1,
     Mouse2,
+    PageUp,
+    PageDown,
     Count
 };
 
