@@ -13,6 +13,7 @@
 #include "engine/ui/slider.h"
 #include "game/flow/global.h"
 #include "game/flow/level_container.h"
+#include "game/flow/object_names.h"
 #include "game/flow/prefs_keys.h"
 #include "game/flow/scene_names.h"
 #include "game/flow/show_hide_mag.h"
@@ -78,7 +79,7 @@ void MyButtomEvents::EventDown(const std::string& nameIn) {
     } else if (nameIn == "Back") {
         if (fc::SceneManager::activeSceneName() == Scenes::Menu3) Load(Scenes::Menu2);
     } else if (nameIn == "mag") {
-        if (fc::GameObject* mag = fc::GameObject::Find("mag")) {
+        if (fc::GameObject* mag = fc::GameObject::Find(Names::Mag)) {
             if (auto* panel = mag->GetComponent<ShowHideMag>()) panel->Mag(true);
         }
     } else if (nameIn == "BUY") {

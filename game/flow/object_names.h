@@ -15,6 +15,10 @@ namespace Names {
 inline constexpr const char* CarPlayer = "Car_player";  // the player's fire engine
 inline constexpr const char* PointCar = "point_car";    // a car spawn point on a lane
 inline constexpr const char* Water = "Water";           // a lake's surface: a vehicle driving in is lost
+inline constexpr const char* TextScore = "TextScore";   // the vehicle-mode money label the upgrade panels refresh
+inline constexpr const char* Mag = "mag";               // the showroom's shop panel holder (ShowHideMag)
+inline constexpr const char* MusicPlay = "Music_play";  // the game's music, stopped by the vehicle chooser
+inline constexpr const char* MusicIntro = "Music_intro";
 }  // namespace Names
 
 namespace Tags {
@@ -24,6 +28,7 @@ inline constexpr const char* WaterJet = "water";       // the trigger of the wat
 inline constexpr const char* RadarBlip = "radar";      // the radar's blip images
 inline constexpr const char* Waterball = "Waterball";  // a water ball on the road
 inline constexpr const char* MainCamera = "MainCamera";
+inline constexpr const char* AI = "AI";  // colliders of a path-following computer car
 }  // namespace Tags
 
 // Paths the prefab catalogue (content/prefabs/) registers its factories under.
@@ -32,6 +37,7 @@ inline constexpr const char* Coin = "COIN";       // the water ball pickup
 inline constexpr const char* FireFx = "fx_fire";  // fire and smoke
 inline constexpr const char* Explosion = "Explosion";
 inline constexpr const char* BloodMan = "Blood_man";
+inline constexpr const char* MusicIntro = "Music_intro";  // the menus' music
 }  // namespace Assets
 
 }  // namespace firecity

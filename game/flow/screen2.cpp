@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
+#include "game/flow/object_names.h"
 #include "game/flow/scene_names.h"
 #include "game/flow/screen_fader.h"
 #include "game/flow/ui.h"
@@ -21,11 +22,11 @@ void Show(const fc::Ref<fc::GameObject>& go, bool on) {
 
 void Screen2::Start() {
     rot = 90;
-    if (fc::GameObject* gameMusic = fc::GameObject::Find("Music_play")) fc::Destroy(gameMusic);
-    if (fc::GameObject::Find("Music_intro") == nullptr) {
-        if (const fc::Prefab music = fc::Resources::Load("Music_intro")) {
+    if (fc::GameObject* gameMusic = fc::GameObject::Find(Names::MusicPlay)) fc::Destroy(gameMusic);
+    if (fc::GameObject::Find(Names::MusicIntro) == nullptr) {
+        if (const fc::Prefab music = fc::Resources::Load(Assets::MusicIntro)) {
             if (fc::GameObject* made = music.Instantiate(fc::Vector3::zero(), fc::Quaternion::identity()))
-                made->setName("Music_intro");
+                made->setName(Names::MusicIntro);
         }
     }
 }

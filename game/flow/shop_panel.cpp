@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/flow/object_names.h"
 #include "game/flow/prefs_keys.h"
 
 namespace firecity {
@@ -36,7 +37,7 @@ const Upgrade* UpgradeOf(int type) {
 }  // namespace
 
 void ShopPanel::ShowScore() const {
-    fc::GameObject* label = fc::GameObject::Find("TextScore");
+    fc::GameObject* label = fc::GameObject::Find(Names::TextScore);
     if (label == nullptr) return;
     const std::string shown = "$" + std::to_string(PlayerPrefs::GetInt(Keys::score, 0));
     if (auto* t = label->GetComponent<fc::Text>()) t->text = shown;
