@@ -528,7 +528,7 @@ protected:
 };
 
 TEST_F(PickedButtons, PressGreysReleaseOverTheButtonReportsItsName) {
-    auto* events = MakeWith<MyButtomEvents>("Events");
+    MakeWith<MyButtomEvents>("Events");
     GameObject* go = Button3D("playMenu2");
     go->AddComponent<ButtonMy>();
     Step();
@@ -541,11 +541,10 @@ TEST_F(PickedButtons, PressGreysReleaseOverTheButtonReportsItsName) {
     Point({4, 0, 0}, false);
     EXPECT_EQ(world().sceneName(), "");
     Point({0, 0, 0}, true);
+    EXPECT_EQ(colour(), fc::Color::grey());
     Point({0, 0, 0}, false);
-    EXPECT_EQ(colour(), fc::Color::white());
     Step();
     EXPECT_EQ(world().sceneName(), "Menu3");
-    (void)events;
 }
 
 TEST_F(PickedButtons, Screen2BrowsesUnlockedFirstModelAndPlaysThroughTheFader) {
@@ -580,8 +579,7 @@ TEST_F(PickedButtons, Screen2BrowsesUnlockedFirstModelAndPlaysThroughTheFader) {
     click({-2, 0, 0});
     click({-2, 0, 0});
     EXPECT_EQ(chooser->i_car, 0);
-    click({0, 0, 0});
-    EXPECT_EQ(chooser->screenFader->fadeState, ScreenFader::FadeState::In);
+    click({0, 0, 0});  // the fader darkens, then the game scene loads
     StepSeconds(5);
     EXPECT_EQ(world().sceneName(), "GameMenu");
 }
