@@ -33,20 +33,25 @@ void ScreenReport::AfterFrame(int frame) {
         scene_ = world.sceneName();
         shown_.clear();
         Line(frame, "scene " + scene_);
+        anySeen_ = false;
     }
-    std::map<std::string, std::string> now;
+    const Revisions now{world.Revision<fc::Text>(), world.Revision<fc::Canvas>(), world.hierarchyRevision()};
+    if (anySeen_ && now == seen_) return;
+    seen_ = now;
+    anySeen_ = true;
+    std::map<std::string, std::string> screen;
     for (fc::Text* text : world.FindObjectsOfType<fc::Text>()) {
         if (text->text.empty() || !OnEnabledCanvas(*text)) continue;
         // Two objects with one path show as one entry; the later wins, as it draws on top.
-        now[PathOf(text->transform())] = text->text;
+        screen[PathOf(text->transform())] = text->text;
     }
-    for (const auto& [path, text] : now) {
+    for (const auto& [path, text] : screen) {
         auto it = shown_.find(path);
         if (it == shown_.end() || it->second != text) Line(frame, path + ": \"" + text + "\"");
     }
     for (const auto& [path, text] : shown_)
-        if (now.find(path) == now.end()) Line(frame, path + ": (hidden)");
-    shown_ = std::move(now);
+        if (screen.find(path) == screen.end()) Line(frame, path + ": (hidden)");
+    shown_ = std::move(screen);
 }
 
 }  // namespace firecity::app

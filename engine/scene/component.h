@@ -1,8 +1,11 @@
 #pragma once
 // Base of every game and engine component. Override only what you need; the
 // world calls these at the moments the frame order fixes.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -51,6 +54,13 @@ public:
 
     bool SendMessage(std::string_view message, const MessageArg& arg = {}) const;
 
+    // The number of the component's type in this run (see IsA).
+    std::uint32_t typeSlot() const { return typeSlot_; }
+
+    // Tells readers of the type searches (World::Revision) that what this
+    // component shows has changed.
+    void MarkChanged() const;
+
     // Engine callbacks. The per-frame ones that a class does not override mark
     // themselves on their first call so the world stops calling them; an
     // override must therefore not call these base versions.
@@ -73,6 +83,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class SearchIndex;
     static constexpr unsigned char kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4, kSkipOnGUI = 8;
     // True when the component takes part in the frame and overrides that callback.
     bool Dispatchable(unsigned char skipBit) const;
@@ -84,7 +95,43 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool indexed_ = false;  // listed in the world's search index
+    bool inIndex_ = false;  // taking part in the search index at all (transforms never are)
+    std::uint32_t typeSlot_ = kNoTypeSlot;
+    std::uint64_t indexOrder_ = 0;
+
+public:
+    static constexpr std::uint32_t kNoTypeSlot = 0xffffffffu;
 };
+
+namespace detail {
+// Numbers component types in the order a run first meets them.
+std::uint32_t TypeSlotOf(const std::type_info& type);
+}  // namespace detail
+
+// True when the component is a T or derives from one. Each pair of types is
+// tested with dynamic_cast once per run and remembered, so searches and
+// GetComponent cost a table look-up per component, not a walk of the class
+// tree with name comparisons.
+template <class T>
+bool IsA(const Component& c) {
+    const std::uint32_t slot = c.typeSlot();
+    if (slot == Component::kNoTypeSlot) return dynamic_cast<const T*>(&c) != nullptr;
+    // Results per type of component: 0 not yet tested, 1 is a T, 2 is not.
+    static std::vector<unsigned char> known;
+    if (slot >= known.size()) known.resize(slot + 1, 0);
+    if (known[slot] == 0) known[slot] = dynamic_cast<const T*>(&c) != nullptr ? 1 : 2;
+    return known[slot] == 1;
+}
+
+// The component as a T, once IsA has said it is one.
+template <class T>
+T* CastKnown(Component* c) {
+    if constexpr (requires { static_cast<T*>(c); })
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
 
 }  // namespace fc
 

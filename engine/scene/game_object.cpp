@@ -1,5 +1,7 @@
 #include "engine/scene/game_object.h"
 
+#include <utility>
+
 #include "engine/scene/world.h"
 
 namespace fc {
@@ -11,9 +13,22 @@ GameObject* GameObject::Create(std::string name) {
     return World::Get().CreateObject(std::move(name));
 }
 
+void GameObject::setName(std::string n) {
+    if (n == name_) return;
+    name_ = std::move(n);
+    World::Get().OnHierarchyChanged();
+}
+
+void GameObject::setTag(std::string t) {
+    if (t == tag_) return;
+    const std::string old = std::exchange(tag_, std::move(t));
+    World::Get().OnTagChanged(*this, old);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.gameObject_ = this;
+    ref.typeSlot_ = detail::TypeSlotOf(typeid(ref));
     ref.hierarchyActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
     World::Get().Register(ref);
@@ -61,16 +76,12 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (const auto& go : World::Get().objects())
-        if (go->activeInHierarchy_ && !go->destroyRequested() && go->tag_ == tag) return go.get();
-    return nullptr;
+    const auto& tagged = World::Get().ObjectsWithTag(tag);
+    return tagged.empty() ? nullptr : tagged.front();
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    for (const auto& go : World::Get().objects())
-        if (go->activeInHierarchy_ && !go->destroyRequested() && go->tag_ == tag) out.push_back(go.get());
-    return out;
+    return World::Get().ObjectsWithTag(tag);
 }
 
 // --- Component ---
@@ -89,6 +100,10 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     World::Get().OnEnabledChanged(*this);
+}
+
+void Component::MarkChanged() const {
+    World::Get().OnComponentChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,9 +19,9 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
@@ -41,14 +42,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) return t;
+            if (!c->destroyed_ && IsA<T>(*c)) return CastKnown<T>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+            if (!c->destroyed_ && IsA<T>(*c)) out.push_back(CastKnown<T>(c.get()));
         return out;
     }
     template <class T>
@@ -75,6 +76,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    friend class SearchIndex;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
@@ -85,6 +87,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
+    bool tagIndexed_ = false;  // listed under its tag in the world's search index
+    std::uint64_t indexOrder_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/world.h"
+
 namespace fc {
 
 void Transform::Touch() {
@@ -86,6 +88,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     Touch();
+    if (World::Exists()) World::Get().OnHierarchyChanged();
     gameObject().RefreshActive(parent_ == nullptr || parent_->gameObject().activeInHierarchy());
 }
 

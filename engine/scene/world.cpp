@@ -57,6 +57,7 @@ GameObject* World::CreateObject(std::string name) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owned.get();
     objects_.push_back(std::move(owned));
+    index_.AddObject(*go);
     auto transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
     go->Attach(std::move(transform));
@@ -71,6 +72,7 @@ void World::Register(Component& c) {
         return;
     }
     components_.push_back(&c);
+    index_.Add(c);
     unstarted_.push_back(&c);
     if (buildDepth_ > 0)
         pendingAwake_.push_back(&c);
@@ -109,7 +111,11 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnActiveChanged(GameObject& go) {
-    for (auto& c : go.components_) c->hierarchyActive_ = go.activeInHierarchy_;
+    index_.RefreshObject(go);
+    for (auto& c : go.components_) {
+        c->hierarchyActive_ = go.activeInHierarchy_;
+        index_.Refresh(*c);
+    }
     for (size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (c.destroyed_) continue;
@@ -125,7 +131,12 @@ void World::OnActiveChanged(GameObject& go) {
     }
 }
 
+void World::OnTagChanged(GameObject& go, const std::string& oldTag) {
+    index_.Retag(go, oldTag);
+}
+
 void World::OnEnabledChanged(Component& c) {
+    index_.Refresh(c);
     if (c.destroyed_ || !c.awoken_) return;
     if (c.enabled_ && c.gameObject_->activeInHierarchy())
         EnableComponent(c);
@@ -141,6 +152,7 @@ void World::Destroy(Object* object, float delay) {
     }
     object->destroyRequested_ = true;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
+        index_.RefreshObject(*go);
         // Children go with their parent; mark them so searches skip them at once.
         for (Transform* child : go->transform().children()) Destroy(&child->gameObject());
     }
@@ -158,6 +170,7 @@ void World::DestroyComponentNow(Component& c) {
     DisableComponent(c);
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
+    index_.Refresh(c);
     StopRoutines(c);
     ForEachSystem([&](WorldSystem& s) { s.OnComponentDestroyed(c); });
     compactNeeded_ = true;
@@ -166,6 +179,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(GameObject& go) {
     if (go.components_.empty() || go.components_.front()->destroyed_) return;
     go.destroyRequested_ = true;
+    index_.RefreshObject(go);
     const std::vector<Transform*> kids = go.transform().children();
     for (size_t i = go.components_.size(); i-- > 0;) {
         if (dynamic_cast<Transform*>(go.components_[i].get()) == nullptr) DestroyComponentNow(*go.components_[i]);

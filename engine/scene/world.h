@@ -13,6 +13,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/search_index.h"
 
 namespace fc {
 
@@ -73,21 +74,28 @@ public:
     void Destroy(Object* object, float delay = 0.0f);
     void DontDestroyOnLoad(GameObject* object);
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Searches by type see enabled components on active objects, in creation
+    // order, and cost what they find (the search index keeps the lists).
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components_)
-            if (c != nullptr && !c->destroyed_ && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        return CastKnown<T>(index_.FindFirst(SearchIndex::QueryOf<T>(), &fc::IsA<T>));
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c != nullptr && !c->destroyed_ && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : index_.Find(SearchIndex::QueryOf<T>(), &fc::IsA<T>)) out.push_back(CastKnown<T>(c));
         return out;
     }
+    // Rises whenever what FindObjectsOfType<T> returns, or what one of those
+    // components shows (Component::MarkChanged), may have changed.
+    template <class T>
+    std::uint64_t Revision() const {
+        return index_.Revision(SearchIndex::QueryOf<T>(), &fc::IsA<T>);
+    }
+    // Rises whenever an object is renamed or moved to another parent.
+    std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
+    // The active objects with this tag, in creation order.
+    const std::vector<GameObject*>& ObjectsWithTag(std::string_view tag) const { return index_.WithTag(tag); }
     // Every live component, creation order (systems walk this to find theirs).
     const std::vector<Component*>& components() const { return components_; }
 
@@ -115,6 +123,9 @@ public:
     void OnActiveChanged(GameObject& go);
     void OnEnabledChanged(Component& c);
     void Register(Component& c);
+    void OnTagChanged(GameObject& go, const std::string& oldTag);
+    void OnHierarchyChanged() { ++hierarchyRevision_; }
+    void OnComponentChanged(const Component& c) { index_.MarkChanged(c); }
 
 private:
     struct Routine {
@@ -154,6 +165,8 @@ private:
     std::vector<Routine> routines_;
     int nextRoutineId_ = 1;
     bool compactNeeded_ = false;
+    SearchIndex index_;
+    std::uint64_t hierarchyRevision_ = 0;
 
     std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
