@@ -22,6 +22,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG of the last one and exit");
     cli.add_flag("--mute", o.mute, "Turn sound off");
+    cli.add_flag("--no-ads", o.noAds, "Show no interstitial adverts (rewarded videos stay your choice)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -19,6 +19,7 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     bool mute = false;
+    bool noAds = false;  // no interstitial adverts
 };
 
 // Parses argv; on --help prints the usage and returns 0 through exitCode; on a

@@ -10,10 +10,13 @@
 #include "engine/backends/sdl/desktop.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/kits/advert_service.h"
 #include "engine/platform/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_driver.h"
+#include "game/flow/game_options.h"
+#include "tools/diagnostics.h"
 
 namespace firecity::app {
 namespace {
@@ -80,6 +83,16 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
         return std::nullopt;
     }
     desktop->Attach(world);
+    // Interstitials in the window only, unless the player said no on the command line or in the options.
+    const bool noAds = o.noAds || screenshot;
+    const int adsListener = firecity::Options::Listen([noAds](const firecity::GameOptions& options) {
+        fc::AdvertService::SetInterstitialsAllowed(!noAds && options.interstitialAds);
+    });
+    struct Unlisten {
+        int id;
+        ~Unlisten() { firecity::Options::Unlisten(id); }
+    } unlisten{adsListener};
+    MakeDiagnostics();
 
     ScreenReport report(std::cout);
     if (o.autoplay)

@@ -5,6 +5,7 @@
 #include "content/game_scene/game_scene.h"
 #include "content/menus/menus.h"
 #include "content/prefabs/catalogue.h"
+#include "content/services.h"
 #include "content/vehicle_mode/game1.h"
 #include "engine/scene/world.h"
 #include "game/flow/scene_names.h"
@@ -14,12 +15,19 @@ namespace firecity::content {
 void RegisterScenes() {
     RegisterPrefabs();
     fc::World& world = fc::World::Get();
-    world.RegisterScene(std::string(Scenes::MainMenu), BuildMainMenu);
-    world.RegisterScene(std::string(Scenes::GameMenu), BuildGameScene);
-    world.RegisterScene(std::string(Scenes::SettingMenu), BuildSettingMenu);
-    world.RegisterScene(std::string(Scenes::Menu2), BuildMenu2);
-    world.RegisterScene(std::string(Scenes::Menu3), BuildMenu3);
-    world.RegisterScene(std::string(Scenes::Game1), BuildGame1);
+    // Every scene finds the services in place, made by whichever loads first.
+    auto withServices = [](void (*build)()) {
+        return [build] {
+            BuildServices();
+            build();
+        };
+    };
+    world.RegisterScene(std::string(Scenes::MainMenu), withServices(BuildMainMenu));
+    world.RegisterScene(std::string(Scenes::GameMenu), withServices(BuildGameScene));
+    world.RegisterScene(std::string(Scenes::SettingMenu), withServices(BuildSettingMenu));
+    world.RegisterScene(std::string(Scenes::Menu2), withServices(BuildMenu2));
+    world.RegisterScene(std::string(Scenes::Menu3), withServices(BuildMenu3));
+    world.RegisterScene(std::string(Scenes::Game1), withServices(BuildGame1));
 }
 
 std::string_view FirstScene() {

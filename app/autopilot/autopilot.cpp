@@ -1,6 +1,8 @@
 #include "app/autopilot/autopilot.h"
 
 #include "app/autopilot/plays.h"
+#include "engine/kits/advert_service.h"
+#include "packages/advertisements/ad_controller.h"
 
 namespace firecity::app {
 
@@ -25,7 +27,26 @@ void Autopilot::Start() {
     if (play_) play_->Start();
 }
 
+// A full-screen advert covers every play: the autopilot watches a rewarded
+// video to its end (the reward comes only then) and skips an interstitial as
+// soon as it may, as a player would.
+bool Autopilot::WatchAdvert() {
+    if (!fc::AdvertService::showing()) {
+        watching_ = false;
+        return false;
+    }
+    const bool rewarded =
+        fc::AdvertService::showingPlacement() == fc::Packages::Advertisements::AdController::RewardedVideoAd;
+    if (!watching_ && report) report(rewarded ? "watching the rewarded video" : "an advert: skipping it when it can");
+    watching_ = true;
+    hands_.StopDriving();
+    hands_.ClearTouchesIfUp();
+    if (!rewarded && fc::AdvertService::canSkip()) hands_.ClickIfShown(fc::AdvertService::kSkipButtonName);
+    return true;
+}
+
 void Autopilot::Update() {
+    if (WatchAdvert()) return;
     if (play_) play_->Update();
 }
 

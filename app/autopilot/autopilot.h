@@ -29,6 +29,8 @@ public:
     void Update() override;
 
 private:
+    bool WatchAdvert();
+    bool watching_ = false;
     Hands hands_;
     std::unique_ptr<Play> play_;
 };

@@ -22,6 +22,7 @@
 #include "game/firetruck/move_player.h"
 #include "game/firetruck/radar.h"
 #include "game/flow/fader.h"
+#include "packages/advertisements/reward_button.h"
 
 namespace firecity::content {
 
@@ -68,14 +69,19 @@ void BuildHudPiece(GameSceneContext& scene) {
     fc::GameObject* fireFrame = MakePanel(canvas, "life_frame", {kTop, {0, -130}, {240, 16}}, theme::kBarFrame);
     fc::Image* life = MakeImage(*fireFrame, "life_bar", {kLeft, {0, 0}, {240, 16}}, theme::kFireBar);
     control.life_bar = &life->gameObject();
-    // The tank refill: the rewarded-video reward, granted at once while no ad network is wired.
+    // The tank refill is the rewarded video's reward: a full tank once the advert has run to its end.
     fc::GameObject* refill =
         MakeButton(canvas, Names::FillTankButton, {kTopLeft, {270, -92}, {140, 40}}, "FILL TANK", nullptr);
     auto* getWater = refill->AddComponent<GETWATER>();
     getWater->control = &control;
+    auto* reward = refill->AddComponent<fc::Packages::Advertisements::RewardButton>();
     fc::Ref<GETWATER> gw = getWater;
-    refill->GetComponent<fc::Button>()->onClick.AddListener([gw] {
+    reward->onSuccess.AddListener([gw] {
         if (gw) gw->GetWater();
+    });
+    fc::Ref<fc::Packages::Advertisements::RewardButton> rb = reward;
+    refill->GetComponent<fc::Button>()->onClick.AddListener([rb] {
+        if (rb) rb->ShowRewardedVideo();
     });
 
     // Radar: a disc that turns with the engine, with blips for fires and water.

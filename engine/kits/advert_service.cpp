@@ -35,7 +35,7 @@ struct State {
     std::set<std::string, std::less<>> rewarded;
     std::set<std::string, std::less<>> notReady;
     std::map<std::string, int, std::less<>> shows;
-    bool interstitialsAllowed = true;
+    bool interstitialsAllowed = false;  // the window turns them on unless the player said no
     bool failNext = false;
 
     // The playing advert.

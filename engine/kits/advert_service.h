@@ -13,9 +13,10 @@
 //       if (auto ad = AdvertService::GetPlacementContent("rewardedVideo"))
 //           AdvertService::Show(*ad, [](ShowResult r) { ... });
 //
-// Tests and the options screen steer it: SetReady, FailNextShow, Skip,
-// Advance (headless) and SetInterstitialsAllowed (a player who switched
-// interstitial adverts off).
+// Interstitials (every placement not named rewarded) are off until
+// SetInterstitialsAllowed(true): the window turns them on unless the player
+// switched them off; headless runs, tests and the autopilot play without.
+// Tests steer it further: SetReady, FailNextShow, Skip, Advance.
 #include <functional>
 #include <optional>
 #include <string>

@@ -68,6 +68,7 @@ void Options::Load(const std::vector<std::string>& actions) {
     o.fullscreen = PlayerPrefs::GetInt(K::fullscreen, d.fullscreen ? 1 : 0) != 0;
     o.controlsScale = PlayerPrefs::GetFloat(K::controlsScale, d.controlsScale);
     o.leftHanded = PlayerPrefs::GetInt(K::leftHanded, d.leftHanded ? 1 : 0) != 0;
+    o.interstitialAds = PlayerPrefs::GetInt(K::interstitialAds, d.interstitialAds ? 1 : 0) != 0;
     o.renderScale = PlayerPrefs::GetFloat(K::renderScale, d.renderScale);
     for (const std::string& action : actions) {
         const int code = PlayerPrefs::GetInt(K::Key(action), 0);
@@ -88,6 +89,8 @@ void Options::Set(GameOptions next) {
     if (next.fullscreen != o.fullscreen) PlayerPrefs::SetInt(K::fullscreen, next.fullscreen ? 1 : 0);
     if (next.controlsScale != o.controlsScale) PlayerPrefs::SetFloat(K::controlsScale, next.controlsScale);
     if (next.leftHanded != o.leftHanded) PlayerPrefs::SetInt(K::leftHanded, next.leftHanded ? 1 : 0);
+    if (next.interstitialAds != o.interstitialAds)
+        PlayerPrefs::SetInt(K::interstitialAds, next.interstitialAds ? 1 : 0);
     if (next.renderScale != o.renderScale) PlayerPrefs::SetFloat(K::renderScale, next.renderScale);
     for (const auto& [action, key] : o.keys)
         if (!next.keys.contains(action)) PlayerPrefs::SetInt(K::Key(action), 0);

@@ -26,9 +26,10 @@ struct GameOptions {
     float musicVolume = 0.8f;    // 0..1, the radio and other music
     float effectsVolume = 1.0f;  // 0..1, everything else
     bool fullscreen = false;
-    float controlsScale = 1.0f;  // size of the on-screen controls, kMinControls..kMaxControls
-    bool leftHanded = false;     // the on-screen controls mirrored left to right
-    float renderScale = 1.0f;    // share of the window's resolution the 3D view is drawn at, kMinRender..1
+    float controlsScale = 1.0f;   // size of the on-screen controls, kMinControls..kMaxControls
+    bool leftHanded = false;      // the on-screen controls mirrored left to right
+    float renderScale = 1.0f;     // share of the window's resolution the 3D view is drawn at, kMinRender..1
+    bool interstitialAds = true;  // full-screen adverts between plays (rewarded videos stay the player's choice)
     // Keys chosen for desktop actions, by action name; an action not here keeps its default key.
     std::map<std::string, fc::KeyCode, std::less<>> keys;
 

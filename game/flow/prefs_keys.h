@@ -60,6 +60,7 @@ inline constexpr std::string_view effectsVolume = "opt.effectsVolume";
 inline constexpr std::string_view fullscreen = "opt.fullscreen";
 inline constexpr std::string_view controlsScale = "opt.controlsScale";
 inline constexpr std::string_view leftHanded = "opt.leftHanded";
+inline constexpr std::string_view interstitialAds = "opt.interstitialAds";
 inline constexpr std::string_view renderScale = "opt.renderScale";
 // The key bound to a desktop action; 0 means its default key.
 inline std::string Key(std::string_view action) {

@@ -28,6 +28,7 @@ protected:
         auto* manager = MakeWith<AdManager>("AdManager");
         manager->adInfo = std::make_shared<AdInfo>(AdInfo{"1234567", "7654321"});
         AdvertService::SetTiming({/*length*/ 10.0f, /*skippableAfter*/ 5.0f});
+        AdvertService::SetInterstitialsAllowed(true);
     }
 
     AdController* MakeController(int cooldownTime) {

@@ -18,7 +18,9 @@ namespace {
 
 class AutopilotRun : public fc::test::WorldFixture {
 protected:
-    // Plays from a fresh store until `wins` missions are won, a game is lost or the frames run out.
+    // Plays from a fresh store until `wins` missions are won, a game is lost or
+    // the frames run out; the lines of won and lost games, in order (the other
+    // lines, such as a rewarded video watched, are left out).
     std::vector<std::string> Play(uint32_t seed, int wins, int maxFrames) {
         std::vector<std::string> lines;
         fc::Random::InitState(seed);
@@ -31,10 +33,18 @@ protected:
             Step();
             for (size_t i = before; i < lines.size(); ++i) {
                 if (lines[i].find(" won, score ") != std::string::npos) ++won;
-                if (lines[i].find("game over") != std::string::npos) return lines;
+                if (lines[i].find("game over") != std::string::npos) return Results(lines);
             }
         }
-        return lines;
+        return Results(lines);
+    }
+
+    static std::vector<std::string> Results(const std::vector<std::string>& lines) {
+        std::vector<std::string> results;
+        for (const std::string& line : lines)
+            if (line.find(" won, score ") != std::string::npos || line.find("game over") != std::string::npos)
+                results.push_back(line);
+        return results;
     }
 };
 
