@@ -31,6 +31,8 @@ public:
     LabelString& operator=(std::string_view s) { return *this = std::string(s); }
     LabelString& operator+=(std::string_view s) { return *this = value_ + std::string(s); }
 
+    void clear() { *this = std::string(); }
+
     operator const std::string&() const { return value_; }  // NOLINT: reads as the string
     operator std::string_view() const { return value_; }    // NOLINT
     const std::string& str() const { return value_; }
