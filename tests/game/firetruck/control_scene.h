@@ -50,14 +50,14 @@ struct ControlScene {
     static fc::Ref<fc::Text> MakeText(const std::string& name) { return Obj(name)->AddComponent<fc::Text>(); }
 
     explicit ControlScene(const Options& o) {
-        if (o.withCombat) fc::GameObject::Create("GameController")->AddComponent<GameController>();
-
         fc::GameObject* hud = Obj("Control");
         click = hud->AddComponent<fc::AudioSource>();
         click->playOnAwake = false;
         control = hud->AddComponent<Control>();
         Control& c = *control;
         c.Butt = fc::AudioClip::CreateTone("click", 0.2f, 880);
+        // After the driving controller, as in the game scene: it reads "tutor" before the combat side counts it down.
+        if (o.withCombat) fc::GameObject::Create("GameController")->AddComponent<GameController>();
         c.multiple = 3;
 
         // The player stands at the origin; fires lie along +x at the given distances.
