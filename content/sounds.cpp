@@ -80,4 +80,27 @@ fc::AudioClipPtr NamedLoop(const std::string& name, float seconds) {
     return fc::AudioClip::Create(name, static_cast<int>(seconds * kRate), 1, kRate);
 }
 
+fc::AudioClipPtr GunSound(int slot) {
+    // Length and loudness by weapon: a pistol cracks, a shotgun booms, a minigun buzzes.
+    struct Shot {
+        const char* name;
+        float seconds;
+        float volume;
+    };
+    static constexpr Shot kShots[] = {{"shot_pistol", 0.12f, 0.45f}, {"shot_shotgun", 0.45f, 0.7f},
+                                      {"shot_rifle", 0.2f, 0.55f},   {"shot_machinegun", 0.08f, 0.4f},
+                                      {"shot_flare", 0.3f, 0.35f},   {"shot_minigun", 0.05f, 0.35f},
+                                      {"shot_launcher", 0.35f, 0.5f}};
+    const Shot& s = kShots[std::clamp(slot, 0, 6)];
+    return fc::AudioClip::CreateNoise(s.name, s.seconds, s.volume, static_cast<unsigned>(slot + 11));
+}
+
+fc::AudioClipPtr ReloadSound() {
+    return fc::AudioClip::CreateTone("reload", 0.06f, 520.0f, 0.3f);
+}
+
+fc::AudioClipPtr ExplosionSound() {
+    return fc::AudioClip::CreateNoise("explosion", 1.2f, 0.8f, 7);
+}
+
 }  // namespace firecity::content

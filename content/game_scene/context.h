@@ -37,6 +37,7 @@ void BuildFireEnginePiece(GameSceneContext& scene);  // the engine, the camera r
 void BuildHudPiece(GameSceneContext& scene);         // readouts, bars, radar, driving controls
 void BuildPanelsPiece(GameSceneContext& scene);      // settings, pause, game over, win, tutorial pages
 void BuildOnFootPiece(GameSceneContext& scene);      // the joystick canvas and the water button, the flash
+void BuildCombatPiece(GameSceneContext& scene);      // the combat controller, the armed body, the shop, the seat
 void BuildLocationPiece(GameSceneContext& scene);    // InitScene with every location
 
 }  // namespace firecity::content

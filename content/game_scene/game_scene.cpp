@@ -11,6 +11,7 @@ void BuildGameScene() {
     BuildHudPiece(scene);
     BuildPanelsPiece(scene);
     BuildOnFootPiece(scene);
+    BuildCombatPiece(scene);
     // The location last: its content points at the HUD and moves the engine to its start.
     BuildLocationPiece(scene);
 }

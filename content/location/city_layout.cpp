@@ -164,6 +164,29 @@ void PlanBlocks(CityLayout& c, PlanRandom& rnd, std::vector<FireSite>& candidate
     }
 }
 
+// Barrels stand at the building side of the sidewalk, mid-block on every other
+// block (clear of the crossings the walkers and the engine turn at), and two
+// by the start, where a player stepping out sees them. Placed without drawing
+// from the plan's random sequence, so the rest of the town stays as it was.
+void PlanBarrels(CityLayout& c) {
+    const LocationSettings& s = c.settings;
+    const float half = c.roadWidth * 0.5f;
+    const float kerbTop = 0.15f;
+    const float inset = s.sidewalkWidth * 0.8f;  // from the kerb edge, near the buildings
+    for (int i = 0; i < s.blocksX; ++i) {
+        for (int j = 0; j < s.blocksZ; ++j) {
+            if ((i + j) % 2 != 0) continue;
+            const float x0 = c.StreetX(i) + half, x1 = c.StreetX(i + 1) - half;
+            const float z0 = c.StreetZ(j) + half;
+            c.barrels.push_back({(x0 + x1) * 0.5f + 5.0f, kerbTop, z0 + inset});
+        }
+    }
+    const int mid = s.blocksX / 2;
+    const float startZ = c.StreetZ(0) + c.roadWidth + 6.0f;
+    c.barrels.push_back({c.StreetX(mid) + half + inset, kerbTop, startZ + 12.0f});
+    c.barrels.push_back({c.StreetX(mid) - half - inset, kerbTop, startZ + 16.0f});
+}
+
 }  // namespace
 
 CityLayout GenerateCity(const LocationSettings& settings) {
@@ -204,6 +227,7 @@ CityLayout GenerateCity(const LocationSettings& settings) {
     const int mid = c.settings.blocksX / 2;
     c.playerStart = {c.StreetX(mid) + settings.laneWidth * 0.5f, 0.6f, c.StreetZ(0) + c.roadWidth + 6.0f};
     c.playerHeading = {0, 0, 1};
+    PlanBarrels(c);
     return c;
 }
 

@@ -2,7 +2,7 @@
 // The location generator's plan of a city, as plain data: a grid of streets
 // with two lanes and sidewalks, blocks of buildings, fire sites on building
 // fronts, car spawn points linked along the lanes, pedestrian points, traffic
-// lights at crossings, water pickups and a lake. The same seed and settings
+// lights at crossings, water pickups, explosive barrels and a lake. The same seed and settings
 // always give the same plan; the scene builder turns it into objects.
 #include <cstdint>
 #include <string>
@@ -58,6 +58,7 @@ struct CityLayout {
     std::vector<CarPoint> carPoints;
     std::vector<fc::Vector3> manPoints;  // pedestrian points on sidewalks
     std::vector<fc::Vector3> waterPickups;
+    std::vector<fc::Vector3> barrels;  // explosive barrels on the sidewalks, two by the start
     Box lake{};
     bool hasLake = false;
     fc::Vector3 playerStart;

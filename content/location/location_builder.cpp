@@ -104,6 +104,8 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
     BuildCarPoints(c, parent);
     const fc::Prefab pickup = WaterPickup();
     for (const fc::Vector3& p : c.waterPickups) pickup.Instantiate(p, fc::Quaternion::identity(), &parent);
+    if (const fc::Prefab barrel = fc::Resources::Load(Assets::Barrel))
+        for (const fc::Vector3& p : c.barrels) barrel.Instantiate(p, fc::Quaternion::identity(), &parent);
 
     fc::GameObject* start = fc::GameObject::Create("PlayerStart");
     start->transform().SetParent(&parent, false);

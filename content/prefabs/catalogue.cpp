@@ -2,12 +2,14 @@
 
 #include "content/prefabs/effects.h"
 #include "content/prefabs/pickups.h"
+#include "content/prefabs/weapons.h"
 
 namespace firecity::content {
 
 void RegisterPrefabs() {
     RegisterPickups();
     RegisterEffects();
+    RegisterWeapons();
 }
 
 }  // namespace firecity::content

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "game/combat/combat_tags.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 namespace {

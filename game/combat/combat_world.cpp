@@ -1,11 +1,14 @@
 #include "game/combat/combat_world.h"
 
 #include "engine/scene/world.h"
-#include "game/combat/combat_tags.h"
+#include "game/city/ai_car.h"
+#include "game/combat/combat_links.h"
 #include "game/combat/player.h"
 #include "game/combat/player_controller.h"
 #include "game/firetruck/control.h"
+#include "game/firetruck/damage_car.h"
 #include "game/flow/fader.h"
+#include "game/flow/object_names.h"
 
 namespace firecity::combat {
 
@@ -23,13 +26,31 @@ void FlashScreen() {
 }
 
 PlayerController* PlayerCharacter() {
-    fc::GameObject* body = fc::GameObject::Find(CombatNames::FPSController);
+    fc::GameObject* body = fc::GameObject::Find(Names::FPSController);
     return body != nullptr ? body->GetComponent<PlayerController>() : nullptr;
 }
 
 Player* HealthOf(fc::GameObject& go) {
     if (auto* p = go.GetComponent<Player>()) return p;
     return go.GetComponentInParent<Player>();
+}
+
+bool HurtVehicle(fc::GameObject& go, int damage, bool gunHit) {
+    if (auto* traffic = go.GetComponent<Ai_Car>()) {
+        traffic->health -= damage;
+        if (gunHit) traffic->speedMove *= 1.5f;
+        return true;
+    }
+    if (auto* own = go.GetComponent<Damage_car>()) {
+        own->health -= damage;
+        return true;
+    }
+    if (auto* other = go.GetComponent<CarHealth>()) {
+        other->setCarHealth(other->carHealth() - damage);
+        if (gunHit) other->OnGunHit();
+        return true;
+    }
+    return false;
 }
 
 int Truncate(float damage) {

@@ -25,6 +25,9 @@ void FlashScreen();
 PlayerController* PlayerCharacter();
 // The health component of an object hit, on it or on its parents.
 Player* HealthOf(fc::GameObject& go);
+// Lowers the health of a vehicle hit (a traffic car's Ai_Car, the player's Damage_car, or any
+// CarHealth); a gun hit also makes a traffic car drive off faster. False when it is no vehicle.
+bool HurtVehicle(fc::GameObject& go, int damage, bool gunHit);
 // A whole number of damage, truncated toward zero as damage always is.
 int Truncate(float damage);
 

@@ -9,7 +9,6 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
-#include "game/combat/combat_tags.h"
 #include "game/combat/player.h"
 #include "game/combat/player_controller.h"
 #include "game/combat/shop.h"
@@ -17,6 +16,7 @@
 #include "game/combat/weapon_controller.h"
 #include "game/firetruck/cam.h"
 #include "game/firetruck/control.h"
+#include "game/flow/object_names.h"
 #include "game/flow/prefs_keys.h"
 #include "game/flow/scene_names.h"
 
@@ -36,7 +36,7 @@ void SetCanvas(const fc::Ref<fc::GameObject>& holder, bool on) {
 }
 
 Shop* SceneShop() {
-    fc::GameObject* go = fc::GameObject::Find(CombatNames::Shop);
+    fc::GameObject* go = fc::GameObject::Find(Names::Shop);
     return go != nullptr ? go->GetComponent<Shop>() : nullptr;
 }
 
@@ -55,7 +55,7 @@ void GameController::Start() {
 void GameController::LoadMission() {
     OpenTutor();
     HideJOY();
-    fc::GameObject* body = fc::GameObject::Find(CombatNames::FPSController);
+    fc::GameObject* body = fc::GameObject::Find(Names::FPSController);
     PlayerController* pc = body != nullptr ? body->GetComponent<PlayerController>() : playerController.get();
     if (pc != nullptr) pc->UpdMissionGUI();
 }
@@ -94,7 +94,7 @@ void GameController::NextTutor(int number) {
 }
 
 void GameController::SetPause(bool on) {
-    for (std::string_view tag : {Tags::Player, Tags::bot}) {
+    for (const char* tag : {Tags::Player, Tags::bot}) {
         for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(tag)) {
             if (auto* p = go->GetComponent<Player>(); p != nullptr && p->health >= 1) p->SetActive(on);
         }

@@ -10,12 +10,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/combat/combat_links.h"
-#include "game/combat/combat_tags.h"
 #include "game/combat/game_controller.h"
 #include "game/combat/player.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_controller.h"
 #include "game/firetruck/control.h"
+#include "game/flow/object_names.h"
 #include "game/flow/prefs_keys.h"
 
 namespace firecity {
@@ -35,7 +35,7 @@ void EnableBoth(const fc::Ref<fc::Text>& a, const fc::Ref<fc::Text>& b, bool on)
 }
 
 GameController* SceneGameController() {
-    fc::GameObject* go = fc::GameObject::Find(CombatNames::GameController);
+    fc::GameObject* go = fc::GameObject::Find(Names::GameController);
     return go != nullptr ? go->GetComponent<GameController>() : nullptr;
 }
 
@@ -233,7 +233,7 @@ void PlayerController::Lose() {
 void PlayerController::Death() {
     isActive = false;
     fc::Debug::LogWarning("YOU DIE!");
-    if (fc::GameObject* snd = fc::GameObject::Find(CombatNames::sndDie)) {
+    if (fc::GameObject* snd = fc::GameObject::Find(Names::sndDie)) {
         if (auto* source = snd->GetComponent<fc::AudioSource>()) source->Play();
     }
     money = std::max(0, money - kDeathCost);
@@ -243,7 +243,7 @@ void PlayerController::Death() {
 }
 
 void PlayerController::HideGameGUI() {
-    if (fc::GameObject* game = fc::GameObject::Find(CombatNames::Game)) game->SetActive(false);
+    if (fc::GameObject* game = fc::GameObject::Find(Names::Game)) game->SetActive(false);
 }
 
 fc::RoutineTask PlayerController::Mission() {

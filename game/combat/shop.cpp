@@ -4,10 +4,10 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
-#include "game/combat/combat_tags.h"
 #include "game/combat/player_controller.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_controller.h"
+#include "game/flow/object_names.h"
 #include "game/flow/prefs_keys.h"
 
 namespace firecity {
@@ -28,13 +28,13 @@ T* Slot(const std::vector<fc::Ref<T>>& list, int id) {
 
 PlayerController* Shop::Character() const {
     if (character) return character.get();
-    fc::GameObject* body = fc::GameObject::Find(CombatNames::FPSController);
+    fc::GameObject* body = fc::GameObject::Find(Names::FPSController);
     return body != nullptr ? body->GetComponent<PlayerController>() : nullptr;
 }
 
 WeaponController* Shop::Holder() const {
     if (holder) return holder.get();
-    fc::GameObject* body = fc::GameObject::Find(CombatNames::FPSController);
+    fc::GameObject* body = fc::GameObject::Find(Names::FPSController);
     return body != nullptr ? body->GetComponent<WeaponController>() : nullptr;
 }
 

@@ -1,19 +1,18 @@
 #include "game/combat/w_granade.h"
 
 #include "engine/scene/world.h"
-#include "game/combat/combat_links.h"
-#include "game/combat/combat_tags.h"
 #include "game/combat/combat_world.h"
 #include "game/combat/game_controller.h"
 #include "game/combat/player.h"
 #include "game/combat/player_controller.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 namespace {
 
 // Calls hurt(object, damage) for every active object with the tag within radius of the centre.
 template <class F>
-void InBlast(std::string_view tag, fc::Vector3 centre, float radius, float energy, F&& hurt) {
+void InBlast(const char* tag, fc::Vector3 centre, float radius, float energy, F&& hurt) {
     for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(tag)) {
         const float d = fc::Vector3::Distance(centre, go->transform().position());
         if (d < radius) hurt(*go, (radius - d) * energy);
@@ -25,7 +24,7 @@ void HurtHealth(fc::GameObject& go, float damage) {
 }
 
 void HurtCar(fc::GameObject& go, int damage) {
-    if (auto* car = go.GetComponent<CarHealth>()) car->setCarHealth(car->carHealth() - damage);
+    combat::HurtVehicle(go, damage, false);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "game/combat/wbarrel.h"
 
 #include "engine/scene/world.h"
-#include "game/combat/combat_tags.h"
 #include "game/combat/combat_world.h"
 #include "game/combat/game_controller.h"
 #include "game/combat/player.h"
 #include "game/combat/player_controller.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
@@ -34,7 +34,7 @@ void Wbarrel::Explossion() {
     const fc::Vector3 at = transform().position();
     if (postEffect) fc::Instantiate(postEffect, at, fc::Quaternion::identity());
     if (explSnd) fc::Instantiate(explSnd, at, fc::Quaternion::identity());
-    for (std::string_view tag : {Tags::Player, Tags::bot}) {
+    for (const char* tag : {Tags::Player, Tags::bot}) {
         for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(tag)) {
             const float d = fc::Vector3::Distance(at, go->transform().position());
             if (d >= radius) continue;

@@ -10,12 +10,11 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
 #include "game/combat/aim.h"
-#include "game/combat/combat_links.h"
-#include "game/combat/combat_tags.h"
 #include "game/combat/combat_world.h"
 #include "game/combat/player.h"
 #include "game/combat/w_granade.h"
 #include "game/combat/weapon_controller.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
@@ -139,10 +138,7 @@ void Weapon::RayShot() {
             if (struck.CompareTag(Tags::bot)) combat::RaiseAggression();
             handled = true;
         } else if (struck.CompareTag(Tags::tagcar)) {
-            if (auto* car = struck.GetComponent<CarHealth>()) {
-                car->setCarHealth(car->carHealth() - Roll(energy, energy + bonus));
-                car->OnGunHit();
-            }
+            combat::HurtVehicle(struck, Roll(energy, energy + bonus), true);
             combat::RaiseAggression();
             handled = true;
         }

@@ -2,8 +2,8 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/world.h"
-#include "game/combat/combat_tags.h"
 #include "game/combat/weapon.h"
+#include "game/flow/object_names.h"
 #include "game/flow/prefs_keys.h"
 
 namespace firecity {
@@ -34,7 +34,7 @@ void WeaponController::Awake() {
 void WeaponController::Start() {
     if (isBot) return;
     // Searches see active objects only: the flare is found while it still shows, then hidden.
-    if (!fireFlare) fireFlare = fc::GameObject::Find(CombatNames::GlobalFire);
+    if (!fireFlare) fireFlare = fc::GameObject::Find(Names::GlobalFire);
     if (fireFlare) fireFlare->SetActive(false);
     if (Weapon* flare = At(kFlareSlot)) {
         flare->wp = this;

@@ -19,6 +19,12 @@ inline constexpr const char* TextScore = "TextScore";   // the vehicle-mode mone
 inline constexpr const char* Mag = "mag";               // the showroom's shop panel holder (ShowHideMag)
 inline constexpr const char* MusicPlay = "Music_play";  // the game's music, stopped by the vehicle chooser
 inline constexpr const char* MusicIntro = "Music_intro";
+inline constexpr const char* GameController = "GameController";  // the combat controller
+inline constexpr const char* FPSController = "FPSController";    // the player's on-foot body
+inline constexpr const char* Shop = "Shop";                      // the weapon shop
+inline constexpr const char* GlobalFire = "GlobalFire";          // the flare gun's hit flare
+inline constexpr const char* sndDie = "sndDie";                  // the player's death sound
+inline constexpr const char* Game = "Game";                      // hidden by the player character's HideGameGUI
 }  // namespace Names
 
 namespace Tags {
@@ -28,7 +34,12 @@ inline constexpr const char* WaterJet = "water";       // the trigger of the wat
 inline constexpr const char* RadarBlip = "radar";      // the radar's blip images
 inline constexpr const char* Waterball = "Waterball";  // a water ball on the road
 inline constexpr const char* MainCamera = "MainCamera";
-inline constexpr const char* AI = "AI";  // colliders of a path-following computer car
+inline constexpr const char* AI = "AI";                      // colliders of a path-following computer car
+inline constexpr const char* bot = "bot";                    // enemy bots
+inline constexpr const char* barrel = "barrel";              // explosive barrels
+inline constexpr const char* tagcar = "tagcar";              // traffic cars
+inline constexpr const char* car = "car";                    // the player's vehicles
+inline constexpr const char* PlayerBullet = "PlayerBullet";  // a thrown grenade
 }  // namespace Tags
 
 // Paths the prefab catalogue (content/prefabs/) registers its factories under.
@@ -38,6 +49,10 @@ inline constexpr const char* FireFx = "fx_fire";  // fire and smoke
 inline constexpr const char* Explosion = "Explosion";
 inline constexpr const char* BloodMan = "Blood_man";
 inline constexpr const char* MusicIntro = "Music_intro";  // the menus' music
+inline constexpr const char* Barrel = "Barrel";           // an explosive barrel
+inline constexpr const char* Grenade = "Grenade";         // the grenade launcher's shell
+// The player's weapons, slot 0 to 6: "Weapon/w1" ... "Weapon/w7".
+inline constexpr const char* WeaponPrefix = "Weapon/w";
 }  // namespace Assets
 
 }  // namespace firecity

@@ -1,0 +1,430 @@
+// The combat half of the game scene: the combat controller "GameController"
+// with its panels (GAME, SHOP, tutor with its pages, miss, Nextwave,
+// ScreenWin, ScreenLose) and its two joystick canvases; the armed on-foot body
+// "FPSController" with its seven weapons, aim sensor, look and HUD; the
+// weapon shop "Shop"; the hit flare "GlobalFire", the death sound "sndDie";
+// and the seat that swaps the body and the fire engine.
+//
+// The on-foot HUD sits on its own canvas, shown only while the player is out
+// of the vehicle: the combat readouts (GAME), the tutorial card, and the two
+// joystick canvases of the combat controller (the walk stick on the left; the
+// fire, grenade, weapon and reload buttons on the right). The shop and the
+// combat's win and loss panels sit on a canvas above everything, since the
+// shop also opens at a level's start, at the wheel.
+#include <array>
+#include <string>
+
+#include "content/build_kit.h"
+#include "content/game_scene/context.h"
+#include "content/names.h"
+#include "content/prefabs/weapons.h"
+#include "content/theme.h"
+#include "content/ui_factory.h"
+#include "engine/audio/audio_source.h"
+#include "engine/kits/first_person_controller.h"
+#include "engine/kits/virtual_joystick.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/render/primitives.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/hold_button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/combat/aim.h"
+#include "game/combat/game_controller.h"
+#include "game/combat/mouse_look.h"
+#include "game/combat/player.h"
+#include "game/combat/player_controller.h"
+#include "game/combat/shop.h"
+#include "game/combat/vehicle_seat.h"
+#include "game/combat/weapon.h"
+#include "game/combat/weapon_controller.h"
+#include "game/combat/weapon_input.h"
+#include "game/firetruck/cam.h"
+#include "game/firetruck/control.h"
+
+namespace firecity::content {
+
+using fc::Color;
+using fc::Vector3;
+
+namespace {
+
+constexpr float kEyeHeight = 1.6f;
+constexpr float kAimRadius = 12.0f;  // shots turn toward a bot or traffic car this close
+
+// The combat tutorial, one card per page; NEXT on the last one opens the shop.
+struct TutorPage {
+    const char* title;
+    const char* text;
+};
+const TutorPage kCombatTutorial[4] = {
+    {"ON FOOT", "WASD or the left stick walks, the mouse or a drag looks around. Click or hold FIRE to shoot."},
+    {"WEAPONS", "1-7 or the mouse wheel pick a weapon; the count shows shots / spare. R reloads, G fires a grenade."},
+    {"BARRELS", "Red barrels burn when shot, then explode. Keep your distance!"},
+    {"SHOP", "Spare magazines cost combat $. Open the SHOP (B) at any time. NEXT opens it now."},
+};
+
+const Color kHealthBar{0.2f, 0.85f, 0.3f, 1};
+const Color kFirePad{0.75f, 0.15f, 0.1f, 0.85f};
+
+struct OnFootHud {
+    fc::GameObject* root = nullptr;  // the canvas shown only on foot
+    fc::GameObject* game = nullptr;  // GAME: the combat readouts
+};
+
+// The armed body, built active under the vehicle (its components load money
+// and stock as the scene is built); the seat hides it while the player drives.
+struct Body {
+    fc::GameObject* root = nullptr;
+    fc::GameObject* eye = nullptr;
+    fc::GameObject* shoulder = nullptr;
+    Player* health = nullptr;
+    WeaponController* holder = nullptr;
+    PlayerController* character = nullptr;
+    MouseLook* look = nullptr;
+    WeaponInput* input = nullptr;
+};
+
+Body BuildBody(GameSceneContext& scene) {
+    Body b;
+    fc::Transform& vehicle = scene.engine.root->transform();
+    b.root = Child(Names::FPSController, vehicle, {-1.0f, 0.2f, 1.5f});
+    b.root->setTag(Tags::Player);
+    auto* walker = b.root->AddComponent<fc::FirstPersonController>();
+    walker->walkSpeed = 4.5f;
+    walker->runSpeed = 8.0f;
+    auto* capsule = b.root->AddComponent<fc::CharacterController>();
+    capsule->center = {0, 0.9f, 0};
+    capsule->radius = 0.35f;
+    capsule->height = 1.8f;
+    // Seen from behind in the far view: a firefighter in a yellow coat and a red helmet.
+    Shape(fc::PrimitiveType::Capsule, "coat", {0.95f, 0.75f, 0.1f, 1}, b.root->transform(), {0, 0.85f, 0},
+          {0.6f, 0.8f, 0.5f});
+    Shape(fc::PrimitiveType::Sphere, "helmet", {0.8f, 0.1f, 0.08f, 1}, b.root->transform(), {0, 1.78f, -0.05f},
+          {0.32f, 0.22f, 0.36f});
+
+    b.eye = Child("eye", b.root->transform(), {0, kEyeHeight, 0});
+    b.shoulder = Child("View_far", b.root->transform(), {0.7f, 2.6f, -3.6f}, {14, 0, 0});
+
+    b.health = b.root->AddComponent<Player>();
+    // The holder before the character: it loads the stored magazines first.
+    b.holder = b.root->AddComponent<WeaponController>();
+    fc::GameObject* arm = Child("arm", b.root->transform(), {0.22f, 1.42f, 0.05f});
+    b.holder->arm = &arm->transform();
+    b.holder->armRotator = &b.eye->transform();
+    for (int slot = 0; slot < kWeaponSlots; ++slot) {
+        fc::GameObject* gun = WeaponPrefab(slot).Instantiate(&arm->transform());
+        b.holder->weapons.emplace_back(gun->GetComponent<Weapon>());
+    }
+    b.character = b.root->AddComponent<PlayerController>();
+    b.character->player = b.health;
+
+    b.look = b.root->AddComponent<MouseLook>();
+    b.look->trX = &b.root->transform();
+    b.look->trY = &b.eye->transform();
+    b.look->sensitivityX = 180.0f;  // a drag across the screen turns half round
+    b.look->sensitivityY = 90.0f;
+    walker->heading = &b.root->transform();
+    walker->look = b.look;
+
+    b.input = b.root->AddComponent<WeaponInput>();
+    b.input->holder = b.holder;
+    b.input->character = b.character;
+
+    fc::GameObject* sensor = Child("aim", b.root->transform(), {0, 1.0f, 0});
+    sensor->setLayer(fc::Layers::IgnoreRaycast);
+    auto* sphere = sensor->AddComponent<fc::SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->setRadius(kAimRadius);
+    sensor->AddComponent<aim>();
+    return b;
+}
+
+fc::Text* Readout(fc::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
+                  Color color = Color::white(), int size = theme::kHudSize) {
+    return MakeText(parent, name, place, text, size, color, fc::TextAnchor::MiddleLeft);
+}
+
+OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameController>& g) {
+    OnFootHud hud;
+    hud.root = MakeCanvas("combat_hud", 2);
+    PlayerController& pc = *body.character;
+
+    // GAME: health, money and weapon on the left under the radar; mission goals under the clock.
+    hud.game = MakeGroup(*hud.root, "GAME");
+    fc::GameObject* frame = MakePanel(*hud.game, "hp_frame", {kTopLeft, {20, -332}, {240, 16}}, theme::kBarFrame);
+    fc::Image* bar = MakeImage(*frame, "hpbar", {kLeft, {0, 0}, {240, 16}}, kHealthBar);
+    bar->raycastTarget = false;
+    pc.hpbar = &bar->gameObject();
+    pc.health1 = Readout(*hud.game, "health1", {kTopLeft, {20, -356}, {260, 32}}, "Health: 100");
+    pc.score1 = Readout(*hud.game, "score1", {kTopLeft, {20, -390}, {260, 32}}, "$ 500", theme::kHighlight);
+    fc::Image* icon =
+        MakeImage(*hud.game, "weaponimage", {kTopLeft, {20, -430}, {34, 34}}, Color::white(), fc::SpriteShape::Bullet);
+    icon->raycastTarget = false;
+    pc.weaponimage = icon;
+    pc.weapontxt = Readout(*hud.game, "weapontxt", {kTopLeft, {62, -426}, {200, 30}}, "0/0");
+    body.input->nameText =
+        Readout(*hud.game, "weaponname", {kTopLeft, {62, -454}, {240, 26}}, WeaponName(0), theme::kFireText, 20);
+    const std::array<Color, kWeaponSlots> tints{{{0.7f, 0.7f, 0.75f, 1},
+                                                 {0.7f, 0.45f, 0.2f, 1},
+                                                 {0.55f, 0.4f, 0.25f, 1},
+                                                 {0.4f, 0.4f, 0.45f, 1},
+                                                 {1.0f, 0.45f, 0.05f, 1},
+                                                 {0.75f, 0.75f, 0.8f, 1},
+                                                 {0.45f, 0.6f, 0.25f, 1}}};
+    for (int slot = 0; slot < kWeaponSlots; ++slot)
+        pc.weaponImass.push_back(fc::Sprite::Create("weapon" + std::to_string(slot), fc::SpriteShape::Bullet,
+                                                    tints[static_cast<size_t>(slot)]));
+    pc.Time1 = MakeText(*hud.game, "Time1", {kTop, {0, -160}, {360, 34}}, "", theme::kHudSize, theme::kHighlight);
+    pc.Kills1 = MakeText(*hud.game, "Kills1", {kTop, {0, -194}, {360, 34}}, "", theme::kHudSize, theme::kHighlight);
+    pc.Destroy1 = MakeText(*hud.game, "Destroy1", {kTop, {0, -228}, {360, 34}}, "", theme::kHudSize, theme::kHighlight);
+    fc::Text* cross = MakeText(*hud.game, "crosshair", {kCenter, {0, 0}, {40, 40}}, "+", 34, {1, 1, 1, 0.85f});
+    cross->raycastTarget = false;
+    MakeText(*hud.game, "controls_hint", {kBottom, {0, 96}, {900, 26}},
+             "WASD walk - mouse look - click fire - 1-7 / wheel weapon - R reload - G grenade - B shop - E get in", 18,
+             {1, 1, 1, 0.8f});
+    MakeButton(*hud.game, "combat_shop_btn", {kTopRight, {-16, -88}, {120, 52}}, "SHOP", [g] {
+        if (g) g->StartShop();
+    });
+
+    // The walk stick, bottom left above the water button.
+    fc::GameObject& walk = *MakeCanvas("joy_walk", 0, hud.root);
+    gc.joy1 = &walk;
+    fc::Image* base =
+        MakeImage(walk, "walk_base", {kBottomLeft, {40, 206}, {200, 200}}, {1, 1, 1, 0.3f}, fc::SpriteShape::Ring);
+    base->raycastTarget = false;
+    fc::Image* knob =
+        MakeImage(walk, "walk_knob", {kBottomLeft, {90, 256}, {100, 100}}, {1, 1, 1, 0.75f}, fc::SpriteShape::Joystick);
+    auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
+    stick->movementRange = 80.0f;
+    stick->horizontalAxisName = "Walk X";
+    stick->verticalAxisName = "Walk Y";
+    MakeText(walk, "walk_label", {kBottomLeft, {40, 182}, {200, 24}}, "WALK", 18, {1, 1, 1, 0.7f});
+
+    // Fire, grenade, weapon and reload on the right, above the nozzle's joystick.
+    fc::GameObject& fire = *MakeCanvas("joy_fire", 0, hud.root);
+    gc.joy2 = &fire;
+    fc::Ref<WeaponInput> in = body.input;
+    fc::GameObject* firePad = MakePad(fire, "fire_btn", {kBottomRight, {-24, 296}, {150, 110}}, "FIRE", kFirePad);
+    firePad->AddComponent<fc::HoldButton>()->onHold = [in](bool held) {
+        if (in) in->SetTouchFire(held);
+    };
+    MakeButton(fire, "grenade_btn", {kBottomRight, {-186, 296}, {130, 52}}, "GRENADE", [in] {
+        if (in) in->ThrowGrenade();
+    });
+    MakeButton(fire, "reload_btn", {kBottomRight, {-186, 354}, {130, 52}}, "RELOAD", [in] {
+        if (in) in->Reload();
+    });
+    MakeButton(fire, "weapon_btn", {kBottomRight, {-24, 414}, {150, 52}}, "WEAPON >", [in] {
+        if (in) in->Step(1);
+    });
+    return hud;
+}
+
+// The tutorial card on the on-foot HUD, at the right so the fire tutorial's pages stay clear.
+void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameController>& g) {
+    fc::GameObject* card = MakePanel(parent, "tutor", {kRight, {-20, 40}, {400, 210}}, theme::kPanel);
+    gc.tutor = card;
+    for (int page = 0; page < 4; ++page) {
+        fc::GameObject* p = MakeGroup(*card, "tutor_page" + std::to_string(page));
+        MakeText(*p, Names::Title, {kTop, {0, -10}, {380, 34}}, kCombatTutorial[page].title, 24, theme::kTitle);
+        MakeText(*p, Names::Label, {kTop, {0, -46}, {376, 100}}, kCombatTutorial[page].text, 19);
+        MakeText(*p, "page", {kBottomLeft, {16, 20}, {80, 40}}, std::to_string(page + 1) + "/4", 18, {1, 1, 1, 0.6f},
+                 fc::TextAnchor::MiddleLeft);
+        p->SetActive(page == 0);
+        gc.tutorl.emplace_back(p);
+    }
+    MakeButton(
+        *card, "tutor_next", {kBottom, {40, 16}, {150, 48}}, "NEXT",
+        [g] {
+            if (!g) return;
+            // The page on show, then the next; after the last the shop opens.
+            int shown = 0;
+            for (size_t i = 0; i < g->tutorl.size(); ++i)
+                if (g->tutorl[i] && g->tutorl[i]->activeSelf()) shown = static_cast<int>(i);
+            g->NextTutor(shown + 1);
+            if (shown + 1 >= GameController::kShopPage && g->tutor) g->tutor->SetActive(false);
+        },
+        theme::kAccent);
+    fc::Ref<fc::GameObject> self = card;
+    MakeButton(*card, "tutor_close", {kTopRight, {-8, -8}, {44, 40}}, "X", [self] {
+        if (self) self->SetActive(false);
+    });
+    card->SetActive(false);
+}
+
+void BuildShopPanel(fc::GameObject& canvas, Shop& shop, Body& body, GameController& gc,
+                    const fc::Ref<GameController>& g) {
+    fc::GameObject* panel = MakePanel(canvas, "SHOP", {kCenter, {0, 0}, {760, 600}}, theme::kPanel);
+    gc.SHOP = panel;
+    MakeText(*panel, Names::Title, {kTop, {0, -16}, {700, 50}}, "WEAPON SHOP", theme::kTitleSize, theme::kTitle);
+    body.character->score2 =
+        MakeText(*panel, "score2", {kTop, {0, -64}, {700, 34}}, "$ 0", theme::kHudSize, theme::kHighlight);
+    MakeText(*panel, "columns", {kTop, {0, -100}, {700, 26}},
+             "weapon                       price     loaded / spare shots     spare mags", 18, {1, 1, 1, 0.6f},
+             fc::TextAnchor::MiddleLeft);
+    Column rows{kTop, {0, -134}, {700, 52}, 8};
+    fc::Ref<Shop> s = &shop;
+    for (int slot = 0; slot < kWeaponSlots; ++slot) {
+        const Place place = rows.Next();
+        fc::GameObject* row = MakePanel(*panel, "shop_row" + std::to_string(slot), place, {1, 1, 1, 0.06f});
+        shop.btnTxt.emplace_back(Readout(*row, "name", {kLeft, {12, 0}, {250, 40}},
+                                         std::to_string(slot + 1) + " " + WeaponName(slot), Color::white(), 22));
+        Readout(*row, "price", {kLeft, {250, 0}, {90, 40}}, "$" + std::to_string(MagazinePrice(slot)),
+                theme::kHighlight, 22);
+        body.character->wtxt[static_cast<size_t>(slot)] =
+            Readout(*row, "ammo", {kLeft, {350, 0}, {120, 40}}, "0/0", {1, 1, 1, 0.8f}, 22);
+        shop.btnTxt2.emplace_back(Readout(*row, "mags", {kLeft, {490, 0}, {60, 40}}, "0", Color::white(), 22));
+        MakeButton(
+            *row, "buy" + std::to_string(slot), {kRight, {-10, 0}, {110, 42}}, "BUY",
+            [s, slot] {
+                if (s) s->Buy(slot);
+            },
+            theme::kAccent);
+        shop.weaponName.emplace_back(std::to_string(slot + 1) + " " + WeaponName(slot));
+        shop.price.push_back(MagazinePrice(slot));
+    }
+    fc::Ref<fc::GameObject> game = gc.GAME;
+    MakeButton(
+        *panel, "close_shop_btn", {kBottom, {0, 14}, {260, 52}}, "CLOSE AND PLAY",
+        [g] {
+            if (!g) return;
+            g->CloseShop();
+            g->SetPause(true);
+            // A later close hides GAME; on foot the readouts come straight back.
+            if (g->GAME) g->GAME->SetActive(true);
+        },
+        theme::kAccent);
+    panel->SetActive(false);
+}
+
+void BuildEndPanels(fc::GameObject& canvas, GameController& gc, const fc::Ref<GameController>& g) {
+    fc::GameObject* win = MakePanel(canvas, "ScreenWin", {kCenter, {0, 0}, {480, 320}}, theme::kPanel);
+    MakeText(*win, Names::Title, {kTop, {0, -24}, {460, 60}}, "MISSION COMPLETE", theme::kTitleSize, theme::kSuccess);
+    Column winButtons{kTop, {0, -110}, {300, 56}, 12};
+    MakeButtons(*win, winButtons,
+                {{"play_again_btn", "PLAY AGAIN",
+                  [g] {
+                      if (g) g->Replay();
+                  },
+                  theme::kAccent},
+                 {"menu_btn", "MAIN MENU", [g] {
+                      if (g) g->LoadMenu();
+                  }}});
+    fc::GameObject* more = MakeButton(*win, "more_games_btn", winButtons.Next(), "MORE GAMES", [g] {
+        if (g) g->OpenGameURL();
+    });
+    more->SetActive(!gc.gameURL.empty());  // the address ships empty: no button that does nothing
+    win->SetActive(false);
+    gc.ScreenWin = win;
+
+    fc::GameObject* lose = MakePanel(canvas, "ScreenLose", {kCenter, {0, 0}, {480, 200}}, theme::kPanel);
+    MakeText(*lose, Names::Title, {kCenter, {0, 20}, {460, 60}}, "YOU DIED", theme::kTitleSize, theme::kDanger);
+    MakeText(*lose, Names::Label, {kCenter, {0, -40}, {460, 40}}, "Back to the fire engine...", theme::kTextSize);
+    lose->SetActive(false);
+    gc.ScreenLose = lose;
+
+    fc::GameObject* wave = MakePanel(canvas, "Nextwave", {kTop, {0, -250}, {420, 70}}, theme::kPanel);
+    MakeText(*wave, Names::Label, {kCenter, {0, 0}, {400, 60}}, "WAVE CLEARED", theme::kTitleSize, theme::kSuccess);
+    wave->SetActive(false);
+    gc.Nextwave = wave;
+}
+
+// The mission text hides itself three seconds after it shows.
+class MissionTextTimer : public fc::Component {
+public:
+    fc::Ref<GameController> gc;
+    void OnEnable() override {
+        if (gc) gc->StartCoroutine(gc->Mission());
+    }
+};
+
+// Leaving or restarting from the driving side's panels stores the combat money and stock too.
+void StoreCombatOnLeaving(GameSceneContext& scene, const fc::Ref<GameController>& g) {
+    for (fc::GameObject* panel : {scene.control->pause_menu.get(), scene.control->end_menu.get()}) {
+        if (panel == nullptr) continue;
+        if (fc::Transform* exit = panel->transform().Find(Names::ExitButton)) {
+            if (auto* button = exit->gameObject().GetComponent<fc::Button>())
+                button->onClick.AddListener([g] {
+                    if (g) g->LoadMenu();
+                });
+        }
+        if (fc::Transform* replay = panel->transform().Find(Names::ReplayButton)) {
+            if (auto* button = replay->gameObject().GetComponent<fc::Button>())
+                button->onClick.AddListener([g] {
+                    if (g) g->Replay();
+                });
+        }
+    }
+}
+
+}  // namespace
+
+void BuildCombatPiece(GameSceneContext& scene) {
+    Control& control = *scene.control;
+    fc::GameObject* controllerObject = fc::GameObject::Create(Names::GameController);
+    auto* gc = controllerObject->AddComponent<GameController>();
+    const fc::Ref<GameController> g = gc;
+    gc->radius = 30.0f;
+    gc->MakeBotArroundPlayer = true;
+
+    Body body = BuildBody(scene);
+    gc->player = &body.root->transform();
+    gc->playerController = body.character;
+    gc->playerWeapons = body.holder;
+
+    OnFootHud hud = BuildOnFootHud(body, *gc, g);
+    gc->GAME = hud.game;
+    BuildTutor(*hud.root, *gc, g);
+    fc::Text* miss = MakeText(*hud.root, "miss", {kTop, {0, -262}, {700, 44}}, "", 30, theme::kHighlight);
+    miss->gameObject().AddComponent<MissionTextTimer>()->gc = g;
+    miss->gameObject().SetActive(false);
+    gc->miss = &miss->gameObject();
+
+    fc::GameObject& top = *MakeCanvas("combat_panels", 5);
+    fc::GameObject* shopObject = fc::GameObject::Create(Names::Shop);
+    auto* shop = shopObject->AddComponent<Shop>();
+    shop->character = body.character;
+    shop->holder = body.holder;
+    BuildShopPanel(top, *shop, body, *gc, g);
+    BuildEndPanels(top, *gc, g);
+
+    // The tutorial pages look from the eye, from behind the body, and from the eye again.
+    for (fc::GameObject* target : {body.eye, body.shoulder, body.shoulder, body.eye})
+        gc->tutortarget.emplace_back(target);
+
+    // On foot the follow camera looks from the eye (View 5) or from behind the body (View 6);
+    // with no orbit distance and a quick follow the eye view turns as the look does.
+    if (control.View.size() >= 7) {
+        control.View[5] = body.eye;
+        control.View[6] = body.shoulder;
+    }
+    if (control.my_camera) {
+        control.my_camera->distance = 0.0f;
+        control.my_camera->haight = 0.0f;
+        control.my_camera->smooth = 0.03f;
+    }
+
+    fc::GameObject* flare = Shape(fc::PrimitiveType::Sphere, Names::GlobalFire, {1.0f, 0.5f, 0.1f, 1},
+                                  controllerObject->transform(), {}, {0.5f, 0.5f, 0.5f});
+    flare->transform().SetParent(nullptr, true);
+    fc::GameObject* die = fc::GameObject::Create(Names::sndDie);
+    auto* dieSound = die->AddComponent<fc::AudioSource>(fc::AudioClip::CreateTone("die", 0.8f, 110.0f, 0.5f));
+    dieSound->playOnAwake = false;
+
+    fc::GameObject* seatObject = fc::GameObject::Create("VehicleSeat");
+    auto* seat = seatObject->AddComponent<VehicleSeat>();
+    seat->control = &control;
+    seat->body = body.root;
+    seat->look = body.look;
+    seat->pitch = &body.eye->transform();
+    seat->onFootHud = hud.root;
+
+    StoreCombatOnLeaving(scene, g);
+}
+
+}  // namespace firecity::content
