@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_driver.h"
@@ -70,6 +71,23 @@ bool Hands::ClickIfShown(const char* name) {
     return true;
 }
 
+void Hands::Press3D(fc::GameObject& go) {
+    const fc::Camera* cam = fc::Camera::main();
+    if (cam == nullptr) return;
+    const fc::Vector3 p = cam->WorldToScreenPoint(go.transform().position());
+    fc::Input::SetMousePosition({p.x, p.y});
+    fc::Input::SetMouseButton(0, true);
+    mouseHeld_ = true;
+    waitFrames_ = kAfterClick;
+}
+
+bool Hands::Press3DIfShown(const std::string& name) {
+    fc::GameObject* go = fc::GameObject::Find(name);
+    if (go == nullptr) return false;
+    Press3D(*go);
+    return true;
+}
+
 fc::GameObject* Hands::Cached(fc::Ref<fc::GameObject>& ref, const char* name) {
     // Looked up once per scene: a search by name walks every object.
     if (!ref) ref = fc::GameObject::Find(name);
@@ -77,6 +95,11 @@ fc::GameObject* Hands::Cached(fc::Ref<fc::GameObject>& ref, const char* name) {
 }
 
 bool Hands::Waiting() {
+    if (mouseHeld_) {
+        fc::Input::SetMouseButton(0, false);
+        mouseHeld_ = false;
+        return true;
+    }
     if (waitFrames_ <= 0 && fc::UiDriver::pending() == 0) return false;
     if (waitFrames_ > 0) --waitFrames_;
     ClearTouchesIfUp();

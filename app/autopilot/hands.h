@@ -11,6 +11,7 @@
 //   if (hands.ClickIfShown(Names::PlayButton)) return;
 #include <initializer_list>
 #include <map>
+#include <string>
 
 #include "engine/core/math.h"
 #include "engine/scene/object.h"
@@ -48,6 +49,10 @@ public:
     void Click(fc::GameObject& go);
     // Clicks the first active object of that name; false when there is none.
     bool ClickIfShown(const char* name);
+    // A 3D button (ButtonMy): the mouse goes to the object's point on the main
+    // camera's screen and presses, and lets go there the next frame.
+    void Press3D(fc::GameObject& go);
+    bool Press3DIfShown(const std::string& name);
     // The object of that name, looked up once and kept while it lives.
     fc::GameObject* Cached(fc::Ref<fc::GameObject>& ref, const char* name);
 
@@ -63,6 +68,7 @@ public:
 
 private:
     std::map<int, bool> down_;  // fingers on the screen
+    bool mouseHeld_ = false;    // a 3D press to let go of
     int waitFrames_ = 0;
 };
 

@@ -1,12 +1,15 @@
 #include "app/autopilot/plays.h"
 
 #include "app/autopilot/fire_play.h"
+#include "app/autopilot/vehicle_play.h"
 
 namespace firecity::app {
 
 const std::vector<PlayEntry>& Plays() {
     static const std::vector<PlayEntry> plays = {
         {"fire", FirePlay::Fits, [] { return std::unique_ptr<Play>(new FirePlay()); }},
+        {"showroom", ShowroomPlay::Fits, [] { return std::unique_ptr<Play>(new ShowroomPlay()); }},
+        {"line", LinePlay::Fits, [] { return std::unique_ptr<Play>(new LinePlay()); }},
     };
     return plays;
 }

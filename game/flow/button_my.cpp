@@ -16,16 +16,12 @@ ButtonMy::Pointer ButtonMy::ReadPointer() {
     if (!touches.empty()) {
         const fc::Touch& t = touches.front();
         p.position = t.position;
-        p.down = t.phase == fc::TouchPhase::Began;
-        p.released = t.phase == fc::TouchPhase::Ended || t.phase == fc::TouchPhase::Canceled;
-        p.held = !p.released;
+        p.held = t.phase != fc::TouchPhase::Ended && t.phase != fc::TouchPhase::Canceled;
         return p;
     }
     const fc::Vector3 m = fc::Input::mousePosition();
     p.position = {m.x, m.y};
-    p.down = fc::Input::GetMouseButtonDown(0);
     p.held = fc::Input::GetMouseButton(0);
-    p.released = fc::Input::GetMouseButtonUp(0);
     return p;
 }
 
@@ -43,15 +39,20 @@ void ButtonMy::Tint(fc::Color c) const {
 
 void ButtonMy::Update() {
     const Pointer p = ReadPointer();
-    if (!p.down && !p.held && !p.released && !pressed_) return;
+    // Edges from this button's own view of the pointer, so a press fed at any
+    // point of a frame (a test, the autopilot) is seen once, like one from the window.
+    const bool down = p.held && !wasHeld_;
+    const bool released = !p.held && wasHeld_;
+    wasHeld_ = p.held;
+    if (!down && !p.held && !released && !pressed_) return;
     const bool over = OverMe(p.position);
-    if (p.down && over) {
+    if (down && over) {
         pressed_ = true;
         Tint(fc::Color::grey());
     }
     if (over_ && !over) Tint(fc::Color::white());
     over_ = over;
-    if (p.released) {
+    if (released) {
         const bool click = pressed_ && over;
         pressed_ = false;
         if (!click) return;

@@ -12,12 +12,10 @@ class ButtonMy : public fc::Component {
 public:
     void Update() override;
 
-    // What the pointer does this frame, for one button.
+    // Where the pointer is and whether it is held (mouse button 0, or the first touch).
     struct Pointer {
-        bool down = false;      // pressed this frame
-        bool held = false;      // held (or pressed) this frame
-        bool released = false;  // let go this frame
-        fc::Vector2 position;   // screen pixels, origin bottom-left
+        bool held = false;
+        fc::Vector2 position;  // screen pixels, origin bottom-left
     };
     static Pointer ReadPointer();
 
@@ -26,6 +24,7 @@ private:
     void Tint(fc::Color c) const;
     bool pressed_ = false;
     bool over_ = false;
+    bool wasHeld_ = false;
 };
 
 }  // namespace firecity

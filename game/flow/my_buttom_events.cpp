@@ -67,22 +67,22 @@ void MyButtomEvents::ShowMoney() {
 
 void MyButtomEvents::EventDown(const std::string& nameIn) {
     const int vehicle = Global::TrainSelect;
-    if (nameIn == "playMenu1") {
+    if (nameIn == Buttons::playMenu1) {
         if (GUI2) GUI2->SetActive(true);
         if (GUI1) GUI1->SetActive(false);
-    } else if (nameIn == "playMenu2") {
+    } else if (nameIn == Buttons::playMenu2) {
         Load(Scenes::Menu3);
-    } else if (nameIn == "NextTrain") {
+    } else if (nameIn == Buttons::NextTrain) {
         if (tr) tr->Next();
-    } else if (nameIn == "PrevTrain") {
+    } else if (nameIn == Buttons::PrevTrain) {
         if (tr) tr->Prev();
-    } else if (nameIn == "Back") {
+    } else if (nameIn == Buttons::Back) {
         if (fc::SceneManager::activeSceneName() == Scenes::Menu3) Load(Scenes::Menu2);
-    } else if (nameIn == "mag") {
+    } else if (nameIn == Buttons::Mag) {
         if (fc::GameObject* mag = fc::GameObject::Find(Names::Mag)) {
             if (auto* panel = mag->GetComponent<ShowHideMag>()) panel->Mag(true);
         }
-    } else if (nameIn == "BUY") {
+    } else if (nameIn == Buttons::BUY) {
         const int score = PlayerPrefs::GetInt(Keys::score, 0);
         if (vehicle < 0 || vehicle >= kVehicles || score < kVehiclePrice) return;
         PlayerPrefs::SetInt(Keys::score, score - kVehiclePrice);
@@ -93,13 +93,13 @@ void MyButtomEvents::EventDown(const std::string& nameIn) {
         BuyUP(*slot - 1);
     } else if (const auto n = Numbered(nameIn, "buy"); n && *n >= 1 && *n <= 10) {
         BuyLevel(*n);
-    } else if (nameIn == "GameMenu") {
+    } else if (nameIn == Buttons::StartLevel(1)) {
         Global::reverse = false;
         Global::currentLVL = 1;
         Load(Scenes::Game1);
     } else if (const auto level = Numbered(nameIn, "Level"); level && *level >= 2 && *level <= 10) {
         StartLevel(*level);
-    } else if (nameIn == "MainMenu") {
+    } else if (nameIn == Buttons::MainMenu) {
         Load(Scenes::MainMenu);
     }
 }

@@ -15,6 +15,31 @@
 
 namespace firecity {
 
+// The names of the 3D buttons EventDown answers to, spelt once for the
+// menus that build them and everything that presses them.
+namespace Buttons {
+inline constexpr const char* playMenu1 = "playMenu1";  // the showroom's first page to the garage
+inline constexpr const char* playMenu2 = "playMenu2";  // to the level menu
+inline constexpr const char* NextTrain = "NextTrain";
+inline constexpr const char* PrevTrain = "PrevTrain";
+inline constexpr const char* Back = "Back";  // from the level menu to the showroom
+inline constexpr const char* Mag = "mag";
+inline constexpr const char* BUY = "BUY";  // the shown vehicle
+inline constexpr const char* MainMenu = "MainMenu";
+// "BUYs1".."BUYs3": upgrade slot s - 1 of the shown vehicle.
+inline std::string BuySlot(int slot) {
+    return "BUYs" + std::to_string(slot + 1);
+}
+// "buy1".."buy10": the purchase that opens level n + 1.
+inline std::string BuyLevel(int n) {
+    return "buy" + std::to_string(n);
+}
+// Starts level n (1..10): "GameMenu" for the first, "Level2".."Level10" after.
+inline std::string StartLevel(int n) {
+    return n == 1 ? std::string("GameMenu") : "Level" + std::to_string(n);
+}
+}  // namespace Buttons
+
 class LevelContainer;
 class TrainSelect;
 

@@ -47,6 +47,8 @@ TEST_F(Flow, EveryOtherSceneLeadsBackToTheFireEngine) {
     content::RegisterScenes();
     for (std::string_view name : Scenes::All) {
         if (name == Scenes::GameMenu) continue;
+        // The vehicle mode's screens lead back to the main menu instead (vehicle_mode_test.cpp).
+        if (name == Scenes::Menu2 || name == Scenes::Menu3 || name == Scenes::Game1) continue;
         SCOPED_TRACE(std::string(name));
         LoadScene(std::string(name));
         Step();
