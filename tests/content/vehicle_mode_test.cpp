@@ -146,7 +146,7 @@ TEST_F(VehicleScenes, AnOpenLevelStartsWithItsNumberAndDirectionAndALockedOneCan
     auto* run = fc::FindObjectOfType<content::TrainRun>();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->stations.size(), content::PlanLevel(2, false).stations.size());
-    EXPECT_EQ(fc::GameObject::Find("level")->GetComponent<fc::Text>()->text.rfind("LEVEL 2", 0), 0u);
+    EXPECT_EQ(fc::GameObject::Find("level")->GetComponent<fc::Text>()->text.str().rfind("LEVEL 2", 0), 0u);
 }
 
 }  // namespace
