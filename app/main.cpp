@@ -14,6 +14,7 @@
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     fc::Random::InitState(seed);
     if (!o.dataDir.empty()) fc::Application::SetDataDir(o.dataDir);
     fc::PlayerPrefs::Open(fc::Application::persistentDataPath());
+    // Navigation meshes built once are read back on the next launch.
+    fc::NavMesh::SetDiskCacheFolder(fc::Application::persistentDataPath() / "cache");
     fc::Screen::SetResolution(o.width, o.height, o.fullscreen);
     fc::Debug::SetEchoLevel(fc::LogLevel::Warning);
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -103,6 +104,28 @@ private:
     uint64_t uses_ = 0;
 };
 
+// Built blueprints kept on disk between runs, in one folder (none: off).
+class DiskCache {
+public:
+    enum class LoadStatus { Missing, Loaded, Unusable, OtherVersion };
+    struct LoadResult {
+        LoadStatus status = LoadStatus::Missing;
+        std::shared_ptr<const MeshBlueprint> blueprint;
+    };
+
+    static DiskCache& Shared();
+
+    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path PathFor(uint64_t geometryHash, const NavMeshAgentType& type) const;
+    LoadResult Load(const BuildGeometry& geometry, uint64_t geometryHash, const NavMeshAgentType& type) const;
+    bool Save(const BuildGeometry& geometry, uint64_t geometryHash, const NavMeshAgentType& type,
+              const MeshBlueprint& blueprint) const;
+
+private:
+    std::filesystem::path folder_;
+};
+
 uint64_t HashGeometry(const BuildGeometry& geometry);
 bool SameGeometry(const BuildGeometry& a, const BuildGeometry& b);
 // Only the settings that change the built mesh: not the name or area mask.
@@ -141,6 +164,9 @@ struct NavMesh::Impl {
 
     nav::TypeState* FindType(std::string_view name);
     void BuildNow();
+    // The blueprint from the disk cache, else from Recast (kept on disk for next time).
+    std::shared_ptr<const nav::MeshBlueprint> LoadOrBuild(const nav::BuildGeometry& geometry, uint64_t hash,
+                                                          const NavMeshAgentType& type);
     void DropMeshes();
     void EnsureBuilt();
     // Adds an agent to its type's crowd, growing the crowd when full; -1 on failure.
@@ -151,6 +177,7 @@ struct NavMesh::Impl {
     void Unregister(NavMeshAgent& agent);
 
 private:
+    bool loadedLast_ = false;  // the last LoadOrBuild read its blueprint from disk
     void MakeCrowd(nav::TypeState& type, int capacity);
     void GrowCrowd(nav::TypeState& type);
 };

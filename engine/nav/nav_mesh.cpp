@@ -4,12 +4,16 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "engine/nav/nav_internal.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_source.h"
 
 namespace fc {
 namespace {
+
+// A fresh game in the same process starts with the cache on disk switched off, as at launch.
+const bool kDiskCacheReset = Statics::OnReset([] { nav::DiskCache::Shared().SetFolder({}); });
 
 constexpr int kQueryNodes = 8192;
 constexpr int kFirstCrowdCapacity = 64;
@@ -18,9 +22,8 @@ constexpr int kMaxPathPolys = 2048;
 void GatherGeometry(nav::BuildGeometry& g) {
     std::vector<Vector3> tris;
     Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
-    for (Component* c : World::Get().components()) {
-        auto* source = dynamic_cast<NavMeshSource*>(c);
-        if (source == nullptr || source->destroyRequested() || !source->isActiveAndEnabled()) continue;
+    for (NavMeshSource* source : World::Get().FindObjectsOfType<NavMeshSource>()) {
+        if (source->destroyRequested()) continue;
         const unsigned char area = nav::RecastAreaOf(source->area);
         nav::UprightBox box;
         if (nav::AsUprightBox(*source, box)) {
@@ -172,9 +175,10 @@ void NavMesh::Impl::BuildNow() {
         if (blueprint != nullptr) {
             ++lastBuild.typesReused;
         } else {
-            blueprint = nav::BuildBlueprint(*geometry, t->settings);
+            blueprint = LoadOrBuild(*geometry, hash, t->settings);
             if (blueprint == nullptr) continue;
             ++lastBuild.typesBuilt;
+            if (loadedLast_) ++lastBuild.typesLoaded;
             cache.Store(geometry, hash, t->settings, blueprint);
         }
         t->mesh = nav::MakeMesh(*blueprint, t->settings.name);
@@ -192,6 +196,27 @@ void NavMesh::Impl::BuildNow() {
     lastBuild.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::vector<NavMeshAgent*> joining = agents;
     for (NavMeshAgent* a : joining) a->TryJoin();
+}
+
+std::shared_ptr<const nav::MeshBlueprint> NavMesh::Impl::LoadOrBuild(const nav::BuildGeometry& geometry, uint64_t hash,
+                                                                     const NavMeshAgentType& type) {
+    const nav::DiskCache& disk = nav::DiskCache::Shared();
+    loadedLast_ = false;
+    const nav::DiskCache::LoadResult kept = disk.Load(geometry, hash, type);
+    if (kept.status == nav::DiskCache::LoadStatus::Loaded) {
+        loadedLast_ = true;
+        return kept.blueprint;
+    }
+    if (kept.status == nav::DiskCache::LoadStatus::Unusable)
+        Debug::LogWarning("NavMesh: the cached mesh " + disk.PathFor(hash, type).string() +
+                          " is damaged; building it again");
+    else if (kept.status == nav::DiskCache::LoadStatus::OtherVersion)
+        Debug::Log("NavMesh: the cached mesh " + disk.PathFor(hash, type).string() +
+                   " is from another version; building it again");
+    auto built = nav::BuildBlueprint(geometry, type);
+    if (built != nullptr && !disk.folder().empty() && !disk.Save(geometry, hash, type, *built))
+        Debug::LogWarning("NavMesh: could not keep the built mesh in " + disk.folder().string());
+    return built;
 }
 
 void NavMesh::Impl::EnsureBuilt() {
@@ -394,6 +419,14 @@ const NavMeshBuildReport& NavMesh::lastBuild() {
 
 void NavMesh::ClearBuildCache() {
     nav::BuildCache::Shared().Clear();
+}
+
+void NavMesh::SetDiskCacheFolder(std::filesystem::path folder) {
+    nav::DiskCache::Shared().SetFolder(std::move(folder));
+}
+
+std::filesystem::path NavMesh::diskCacheFolder() {
+    return nav::DiskCache::Shared().folder();
 }
 
 void NavMesh::SourcesChanged() {

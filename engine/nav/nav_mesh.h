@@ -3,6 +3,7 @@
 // agent type, rebuilt from the scene's NavMeshSource components at scene load
 // and on Build(). Queries and agents of a type use that type's mesh. A build
 // from the very same sources and settings as a recent one reuses its mesh.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,7 @@ struct NavMeshBuildReport {
     double seconds = 0.0;
     int typesBuilt = 0;
     int typesReused = 0;
+    int typesLoaded = 0;  // of the built ones: read from the disk cache instead
 };
 
 class NavMesh final : public WorldSystem {
@@ -98,6 +100,11 @@ public:
     // process), so building again from the same sources and settings reuses
     // them; this forgets them all.
     static void ClearBuildCache();
+    // Where built meshes are kept between runs (a cache folder of the game's
+    // data folder); empty, the default, keeps them in memory only. A file is
+    // used only for the exact sources and settings it was built from.
+    static void SetDiskCacheFolder(std::filesystem::path folder);
+    static std::filesystem::path diskCacheFolder();
 
     void SourcesChanged();
 
