@@ -7,6 +7,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/screen_report.h"
+#include "content/names.h"
 #include "engine/backends/sdl/desktop.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -45,13 +46,18 @@ void HudKeys::Apply() {
     if (fc::Input::GetButtonDown("Use")) Click({"by_auto_btn", "move_btn"});
     if (fc::Input::GetButtonDown("Camera")) Click({"cam_btn"});
     if (fc::Input::GetButtonDown("Pause")) {
-        // Open pause menu: the same key plays on.
-        if (fc::GameObject::Find("pause_menu") != nullptr)
+        // Open pause menu: the same key plays on. The weapon shop pauses on its own: the key closes it.
+        if (fc::GameObject::Find(Names::CloseShopButton) != nullptr)
+            Click({Names::CloseShopButton});
+        else if (fc::GameObject::Find("pause_menu") != nullptr)
             Click({"play_btn"});
         else
             Click({"pause_btn"});
     }
-    if (fc::Input::GetButtonDown("Submit")) Click({"OK", "play_btn", "replay_btn"});
+    if (fc::Input::GetButtonDown("Submit"))
+        Click({"OK", Names::CloseShopButton, "play_btn", "replay_btn", Names::TutorNextButton});
+    if (fc::Input::GetButtonDown("Shop") && fc::GameObject::Find(Names::CloseShopButton) == nullptr)
+        Click({Names::CombatShopButton});
 
     const bool water = fc::Input::GetButton("Water");
     if (water != waterHeld_) {

@@ -17,7 +17,9 @@ namespace firecity::app {
 // and game controller feed: "Use" (E) gets out of or into the engine, "Camera"
 // (C) changes the view, "Pause" (P, Escape) pauses or plays on, "Water"
 // (Space) holds the water button, "Submit" (Return) takes the panel on show
-// (a tutorial page's OK, the next mission, a replay). The presses go through
+// (a tutorial page's OK, the shop's close, the next mission, a replay, the
+// combat tutorial's NEXT), "Shop" (B) opens the weapon shop on foot; "Pause"
+// closes an open shop. The presses go through
 // the UI like a player's, so the game needs to know nothing of keys.
 class HudKeys {
 public:

@@ -24,6 +24,16 @@ inline constexpr const char* FillTankButton = "fill_tank_btn";
 inline constexpr const char* WaterButton = "water_btn";
 inline constexpr const char* JoystickKnob = "joystick_knob";
 
+// The on-foot HUD and the weapon shop.
+inline constexpr const char* CombatShopButton = "combat_shop_btn";
+inline constexpr const char* CloseShopButton = "close_shop_btn";
+inline constexpr const char* TutorNextButton = "tutor_next";
+inline constexpr const char* TutorCloseButton = "tutor_close";
+inline constexpr const char* FireButton = "fire_btn";
+inline constexpr const char* WalkKnob = "walk_knob";
+inline constexpr const char* ShopPanel = "SHOP";
+inline constexpr const char* CombatTutor = "tutor";
+
 // The panels and their buttons.
 inline constexpr const char* PauseMenu = "pause_menu";
 inline constexpr const char* PlayButton = "play_btn";  // play on, next mission, or into the game from a menu

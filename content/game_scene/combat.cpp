@@ -187,7 +187,7 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     MakeText(*hud.game, "controls_hint", {kBottom, {0, 96}, {900, 26}},
              "WASD walk - mouse look - click fire - 1-7 / wheel weapon - R reload - G grenade - B shop - E get in", 18,
              {1, 1, 1, 0.8f});
-    MakeButton(*hud.game, "combat_shop_btn", {kTopRight, {-16, -88}, {120, 52}}, "SHOP", [g] {
+    MakeButton(*hud.game, Names::CombatShopButton, {kTopRight, {-16, -88}, {120, 52}}, "SHOP", [g] {
         if (g) g->StartShop();
     });
 
@@ -197,8 +197,8 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     fc::Image* base =
         MakeImage(walk, "walk_base", {kBottomLeft, {40, 206}, {200, 200}}, {1, 1, 1, 0.3f}, fc::SpriteShape::Ring);
     base->raycastTarget = false;
-    fc::Image* knob =
-        MakeImage(walk, "walk_knob", {kBottomLeft, {90, 256}, {100, 100}}, {1, 1, 1, 0.75f}, fc::SpriteShape::Joystick);
+    fc::Image* knob = MakeImage(walk, Names::WalkKnob, {kBottomLeft, {90, 256}, {100, 100}}, {1, 1, 1, 0.75f},
+                                fc::SpriteShape::Joystick);
     auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
     stick->movementRange = 80.0f;
     stick->horizontalAxisName = "Walk X";
@@ -209,7 +209,8 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     fc::GameObject& fire = *MakeCanvas("joy_fire", 0, hud.root);
     gc.joy2 = &fire;
     fc::Ref<WeaponInput> in = body.input;
-    fc::GameObject* firePad = MakePad(fire, "fire_btn", {kBottomRight, {-24, 296}, {150, 110}}, "FIRE", kFirePad);
+    fc::GameObject* firePad =
+        MakePad(fire, Names::FireButton, {kBottomRight, {-24, 296}, {150, 110}}, "FIRE", kFirePad);
     firePad->AddComponent<fc::HoldButton>()->onHold = [in](bool held) {
         if (in) in->SetTouchFire(held);
     };
@@ -227,7 +228,7 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
 
 // The tutorial card on the on-foot HUD, at the right so the fire tutorial's pages stay clear.
 void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameController>& g) {
-    fc::GameObject* card = MakePanel(parent, "tutor", {kRight, {-20, 40}, {400, 210}}, theme::kPanel);
+    fc::GameObject* card = MakePanel(parent, Names::CombatTutor, {kRight, {-20, 40}, {400, 210}}, theme::kPanel);
     gc.tutor = card;
     for (int page = 0; page < 4; ++page) {
         fc::GameObject* p = MakeGroup(*card, "tutor_page" + std::to_string(page));
@@ -239,7 +240,7 @@ void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameCo
         gc.tutorl.emplace_back(p);
     }
     MakeButton(
-        *card, "tutor_next", {kBottom, {40, 16}, {150, 48}}, "NEXT",
+        *card, Names::TutorNextButton, {kBottom, {40, 16}, {150, 48}}, "NEXT",
         [g] {
             if (!g) return;
             // The page on show, then the next; after the last the shop opens.
@@ -251,7 +252,7 @@ void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameCo
         },
         theme::kAccent);
     fc::Ref<fc::GameObject> self = card;
-    MakeButton(*card, "tutor_close", {kTopRight, {-8, -8}, {44, 40}}, "X", [self] {
+    MakeButton(*card, Names::TutorCloseButton, {kTopRight, {-8, -8}, {44, 40}}, "X", [self] {
         if (self) self->SetActive(false);
     });
     card->SetActive(false);
@@ -259,11 +260,11 @@ void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameCo
 
 void BuildShopPanel(fc::GameObject& canvas, Shop& shop, Body& body, GameController& gc,
                     const fc::Ref<GameController>& g) {
-    fc::GameObject* panel = MakePanel(canvas, "SHOP", {kCenter, {0, 0}, {760, 600}}, theme::kPanel);
+    fc::GameObject* panel = MakePanel(canvas, Names::ShopPanel, {kCenter, {0, 0}, {760, 600}}, theme::kPanel);
     gc.SHOP = panel;
     MakeText(*panel, Names::Title, {kTop, {0, -16}, {700, 50}}, "WEAPON SHOP", theme::kTitleSize, theme::kTitle);
-    body.character->score2 =
-        MakeText(*panel, "score2", {kTop, {0, -64}, {700, 34}}, "$ 0", theme::kHudSize, theme::kHighlight);
+    shop.moneyText =
+        MakeText(*panel, "shop_money", {kTop, {0, -64}, {700, 34}}, "$ 0", theme::kHudSize, theme::kHighlight);
     MakeText(*panel, "columns", {kTop, {0, -100}, {700, 26}},
              "weapon                       price     loaded / spare shots     spare mags", 18, {1, 1, 1, 0.6f},
              fc::TextAnchor::MiddleLeft);
@@ -290,7 +291,7 @@ void BuildShopPanel(fc::GameObject& canvas, Shop& shop, Body& body, GameControll
     }
     fc::Ref<fc::GameObject> game = gc.GAME;
     MakeButton(
-        *panel, "close_shop_btn", {kBottom, {0, 14}, {260, 52}}, "CLOSE AND PLAY",
+        *panel, Names::CloseShopButton, {kBottom, {0, 14}, {260, 52}}, "CLOSE AND PLAY",
         [g] {
             if (!g) return;
             g->CloseShop();

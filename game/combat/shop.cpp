@@ -61,6 +61,7 @@ void Shop::UpdateBtn(int id) {
     if (second != nullptr) second->text = name;
     if (fc::Text* count = Slot(btnTxt2, id)) count->text = std::to_string(mags[static_cast<size_t>(id)]);
     fc::Debug::Log(std::to_string(money));
+    if (moneyText) moneyText->text = "$ " + std::to_string(money);
     const fc::Color tint = money < PriceOf(id) ? kCannotAfford : fc::Color::white();
     if (first != nullptr) first->color = tint;
     if (second != nullptr) second->color = tint;

@@ -38,6 +38,8 @@ public:
     // scene sets it, since the body is hidden (and so not found) at the wheel.
     fc::Ref<PlayerController> character;
     fc::Ref<WeaponController> holder;
+    // The money the shop shows, "$ " and the working copy, refreshed with every button.
+    fc::Ref<fc::Text> moneyText;
 
     void Open();
     void UpdateBtn(int id);

@@ -165,7 +165,7 @@ TEST_F(FireMission, TheEngineHumsTheJetHissesAndTheRadioPlays) {
 
 // At a desk the arrow keys aim the nozzle on foot, through the joystick knob.
 TEST_F(FireMission, OnFootTheArrowKeysTurnTheNozzle) {
-    fc::Input::MapAxisKeys("Horizontal", fc::KeyCode::LeftArrow, fc::KeyCode::RightArrow);
+    fc::Input::MapAxisKeys("Nozzle X", fc::KeyCode::LeftArrow, fc::KeyCode::RightArrow);  // as the window maps them
     fc::UiDriver::Click(*control->by_auto_btn);
     Step(3);
     const fc::Transform& nozzle = control->move_Player->transform();

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/cursor.h"
+
 namespace fc {
 namespace {
 
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerDeadZone = 0.05f;
+// A captured mouse's motion, pixels to look-axis units (about a tenth of a degree a pixel).
+constexpr float kMouseLookScale = 0.04f;
+// A trigger pulled past this counts as the fire button.
+constexpr float kTriggerFire = 0.5f;
 
 size_t K(KeyCode k) {
     return static_cast<size_t>(k);
@@ -70,6 +76,18 @@ void SdlInput::MapBindings() {
     Input::MapButtonKey("Pause", KeyCode::Escape);
     Input::MapButtonKey("Submit", KeyCode::Return);
     Input::MapButtonKey("Fire1", KeyCode::LeftControl);
+    // On foot: WASD walks, the arrows aim the nozzle, Shift runs.
+    Input::MapAxisKeys("Walk X", KeyCode::A, KeyCode::D);
+    Input::MapAxisKeys("Walk Y", KeyCode::S, KeyCode::W);
+    Input::MapAxisKeys("Nozzle X", KeyCode::LeftArrow, KeyCode::RightArrow);
+    Input::MapAxisKeys("Nozzle Y", KeyCode::DownArrow, KeyCode::UpArrow);
+    Input::MapButtonKey("Run", KeyCode::LeftShift);
+    Input::MapButtonKey("Reload", KeyCode::R);
+    Input::MapButtonKey("Grenade", KeyCode::G);
+    Input::MapButtonKey("Shop", KeyCode::B);
+    const KeyCode digits[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4,
+                              KeyCode::Alpha5, KeyCode::Alpha6, KeyCode::Alpha7};
+    for (int i = 0; i < 7; ++i) Input::MapButtonKey("Weapon" + std::to_string(i + 1), digits[i]);
     Input::MapButtonKey("Fire1", KeyCode::Mouse0);
 }
 
@@ -191,6 +209,11 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             if (auto k = TranslateKey(e.key.keysym.sym)) keys_[K(*k)].Set(e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION: {
+            if (captured_) {
+                // A captured mouse only looks; it points at nothing.
+                look_ += Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel));
+                break;
+            }
             const Vector2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             mouseMoved_ = p;
             if (e.motion.which != SDL_TOUCH_MOUSEID) Move(kMouseFinger, p);
@@ -201,10 +224,11 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             const int index = MouseIndex(e.button.button);
             if (index < 0) break;
-            const Vector2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            mouseMoved_ = p;
             mouseButtons_[static_cast<size_t>(index)].Set(down);
             keys_[K(KeyCode::Mouse0) + static_cast<size_t>(index)].Set(down);
+            if (captured_) break;  // a captured click fires; it presses no on-screen control
+            const Vector2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            mouseMoved_ = p;
             // A touch screen already reports its fingers; its copy of them as mouse clicks is no new touch.
             if (index == 0 && e.button.which != SDL_TOUCH_MOUSEID) {
                 if (down)
@@ -242,12 +266,21 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
                     SetPadAxis("Horizontal", "pad_stick", StickValue(v));
+                    SetPadAxis("Walk X", "pad_stick", StickValue(v));
                     break;
                 case SDL_CONTROLLER_AXIS_LEFTY:
                     SetPadAxis("Vertical", "pad_stick", -StickValue(v));
+                    SetPadAxis("Walk Y", "pad_stick", -StickValue(v));
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    SetPadAxis("Mouse X", "pad_look", StickValue(v));
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    SetPadAxis("Mouse Y", "pad_look", -StickValue(v));
                     break;
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
                     SetPadAxis("Vertical", "pad_gas", TriggerValue(v));
+                    SetPadButton("Fire1", TriggerValue(v) > kTriggerFire);
                     break;
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
                     SetPadAxis("Brake", "pad", TriggerValue(v));
@@ -263,15 +296,19 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
                     SetPadAxis("Horizontal", "pad_dpad", down ? -1.0f : 0.0f);
+                    SetPadAxis("Nozzle X", "pad_dpad", down ? -1.0f : 0.0f);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
                     SetPadAxis("Horizontal", "pad_dpad", down ? 1.0f : 0.0f);
+                    SetPadAxis("Nozzle X", "pad_dpad", down ? 1.0f : 0.0f);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
                     SetPadAxis("Vertical", "pad_dpad", down ? 1.0f : 0.0f);
+                    SetPadAxis("Nozzle Y", "pad_dpad", down ? 1.0f : 0.0f);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
                     SetPadAxis("Vertical", "pad_dpad", down ? -1.0f : 0.0f);
+                    SetPadAxis("Nozzle Y", "pad_dpad", down ? -1.0f : 0.0f);
                     break;
                 default:
                     if (const char* name = PadButtonName(e.cbutton.button)) SetPadButton(name, down);
@@ -286,6 +323,9 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
                 SetPadAxis("Horizontal", source, 0.0f);
                 SetPadAxis("Vertical", source, 0.0f);
             }
+            for (const char* axis : {"Walk X", "Walk Y"}) SetPadAxis(axis, "pad_stick", 0.0f);
+            for (const char* axis : {"Nozzle X", "Nozzle Y"}) SetPadAxis(axis, "pad_dpad", 0.0f);
+            for (const char* axis : {"Mouse X", "Mouse Y"}) SetPadAxis(axis, "pad_look", 0.0f);
             SetPadAxis("Brake", "pad", 0.0f);
             break;
         case SDL_WINDOWEVENT:
@@ -304,7 +344,22 @@ void SdlInput::ReleaseAll() {
     fingers_.clear();
 }
 
+void SdlInput::ApplyCursor() {
+    if (Cursor::locked() == captured_) return;
+    // Captured, the cursor hides and every motion is read relative; the held contact is let go.
+    if (SDL_SetRelativeMouseMode(Cursor::locked() ? SDL_TRUE : SDL_FALSE) != 0) return;
+    captured_ = Cursor::locked();
+    if (captured_) {
+        if (Contact* c = FindContact(kMouseFinger)) Release(kMouseFinger, c->position, true);
+    }
+    look_ = {};
+}
+
 void SdlInput::BeginFrame() {
+    ApplyCursor();
+    Input::SetAxis("Mouse X", look_.x * kMouseLookScale, "mouse");
+    Input::SetAxis("Mouse Y", look_.y * kMouseLookScale, "mouse");
+    look_ = {};
     for (size_t i = 0; i < keys_.size(); ++i)
         if (keys_[i].Take()) Input::SetKey(static_cast<KeyCode>(i), keys_[i].reported);
     for (size_t i = 0; i < mouseButtons_.size(); ++i)

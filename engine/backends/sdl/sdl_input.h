@@ -28,6 +28,13 @@ public:
     // The virtual axes and buttons the window offers: arrows and WASD steer
     // ("Horizontal", "Vertical"), Space "Water", E "Use", C "Camera", P and
     // Escape "Pause", Return "Submit", Left Ctrl and the left mouse button "Fire1".
+    // On foot: WASD "Walk X"/"Walk Y", the arrows "Nozzle X"/"Nozzle Y", Shift
+    // "Run", 1-7 "Weapon1".."Weapon7", R "Reload", G "Grenade", B "Shop". A pad:
+    // the left stick also walks, the right stick looks ("Mouse X"/"Mouse Y"),
+    // the right trigger also fires, the d-pad also aims the nozzle.
+    //
+    // While fc::Cursor asks for it the mouse is captured: hidden, its motion
+    // fed to "Mouse X"/"Mouse Y", its clicks no touches on the UI.
     static void MapBindings();
     static std::optional<KeyCode> TranslateKey(SDL_Keycode key);
 
@@ -77,6 +84,7 @@ private:
     int FingerFor(SDL_FingerID id, bool create);
     void SetPadAxis(const std::string& axis, const std::string& source, float value);
     void SetPadButton(const std::string& button, bool down);
+    void ApplyCursor();
 
     int windowWidth_ = 1280, windowHeight_ = 720;
     int drawableWidth_ = 1280, drawableHeight_ = 720;
@@ -92,6 +100,8 @@ private:
     // Axis values by (axis, source), written at the next frame.
     std::map<std::pair<std::string, std::string>, float> pendingAxes_;
     float wasdHorizontal_ = 0.0f, wasdVertical_ = 0.0f;
+    bool captured_ = false;
+    Vector2 look_;  // captured motion since the last frame, pixels, y up
 };
 
 }  // namespace fc
