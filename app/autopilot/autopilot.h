@@ -39,6 +39,7 @@ private:
 class AutopilotSystem : public fc::WorldSystem {
 public:
     std::function<void(const std::string&)> report;
+    fc::SystemPhase phase() const override { return fc::SystemPhase::Players; }
     void AfterSceneLoad() override;
 };
 

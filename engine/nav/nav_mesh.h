@@ -108,6 +108,7 @@ public:
 
     void SourcesChanged();
 
+    SystemPhase phase() const override { return SystemPhase::Navigation; }
     void AfterUpdate(float dt) override;
     void AfterSceneLoad() override;
     void BeforeSceneUnload() override;

@@ -40,6 +40,7 @@ public:
 
     // Steps once per fixed step unless autoSimulation is off; then only
     // Simulate advances the world (a scene that steps physics itself).
+    SystemPhase phase() const override { return SystemPhase::Physics; }
     void FixedStep(float dt) override;
     void Simulate(float dt);
     bool autoSimulation = true;

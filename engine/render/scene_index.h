@@ -37,6 +37,7 @@ public:
     const std::vector<TextMesh*>& textMeshes() const { return texts_; }
     const std::vector<AudioSource*>& audioSources() const { return sources_; }
 
+    SystemPhase phase() const override { return SystemPhase::SceneIndex; }
     void OnComponentDestroyed(Component& c) override;
     void AfterSceneLoad() override { dirty_ = true; }
 

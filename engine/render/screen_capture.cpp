@@ -30,6 +30,7 @@ const bool registered = Statics::OnReset([] { Pending().clear(); });
 // Writes the queued pictures at the end of each frame.
 class ScreenshotSystem : public WorldSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Capture; }
     void EndFrame() override { ScreenCapture::WritePending(); }
 };
 

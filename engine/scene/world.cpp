@@ -45,10 +45,24 @@ int World::frameIndex() const {
     return Time::frameCount();
 }
 
-// Index loop: a hook may create another system, which joins the end.
+// A hook may create another system: one of a later phase still runs in this
+// pass, one of an earlier phase from the next.
 template <class F>
 void World::ForEachSystem(F&& f) {
-    for (size_t i = 0; i < systemOrder_.size(); ++i) f(*systemOrder_[i]);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) {
+        WorldSystem* system = systemOrder_[i];
+        const size_t count = systemOrder_.size();
+        f(*system);
+        if (systemOrder_.size() != count)
+            i = static_cast<size_t>(std::find(systemOrder_.begin(), systemOrder_.end(), system) - systemOrder_.begin());
+    }
+}
+
+void World::InsertSystem(WorldSystem& system) {
+    const auto after =
+        std::upper_bound(systemOrder_.begin(), systemOrder_.end(), system.phase(),
+                         [](SystemPhase phase, const WorldSystem* other) { return phase < other->phase(); });
+    systemOrder_.insert(after, &system);
 }
 
 // ---------------------------------------------------------------- objects

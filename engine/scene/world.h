@@ -17,11 +17,21 @@
 
 namespace fc {
 
+// Where a system stands in the frame. At every point of the frame (each
+// hook below) the systems run in this order, and systems of one phase in the
+// order they were made: the stand-in players first, so what they press is
+// seen by everything after them; physics, then navigation on the stepped
+// world; UI events; the game's own systems; the immediate-mode GUI; then the
+// lists the drawing reads, the drawing itself and the screenshot after it.
+enum class SystemPhase { Players, Physics, Navigation, UiEvents, Game, Gui, SceneIndex, Drawing, Capture };
+
 // A server that takes part in the frame. Physics, navigation and the
 // backends derive from it; the world owns one of each type.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    // Fixed for the type: the world orders its systems by it.
+    virtual SystemPhase phase() const { return SystemPhase::Game; }
     virtual void FixedStep(float /*dt*/) {}    // after the components' FixedUpdate
     virtual void BeforeUpdate() {}             // after Start, before Update (UI pointer events)
     virtual void AfterUpdate(float /*dt*/) {}  // after Update, before routines
@@ -52,7 +62,8 @@ public:
     // The Update pass of a frame on its own (Step runs it; benchmarks time it).
     void DispatchUpdate();
 
-    // Systems, created on first use and kept for the world's life.
+    // Systems, created on first use and kept for the world's life; they run
+    // in the order of their phase (SystemPhase).
     template <class T>
     T& System() {
         auto it = systems_.find(std::type_index(typeid(T)));
@@ -60,7 +71,7 @@ public:
         auto owned = std::make_unique<T>();
         T& ref = *owned;
         systems_.emplace(std::type_index(typeid(T)), std::move(owned));
-        systemOrder_.push_back(&ref);
+        InsertSystem(ref);
         return ref;
     }
     template <class T>
@@ -154,6 +165,8 @@ private:
     void ClearScene(bool keepSurvivors);
     template <class F>
     void ForEachSystem(F&& f);
+    // Into the run order: after every system of its phase or an earlier one.
+    void InsertSystem(WorldSystem& system);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;

@@ -107,6 +107,7 @@ public:
     void RemoveCanvas(const Canvas& canvas);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
 
+    SystemPhase phase() const override { return SystemPhase::UiEvents; }
     void BeforeUpdate() override;
 
 private:

@@ -87,6 +87,7 @@ public:
     // Presses from the last frame that no control took.
     const std::vector<std::string>& missedPresses() const { return missed_; }
 
+    SystemPhase phase() const override { return SystemPhase::Gui; }
     void BeginGUI() override;
     void EndGUI() override;
 

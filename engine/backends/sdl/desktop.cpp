@@ -34,6 +34,7 @@ class DesktopDraw final : public WorldSystem {
 public:
     Desktop* desktop = nullptr;
     World* world = nullptr;
+    SystemPhase phase() const override { return SystemPhase::Drawing; }
     void Render() override {
         if (desktop != nullptr) desktop->DrawScene(*world);
     }
@@ -203,11 +204,8 @@ void Desktop::DrawUi(World& world) {
     ImGui::NewFrame();
     const GuiFrame* gui = nullptr;
     if (const GuiSystem* gs = world.FindSystem<GuiSystem>()) {
-        // Whether the GUI system finished its frame before us depends on which was made first.
-        if (gs->lastFrame().frame == Time::frameCount())
-            gui = &gs->lastFrame();
-        else if (gs->currentFrame().frame == Time::frameCount())
-            gui = &gs->currentFrame();
+        // The GUI system ends its frame before the drawing does (its phase is earlier).
+        if (gs->lastFrame().frame == Time::frameCount()) gui = &gs->lastFrame();
     }
     p.painter->Paint(*ImGui::GetBackgroundDrawList(), p.width, p.height, p.renderer->labels(), gui);
     ImGui::Render();
