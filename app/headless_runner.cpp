@@ -18,7 +18,7 @@ int RunHeadless(const Options& o, fc::World& world) {
     if (o.autoplay)
         AttachAutopilot(world, [&report](const std::string& line) { report.Line(fc::Time::frameCount(), line); });
     world.LoadSceneNow(o.scene);
-    const int frames = o.frames >= 0 ? o.frames : 600;
+    const int frames = HeadlessFrames(o);
     for (int i = 0; i < frames && !fc::Application::quitRequested(); ++i) {
         world.Step(o.dt);
         report.AfterFrame(i);

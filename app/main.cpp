@@ -3,6 +3,7 @@
 // prints what changes on screen.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -19,10 +20,13 @@
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/world.h"
+#include "game/firetruck/control.h"
 
 namespace {
 
 using firecity::app::Options;
+
+constexpr const char* kLogFileName = "firecity.log";
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
@@ -30,27 +34,41 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out;
 }
 
+// The whole log of this run goes to <data dir>/firecity.log, the last run's replacing the one before.
+void OpenLogFile(const std::string& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const std::string path = (std::filesystem::path(dataDir) / kLogFileName).string();
+    if (!fc::Debug::SetLogFile(path)) fc::Debug::LogWarning("The log cannot be written to " + path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = firecity::app::ParseOptions(argc, argv);
+    fc::World world;
+    firecity::content::RegisterScenes();
+    const auto parsed =
+        firecity::app::ParseOptions(argc, argv, {std::string(firecity::content::FirstScene()), world.SceneNames()});
     if (parsed.exitCode) return *parsed.exitCode;
     Options o = parsed.options;
+    fc::Debug::SetEchoLevel(o.verbose ? fc::LogLevel::Info : fc::LogLevel::Warning);
+    // Said at every start and every return to the wheel: the file keeps it, the terminal only when verbose.
+    fc::Debug::SetRoutineTexts({std::string(firecity::Control::kInVehicleLog)});
 
     const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (!o.headless && !hasDisplay) {
-        std::cerr << "firecity: no display found, running headless\n";
+        std::cerr << "firecity: no display found (DISPLAY is not set), running headless for "
+                  << firecity::app::HeadlessFrames(o) << " frames\n";
         o.headless = true;
     }
 #if !FC_HAVE_WINDOW
     if (!o.headless) {
-        std::cerr << "firecity: built without the desktop window, running headless\n";
+        std::cerr << "firecity: built without the desktop window, running headless for "
+                  << firecity::app::HeadlessFrames(o) << " frames\n";
         o.headless = true;
     }
 #endif
 
-    fc::World world;
-    firecity::content::RegisterScenes();
     if (o.scene.empty()) o.scene = std::string(firecity::content::FirstScene());
     if (!world.HasScene(o.scene)) {
         std::cerr << "firecity: unknown scene '" << o.scene << "'. Valid scenes: " << JoinNames(world.SceneNames())
@@ -65,11 +83,11 @@ int main(int argc, char** argv) {
                : (repeatable ? 1u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     fc::Random::InitState(seed);
     if (!o.dataDir.empty()) fc::Application::SetDataDir(o.dataDir);
+    OpenLogFile(fc::Application::persistentDataPath());
     fc::PlayerPrefs::Open(fc::Application::persistentDataPath());
     // Navigation meshes built once are read back on the next launch.
     fc::NavMesh::SetDiskCacheFolder(fc::Application::persistentDataPath() / "cache");
     fc::Screen::SetResolution(o.width, o.height, o.fullscreen);
-    fc::Debug::SetEchoLevel(fc::LogLevel::Warning);
 
     int status = 0;
 #if FC_HAVE_WINDOW
@@ -77,12 +95,12 @@ int main(int argc, char** argv) {
         if (const std::optional<int> shown = firecity::app::RunWindow(o, world)) {
             status = *shown;
         } else {
-            std::cerr << "firecity: running headless\n";
-            o.headless = true;
+            o.headless = true;  // the window runner said why, in one line
         }
     }
 #endif
     if (o.headless) status = firecity::app::RunHeadless(o, world);
     fc::PlayerPrefs::Close();
+    fc::Debug::SetLogFile("");
     return status;
 }

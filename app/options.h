@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace firecity::app {
 
@@ -20,6 +21,19 @@ struct Options {
     std::string screenshot;
     bool mute = false;
     bool noAds = false;  // no interstitial adverts
+    bool verbose = false;  // every log line on the terminal, not only problems
+};
+
+// Frames a headless run lasts when --frames is not given.
+constexpr int kHeadlessFrames = 600;
+inline int HeadlessFrames(const Options& o) {
+    return o.frames >= 0 ? o.frames : kHeadlessFrames;
+}
+
+// The scenes --help names: the one a run starts in and every valid one.
+struct SceneChoice {
+    std::string defaultScene;
+    std::vector<std::string> names;
 };
 
 // Parses argv; on --help prints the usage and returns 0 through exitCode; on a
@@ -28,6 +42,6 @@ struct ParseResult {
     Options options;
     std::optional<int> exitCode;
 };
-ParseResult ParseOptions(int argc, char** argv);
+ParseResult ParseOptions(int argc, char** argv, const SceneChoice& scenes = {});
 
 }  // namespace firecity::app

@@ -85,7 +85,8 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
     try {
         desktop = std::make_unique<fc::Desktop>(settings);
     } catch (const std::exception& e) {
-        std::cerr << "firecity: no window (" << e.what() << ")\n";
+        std::cerr << "firecity: the display could not be opened (" << e.what() << "), running headless for "
+                  << HeadlessFrames(o) << " frames\n";
         return std::nullopt;
     }
     desktop->Attach(world);

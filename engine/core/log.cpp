@@ -1,12 +1,28 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace fc {
 namespace {
 LogCapture* g_capture = nullptr;
 LogLevel g_echoLevel = LogLevel::Info;
 bool g_echo = true;
+std::vector<std::string> g_routine;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f != nullptr) std::fclose(f);
+    }
+};
+std::unique_ptr<std::FILE, FileCloser> g_file;
+
+// One write per line, so lines from another stream sharing the terminal never land inside it.
+void WriteLine(std::FILE* to, const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fflush(to);
+}
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -33,9 +49,25 @@ void Debug::LogError(std::string_view text) {
 
 void Debug::Write(LogLevel level, std::string_view text) {
     for (LogCapture* c = g_capture; c != nullptr; c = c->previous_) c->entries_.push_back({level, std::string(text)});
-    if (g_echo && level >= g_echoLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-    }
+    const bool routine = std::find(g_routine.begin(), g_routine.end(), text) != g_routine.end();
+    const bool echo = g_echo && level >= g_echoLevel && (!routine || g_echoLevel == LogLevel::Info);
+    if (!echo && !g_file) return;
+    std::string line = std::string("[") + Prefix(level) + "] ";
+    line.append(text);
+    line.push_back('\n');
+    if (echo) WriteLine(stderr, line);
+    if (g_file) WriteLine(g_file.get(), line);
+}
+
+bool Debug::SetLogFile(const std::string& path) {
+    g_file.reset();
+    if (path.empty()) return true;
+    g_file.reset(std::fopen(path.c_str(), "w"));
+    return g_file != nullptr;
+}
+
+void Debug::SetRoutineTexts(std::vector<std::string> texts) {
+    g_routine = std::move(texts);
 }
 
 void Debug::SetEchoLevel(LogLevel level) {

@@ -1,6 +1,12 @@
 #pragma once
-// The engine log: information, warning and error lines. Lines go to stderr
-// unless a capture is active, which also records them (tests read it).
+// The engine log: information, warning and error lines. Every line goes,
+// whole, to stderr from the echo level up, to the log file when one is open
+// (all levels), and to every active capture (tests read them).
+//
+// Routine lines are texts a game writes in its normal flow at warning or
+// error level; they reach the file and the captures as usual but are echoed
+// only when the echo level is Info (a --verbose run), so a terminal shows
+// problems, not the game's chatter.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +31,10 @@ public:
     // Lines below this level are not echoed to stderr (they are still captured).
     static void SetEchoLevel(LogLevel level);
     static void SetEcho(bool on);
+    // Writes every line to this file from now on, replacing what it held; empty closes it.
+    // False (and nothing written) when it cannot be opened.
+    static bool SetLogFile(const std::string& path);
+    static void SetRoutineTexts(std::vector<std::string> texts);
 };
 
 // Records every log line written while it is alive. Captures nest: each one

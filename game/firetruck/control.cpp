@@ -126,7 +126,7 @@ void Control::Start() {
     }
 
     if (start) {
-        fc::Debug::LogError("Нажали");
+        fc::Debug::LogError(kInVehicleLog);
         Show(move_btn, false);
         SetVehicleEnabled(true);
         if (player_detected && car_transform) {
@@ -169,7 +169,7 @@ void Control::ButtonUgon() {
     }
     SetVehicleEnabled(true);
     if (body) body->setMass(kDrivingMass);
-    fc::Debug::LogError("Нажали");
+    fc::Debug::LogError(kInVehicleLog);
     UI::ClearPick();
     Show(move_btn, false);
     HideJOY();

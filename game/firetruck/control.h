@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -150,6 +151,9 @@ public:
     void OpenTutor(int i);
     void CloseTutor(int i);
     fc::RoutineTask Mission(int i);
+
+    // Logged at error level on every start at the wheel and every return to it.
+    static constexpr std::string_view kInVehicleLog = "Нажали";
 
     // "Time: m:ss" for this many seconds left.
     static std::string FormatTime(float seconds);

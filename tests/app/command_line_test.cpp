@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
+#include "content/scenes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,9 +34,11 @@ protected:
     }
 
     // Runs the game with these flags, without a display and with progress in a fresh folder.
-    Outcome Firecity(const std::string& flags) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + game_.string() + "' --data-dir '" +
-                                    data_.path().string() + "' " + flags + " 2>&1";
+    // streams: "2>&1" for both together, "2>/dev/null" for stdout alone, "2>&1 >/dev/null" for stderr alone.
+    Outcome Firecity(const std::string& flags, const std::string& display = "-u DISPLAY",
+                     const std::string& streams = "2>&1") {
+        const std::string command = "env -u WAYLAND_DISPLAY " + display + " '" + game_.string() + "' --data-dir '" +
+                                    data_.path().string() + "' " + flags + " " + streams;
         Outcome run;
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) return run;
@@ -69,8 +76,43 @@ TEST_F(CommandLine, WrongInputExitsWithStatusTwoAndSaysWhatIsValid) {
     const Outcome help = Firecity("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--dt", "--autoplay",
-                             "--width", "--height", "--fullscreen", "--screenshot", "--mute"})
+                             "--width", "--height", "--fullscreen", "--screenshot", "--mute", "--verbose"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+    // The scene a run starts in, as it is, and every valid name.
+    EXPECT_NE(help.output.find("(default: " + std::string(firecity::content::FirstScene()) + ")"), std::string::npos)
+        << help.output;
+    for (const char* scene : {"GameMenu", "MainMenu", "SettingMenu", "Menu2", "Menu3", "Game1"})
+        EXPECT_NE(help.output.find(scene), std::string::npos) << scene;
+}
+
+// DISPLAY naming a server that is not there: one line says so and for how long
+// the game runs headless instead, and it ends.
+TEST_F(CommandLine, ADisplayThatCannotBeOpenedFallsBackToAHeadlessRun) {
+    const Outcome run = Firecity("--scene GameMenu --frames 5", "DISPLAY=:987", "2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("running headless for 5 frames"), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}
+
+// Headless, stdout is the screen's lines and nothing else; the log is on stderr
+// from warnings up, and every line of it in the data folder's log file.
+TEST_F(CommandLine, StdoutCarriesTheScreenLinesTheLogGoesToStderrAndTheFile) {
+    const Outcome screen = Firecity("--headless --scene GameMenu --frames 30", "-u DISPLAY", "2>/dev/null");
+    ASSERT_EQ(screen.status, 0);
+    std::istringstream lines(screen.output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) EXPECT_EQ(line.rfind("[frame ", 0), 0u) << line;
+    EXPECT_GT(count, 5);
+
+    const Outcome log = Firecity("--headless --scene GameMenu --frames 30", "-u DISPLAY", "2>&1 >/dev/null");
+    EXPECT_EQ(log.output.find("Нажали"), std::string::npos) << "the game's routine line stays off the terminal";
+    const Outcome verbose =
+        Firecity("--headless --verbose --scene GameMenu --frames 30", "-u DISPLAY", "2>&1 >/dev/null");
+    EXPECT_NE(verbose.output.find("[error] Нажали"), std::string::npos) << verbose.output;
+
+    std::ifstream file(data_.path() / "firecity.log");
+    const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("[error] Нажали"), std::string::npos) << kept;
 }
 
 TEST_F(CommandLine, AHeadlessRunPrintsTheSameLinesEveryTime) {

@@ -1,13 +1,14 @@
 #include "engine/backends/sdl/sdl_audio.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/render/scene_index.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/scene_index.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
@@ -34,13 +35,26 @@ void Spatialise(const AudioSource& s, const Transform* ears, float& volume, floa
     pan = side * 0.8f * s.spatialBlend;
 }
 
+// The kernel lists the sound cards it drives; none listed (or no list at all) means none.
+bool HasSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    if (!std::getline(cards, line)) return false;
+    return line.find("no soundcards") == std::string::npos;
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(bool mute) {
     AudioSettings::mute = AudioSettings::mute || mute;
     if (AudioSettings::mute) return;
+    // Without a sound card ALSA prints a screenful of its own errors while SDL probes it; only a
+    // sound server (which may play elsewhere) is worth asking then.
+    const bool noCard = !HasSoundCard();
+    if (noCard && SDL_getenv("SDL_AUDIODRIVER") == nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("No sound: ") + SDL_GetError());
+        Debug::LogWarning(noCard ? std::string("No sound: no sound card found")
+                                 : std::string("No sound: ") + SDL_GetError());
         return;
     }
     SDL_AudioSpec want{};

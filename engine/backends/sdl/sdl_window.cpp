@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/sdl_window.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -17,6 +18,15 @@ SdlWindow::SdlWindow(const Settings& s) : fullscreen_(s.fullscreen) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     // Touch screens report fingers; their mouse copies are ignored by the input layer, not here.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Only a desktop's display server: with DISPLAY naming a server that is not there SDL would
+    // otherwise settle for an off-screen driver and run a game nobody can see.
+    // Each is asked only when the environment names one, so a missing one prints nothing.
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        std::string drivers;
+        if (SDL_getenv("WAYLAND_DISPLAY") != nullptr) drivers = "wayland";
+        if (SDL_getenv("DISPLAY") != nullptr) drivers += drivers.empty() ? "x11" : ",x11";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11" : drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) Fail("SDL_Init");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -56,6 +60,38 @@ TEST(Log, CaptureRecordsLevelsAndNests) {
     EXPECT_EQ(outer.Count("Игрок найден"), 1);
     EXPECT_TRUE(outer.Contains("найден"));
     Debug::SetEcho(true);
+}
+
+// The terminal shows problems from the echo level up, the game's routine lines
+// only in a verbose run; the file keeps every line, whole, in the same words.
+TEST(Log, FileKeepsEveryLineTheTerminalOnlyProblemsUnlessVerbose) {
+    const std::string path = ::testing::TempDir() + "firecity_log_test.log";
+    ASSERT_TRUE(Debug::SetLogFile(path));
+    Debug::SetRoutineTexts({"Нажали"});
+    struct Case {
+        LogLevel echoFrom;
+        const char* expected;
+    };
+    for (const Case c :
+         {Case{LogLevel::Warning, "[warning] the store is damaged\n"},
+          Case{LogLevel::Info, "[info] water = True\n[error] Нажали\n[warning] the store is damaged\n"}}) {
+        Debug::SetEchoLevel(c.echoFrom);
+        ::testing::internal::CaptureStderr();
+        Debug::Log("water = True");
+        Debug::LogError("Нажали");
+        Debug::LogWarning("the store is damaged");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expected);
+    }
+    ASSERT_TRUE(Debug::SetLogFile(""));
+    Debug::SetRoutineTexts({});
+    Debug::SetEchoLevel(LogLevel::Error);
+    std::ifstream in(path);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(file,
+              "[info] water = True\n[error] Нажали\n[warning] the store is damaged\n"
+              "[info] water = True\n[error] Нажали\n[warning] the store is damaged\n");
+    std::remove(path.c_str());
+    EXPECT_FALSE(Debug::SetLogFile("/nonexistent-folder/x/firecity.log"));
 }
 
 }  // namespace
