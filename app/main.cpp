@@ -20,6 +20,7 @@
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/world.h"
+#include "game/combat/game_controller.h"
 #include "game/firetruck/control.h"
 
 namespace {
@@ -52,8 +53,9 @@ int main(int argc, char** argv) {
     if (parsed.exitCode) return *parsed.exitCode;
     Options o = parsed.options;
     fc::Debug::SetEchoLevel(o.verbose ? fc::LogLevel::Info : fc::LogLevel::Warning);
-    // Said at every start and every return to the wheel: the file keeps it, the terminal only when verbose.
-    fc::Debug::SetRoutineTexts({std::string(firecity::Control::kInVehicleLog)});
+    // Said at every start and every return to the wheel: the file keeps them, the terminal only when verbose.
+    fc::Debug::SetRoutineTexts(
+        {std::string(firecity::Control::kInVehicleLog), std::string(firecity::GameController::kLoadedLevelLog)});
 
     const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (!o.headless && !hasDisplay) {

@@ -49,7 +49,8 @@ void Debug::LogError(std::string_view text) {
 
 void Debug::Write(LogLevel level, std::string_view text) {
     for (LogCapture* c = g_capture; c != nullptr; c = c->previous_) c->entries_.push_back({level, std::string(text)});
-    const bool routine = std::find(g_routine.begin(), g_routine.end(), text) != g_routine.end();
+    const bool routine = std::any_of(g_routine.begin(), g_routine.end(),
+                                     [text](const std::string& r) { return text.substr(0, r.size()) == r; });
     const bool echo = g_echo && level >= g_echoLevel && (!routine || g_echoLevel == LogLevel::Info);
     if (!echo && !g_file) return;
     std::string line = std::string("[") + Prefix(level) + "] ";

@@ -4,7 +4,8 @@
 // (all levels), and to every active capture (tests read them).
 //
 // Routine lines are texts a game writes in its normal flow at warning or
-// error level; they reach the file and the captures as usual but are echoed
+// error level (lines that begin with one of the routine texts); they reach
+// the file and the captures as usual but are echoed
 // only when the echo level is Info (a --verbose run), so a terminal shows
 // problems, not the game's chatter.
 #include <functional>

@@ -48,7 +48,7 @@ void GameController::Start() {
     if (MakeBotArroundPlayer) _t = botAddDelay;
     const int location = PlayerPrefs::GetInt(Keys::Location, 0);
     currentLevel = PlayerPrefs::GetInt(Keys::LevelCurrent(location), 0);
-    fc::Debug::LogWarning("Loaded Level: " + std::to_string(currentLevel));
+    fc::Debug::LogWarning(std::string(kLoadedLevelLog) + std::to_string(currentLevel));
     LoadMission();
 }
 

@@ -16,6 +16,7 @@
 // wanted level 5 draws any entry), each bot raises botNum when it starts and
 // lowers it when it dies or is despawned; the limit is enforced only in MakeBot.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -29,6 +30,9 @@ class WeaponController;
 
 class GameController : public fc::Component {
 public:
+    // The warning written at every start, followed by the level's number.
+    static constexpr std::string_view kLoadedLevelLog = "Loaded Level: ";
+
     fc::Ref<fc::Transform> player;
     fc::Ref<PlayerController> playerController;
     fc::Ref<WeaponController> playerWeapons;
