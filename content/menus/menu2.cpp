@@ -54,6 +54,7 @@ constexpr SlotRow kSlots[] = {
     {"GRIP", "+10% grip a step"},
 };
 constexpr float kSliderMax = 5;
+constexpr float kFloor = -2;  // below the row of buttons in front of the turntable
 
 struct PanelRow {
     int type;
@@ -78,8 +79,7 @@ fc::GameObject* BuildFirstPage(fc::Transform& root) {
     Text3D(page->transform(), "Title", "VEHICLE MODE", {0, 4.2f, -3}, 0.9f, theme::kTitle);
     Text3D(page->transform(), "Subtitle", "Choose a train, upgrade it, and run the line stopping at every station",
            {0, 3.1f, -3}, 0.32f);
-    Button3D(page->transform(), Buttons::playMenu1, "GARAGE", {0, 1.2f, -3}, {3, 0.9f, 0.15f});
-    Button3D(page->transform(), Buttons::MainMenu, "MAIN MENU", {0, 0.0f, -3}, {3, 0.9f, 0.15f});
+    Button3D(page->transform(), Buttons::playMenu1, "GARAGE", {0, 1.4f, -3}, {3, 0.9f, 0.15f});
     return page;
 }
 
@@ -87,7 +87,7 @@ fc::GameObject* BuildFirstPage(fc::Transform& root) {
 
 void BuildMenu2() {
     fc::RenderSettings::skybox = fc::Material::CreateSky("showroom", {0.12f, 0.14f, 0.22f, 1}, {0.45f, 0.42f, 0.5f, 1});
-    MainCamera({0, 3, -11}, {0, 1.5f, 0});
+    MainCamera({0, 3, -11}, {0, 1.2f, 0});
     Light({50, 30, 0}, 1.1f);
     BtnPrivacyPolicy::address =
         std::getenv("FIRECITY_PRIVACY_URL") != nullptr ? std::getenv("FIRECITY_PRIVACY_URL") : "";
@@ -104,34 +104,35 @@ void BuildMenu2() {
     events->GUI2 = garage;
     fc::Transform& g = garage->transform();
 
-    Block(r, "floor", {0, -0.1f, 6}, {60, 0.2f, 40}, {0.3f, 0.3f, 0.34f, 1}, Solid::No);
+    Block(r, "floor", {0, kFloor - 0.1f, 6}, {60, 0.2f, 40}, {0.3f, 0.3f, 0.34f, 1}, Solid::No);
     Text3D(r, "MoneyCaption", "MONEY", {0, 5.9f, -3}, 0.3f, theme::kHighlight);
     fc::TextMesh* money = Text3D(r, Names::TextScore, "0", {0, 5.3f, -3}, 0.55f, theme::kHighlight);
     events->Score = &money->gameObject();
 
     // The turntable and one model per vehicle, with its name and its "not owned" title.
-    fc::GameObject* table =
-        Shape(fc::PrimitiveType::Cylinder, "turntable", {0.55f, 0.55f, 0.6f, 1}, g, {0, 0, 3}, {15, 0.1f, 15});
-    fc::GameObject* spinner = Child("spinner", g, {0, 0.1f, 3});
+    Shape(fc::PrimitiveType::Cylinder, "turntable", {0.55f, 0.55f, 0.6f, 1}, g, {0, kFloor, 3}, {11, 0.1f, 11});
+    // The models at a little over half size, so a whole train fits between the buttons as it turns.
+    fc::GameObject* spinner = Child("spinner", g, {0, kFloor + 0.1f, 3}, {0, 130, 0});
+    spinner->transform().setLocalScale({0.6f, 0.6f, 0.6f});
     spinner->AddComponent<Turntable>();
-    (void)table;
     for (int v = 0; v < kTrainCount; ++v) {
         const TrainSpec& spec = Train(v);
         fc::GameObject* model = BuildTrainModel(spinner->transform(), spec, "train" + std::to_string(v));
         select->trains.emplace_back(model);
         fc::GameObject* panel = Child("panel" + std::to_string(v), g, {});
-        Text3D(panel->transform(), "name", spec.name, {0, 3.9f, -3}, 0.6f);
-        Text3D(panel->transform(), "blurb", spec.blurb, {0, 3.3f, -3}, 0.3f, {0.85f, 0.85f, 0.9f, 1});
+        Text3D(panel->transform(), "name", spec.name, {0, 3.3f, -3}, 0.6f);
+        Text3D(panel->transform(), "blurb", spec.blurb, {0, 2.75f, -3}, 0.3f, {0.85f, 0.85f, 0.9f, 1});
         select->panels.emplace_back(panel);
-        select->title.emplace_back(
-            &Text3D(g, "title" + std::to_string(v), "NOT OWNED  -  $1000", {0, 2.7f, -3}, 0.34f, theme::kDanger)
-                 ->gameObject());
+        // Under the vehicle's panel, so only the shown vehicle's title can show.
+        select->title.emplace_back(&Text3D(panel->transform(), "title" + std::to_string(v), "NOT OWNED  -  $1000",
+                                           {0, 2.25f, -3}, 0.34f, theme::kDanger)
+                                        ->gameObject());
     }
     select->buttonPrev = Button3D(g, Buttons::PrevTrain, "<", {-6.5f, 1.4f, -3}, {1.0f, 1.0f, 0.15f});
     select->buttonNext = Button3D(g, Buttons::NextTrain, ">", {6.5f, 1.4f, -3}, {1.0f, 1.0f, 0.15f});
     select->Buy = Button3D(g, Buttons::BUY, "BUY  $1000", {0, -1.0f, -3}, {2.6f, 0.7f, 0.15f});
     select->Play = Button3D(g, Buttons::playMenu2, "LEVELS", {0, -1.0f, -3}, {2.6f, 0.7f, 0.15f});
-    Button3D(r, Buttons::MainMenu, "MAIN MENU", {-7, 5.3f, -3});
+    Button3D(r, Buttons::MainMenu, "MAIN MENU", {-6.3f, 5.3f, -3});
 
     fc::GameObject& canvas = *MakeCanvas("Canvas", 0, garage);
     // This vehicle's own upgrades.
@@ -146,13 +147,13 @@ void BuildMenu2() {
         MakeText(*line, "effect", {kTopLeft, {row.position.x, row.position.y - 26}, {150, 22}}, kSlots[s].effect, 15,
                  {0.75f, 0.75f, 0.8f, 1}, fc::TextAnchor::MiddleLeft);
         select->sliders.emplace_back(MakeSlider(*line, "slider" + std::to_string(s),
-                                                {kTopLeft, {row.position.x + 110, row.position.y - 14}, {150, 22}}, 0,
+                                                {kTopLeft, {row.position.x + 165, row.position.y - 14}, {115, 22}}, 0,
                                                 kSliderMax));
         select->money.emplace_back(MakeText(*line, "price",
-                                            {kTopLeft, {row.position.x + 268, row.position.y - 2}, {60, 44}}, "", 18,
+                                            {kTopLeft, {row.position.x + 286, row.position.y - 2}, {56, 44}}, "", 18,
                                             theme::kHighlight));
         select->buybutton.emplace_back(MakeButton(
-            *line, Buttons::BuySlot(s), {kTopLeft, {row.position.x + 332, row.position.y - 2}, {72, 44}}, "BUY",
+            *line, Buttons::BuySlot(s), {kTopLeft, {row.position.x + 346, row.position.y - 2}, {62, 44}}, "BUY",
             [events, s] { events->BuyUP(s); }, theme::kAccent));
         select->buybutton.back()->SetActive(false);
     }

@@ -54,6 +54,8 @@ void BuildMenu3() {
 
     for (int i = 0; i < kLevels; ++i) {
         const fc::Vector3 at = LevelPlace(i);
+        // A caption names every level, locked or not; the plate's own number shows once it opens.
+        Text3D(r, "caption", "LEVEL " + std::to_string(i + 1), at + fc::Vector3{0, 1.05f, 0}, 0.26f);
         fc::GameObject* plate = Button3D(r, Buttons::StartLevel(i + 1), "", at, {2.2f, 1.6f, 0.2f});
         plate->GetComponent<fc::Renderer>()->setSharedMaterial(fc::Material::Create("level_locked", kLocked));
         // The number label, empty until the level opens.

@@ -96,8 +96,9 @@ fc::TexturePtr Dial() {
         for (int x = 0; x < n; ++x) {
             const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
             const float r = std::sqrt(dx * dx + dy * dy) / c;
-            // Clockwise from straight up, as the needle turns; the scale runs from -175 to 90 degrees.
-            const float a = std::atan2(dx, dy) * fc::Mathf::Rad2Deg;
+            // Rows run top-down here (dy grows downwards) and are stored bottom-up. The angle is
+            // clockwise from straight up, as the needle turns; the scale runs from -175 to 90 degrees.
+            const float a = std::atan2(dx, -dy) * fc::Mathf::Rad2Deg;
             const bool scale = a >= -175 && a <= 90;
             const bool tick = scale && std::fmod(a + 175.0f, 26.5f) < 2.5f && r > 0.78f && r < 0.95f;
             const bool red = a > 60 && a <= 90 && r > 0.85f && r < 0.95f;
@@ -118,7 +119,7 @@ fc::TexturePtr Needle() {
     constexpr int n = 128;
     auto t = std::make_shared<fc::Texture2D>(n, n, fc::TextureFormat::RGBA32, false);
     const int c = n / 2;
-    for (int y = 8; y <= c; ++y)
+    for (int y = c; y <= n - 8; ++y)
         for (int x = c - 2; x <= c + 1; ++x) t->SetPixel(x, y, {1, 0.35f, 0.1f, 1});  // up from the middle
     t->setName("tacho_needle");
     t->Apply();
@@ -338,7 +339,7 @@ void BuildGame1() {
         fc::GameObject* lamp = Child("brake_light", train->transform(), {side, 1.2f, -spec.length * 0.5f - 0.3f});
         auto* light = lamp->AddComponent<fc::Light>(fc::LightType::Point);
         light->color = {1, 0.1f, 0.05f, 1};
-        light->range = 6;
+        light->range = 2.5f;  // a glow on the buffers, not a floodlight
         drive->brakeLights.emplace_back(light);
     }
     auto* engine = train->AddComponent<fc::AudioSource>();
@@ -355,8 +356,8 @@ void BuildGame1() {
     // The camera rides behind and above the train.
     fc::GameObject* cam = MainCamera({0, 0, 0}, {0, 0, 1});
     cam->transform().SetParent(&train->transform(), false);
-    cam->transform().setLocalPosition({0, 7, -spec.length * 0.5f - 11});
-    cam->transform().setLocalEulerAngles({14, 0, 0});
+    cam->transform().setLocalPosition({-3, 9, -spec.length * 0.5f - 13});
+    cam->transform().setLocalEulerAngles({20, 8, 0});
     cam->GetComponent<fc::Camera>()->farClipPlane = 900;
 
     // Stations on the train's right, then the terminus.
@@ -385,7 +386,7 @@ void BuildGame1() {
     control->by_auto_btn = driving;
     MakeText(canvas, "level", {kTopLeft, {280, -14}, {420, 34}}, "LEVEL " + std::to_string(level) + "  -  " + spec.name,
              theme::kHudSize, theme::kTitle, fc::TextAnchor::MiddleLeft);
-    run->taskText = MakeText(canvas, "task", {kTop, {0, -60}, {720, 40}}, "", theme::kHudSize, fc::Color::white());
+    run->taskText = MakeText(canvas, "task", {kTop, {0, -128}, {760, 44}}, "", theme::kHudSize, fc::Color::white());
     run->passengersText = MakeText(canvas, "passengers", {kTopLeft, {280, -52}, {300, 30}}, "", theme::kTextSize,
                                    fc::Color::white(), fc::TextAnchor::MiddleLeft);
     run->moneyText = MakeText(canvas, "money", {kTopLeft, {280, -84}, {300, 30}}, "", theme::kTextSize,
