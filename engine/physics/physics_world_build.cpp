@@ -241,6 +241,7 @@ void PhysicsImpl::BuildOwnObject(ColliderSlot& s) {
     obj->setUserIndex3(kOwnerCollider);
     world->addCollisionObject(obj.get(), 1, -1);
     s.object = std::move(obj);
+    s.movedAt = stepIndex + 1;  // a new object: pairs with the old one are not carried over
     s.staticIndex = static_cast<int>(statics.size());
     statics.push_back(&s);
     if (!s.mover && !stepping) WakeBodiesNear(*s.object);

@@ -67,6 +67,34 @@ void PhysicsImpl::ErasePair(std::uint64_t key) {
     pairs.pop_back();
 }
 
+// Asleep since before this step's collision pass, so Bullet left its contacts
+// as they were: static colliders always, bodies from the step after the
+// contacts first found them asleep (WriteBack marks them awake again).
+bool PhysicsImpl::Quiet(const btCollisionObject* obj) const {
+    if (obj->isActive()) return false;
+    if (obj->getUserIndex3() != kOwnerBody) return true;
+    auto* b = static_cast<BodySlot*>(obj->getUserPointer());
+    if (b->quietSince == kAwake) b->quietSince = stepIndex;
+    return b->quietSince < stepIndex;
+}
+
+// A collision pair that was not seen because both sides sleep still touches,
+// unless code has since moved a static side away. A body whose quietSince is
+// before this step was asleep at every write-back since, so it needs no look
+// at its Bullet object.
+bool PhysicsImpl::StillTouching(const PairState& p) const {
+    for (const Collider* c : {p.a, p.b}) {
+        const ColliderSlot* s = SlotOf(*c);
+        if (s == nullptr) return false;
+        if (s->body != nullptr) {
+            if (s->body->quietSince >= stepIndex) return false;
+        } else if (s->mover || s->object == nullptr || s->movedAt > p.lastSeen) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void PhysicsImpl::CollectContacts() {
     events_.clear();
     const int manifolds = dispatcher->getNumManifolds();
@@ -77,6 +105,9 @@ void PhysicsImpl::CollectContacts() {
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        // Between sleepers nothing changed: their pairs stand as they were (see StillTouching).
+        const bool quiet0 = Quiet(o0), quiet1 = Quiet(o1);
+        if (!trigger && quiet0 && quiet1) continue;
         // Most objects are one collider: name it once, not per contact point.
         const bool single0 = IsSingleCollider(o0), single1 = IsSingleCollider(o1);
         Collider* const fixed0 = single0 ? ColliderOf(o0, -1) : nullptr;
@@ -126,7 +157,7 @@ void PhysicsImpl::CollectContacts() {
     }
     for (size_t i = 0; i < pairs.size();) {
         PairState& p = pairs[i];
-        if (p.lastSeen == stepIndex || p.exiting) {
+        if (p.lastSeen == stepIndex || p.exiting || (!p.trigger && StillTouching(p))) {
             ++i;
         } else if (p.trigger) {
             p.exiting = true;

@@ -82,6 +82,7 @@ void PhysicsImpl::PushMoved() {
                 }
             }
             const btTransform t = ColliderWorldTransform(s);
+            s.movedAt = stepIndex + 1;
             s.object->setWorldTransform(t);
             s.object->setInterpolationWorldTransform(t);
             world->updateSingleAabb(s.object.get());
@@ -149,6 +150,7 @@ void PhysicsImpl::WriteBack() {
     for (BodySlot* b : bodies) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
+        if (body.isActive()) b->quietSince = kAwake;
         if (b->rb->kinematic_ ? !b->movedThisStep : !body.isActive()) continue;
         const btTransform& t = body.getWorldTransform();
         const Vector3 position = FromBt(t.getOrigin() - t.getBasis() * b->com);

@@ -61,6 +61,7 @@ struct ColliderSlot {
     btTransform local = btTransform::getIdentity();  // pose in its body's centre-of-mass frame
     int staticIndex = -1;                            // in PhysicsImpl::statics
     unsigned version = 0;
+    int movedAt = -1;  // the step after which code last moved this static collider
     bool trigger = false;
     bool mover = false;
     bool queued = false;
@@ -68,6 +69,8 @@ struct ColliderSlot {
     // CharacterController shape as built.
     float builtRadius = 0, builtHeight = 0;
 };
+
+inline constexpr int kAwake = 0x7fffffff;
 
 struct BodySlot {
     Rigidbody* rb = nullptr;
@@ -91,6 +94,8 @@ struct BodySlot {
     btQuaternion moveRotation = btQuaternion::getIdentity();
     btVector3 preStepVelocity{0, 0, 0};
     int groundedWheels = 0;
+    // The step at which contacts first found the body asleep; kAwake while it is not.
+    int quietSince = kAwake;
     bool predicted = false;
     btVector3 predictedLinear{0, 0, 0}, predictedAngular{0, 0, 0};
     // Settings as last applied.
@@ -238,6 +243,8 @@ struct PhysicsImpl {
     btRigidBody* LiveBody(const Rigidbody& rb);
 
     void CollectContacts();
+    bool Quiet(const btCollisionObject* obj) const;
+    bool StillTouching(const PairState& p) const;
     void DispatchEvents();
     // Ends every pair of the collider; trigger pairs send their exits when notify is set.
     void EndPairsOf(Collider& c, Rigidbody* ownRb, bool notify);

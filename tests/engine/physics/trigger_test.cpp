@@ -262,3 +262,39 @@ TEST_F(Triggers, SceneLoadDropsEveryColliderAndBody) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+
+// Contacts between sleepers are not walked each step; they must still stand
+// when a sleeper wakes on what it rests on, and end when what it rested on is
+// taken away while it sleeps.
+TEST_F(Triggers, ABodyThatSleepsOnTheGroundTouchesItOnceAcrossSleepAndWaking) {
+    Rigidbody* crate = MakeBody("Crate", {0, 0.51f, 0}, 20.0f);
+    auto* log = crate->gameObject().AddComponent<ContactLog>();
+    StepPhysics(200);  // settles, then sleeps for seconds
+    ASSERT_TRUE(crate->IsSleeping());
+    EXPECT_EQ(log->calls, std::vector<std::string>{"Collision:Ground"});
+    crate->WakeUp();
+    StepPhysics(20);
+    EXPECT_EQ(log->calls, std::vector<std::string>{"Collision:Ground"});
+
+    // A shelf under a sleeping crate moved away and back: a fresh touch.
+    GameObject* shelf = MakeBox("Shelf", {10, 2, 0}, {2, 0.2f, 2});
+    Rigidbody* boxOnShelf = MakeBody("OnShelf", {10, 2.61f, 0}, 5.0f);
+    auto* shelfLog = boxOnShelf->gameObject().AddComponent<ContactLog>();
+    StepPhysics(200);
+    ASSERT_TRUE(boxOnShelf->IsSleeping());
+    EXPECT_EQ(shelfLog->calls, std::vector<std::string>{"Collision:Shelf"});
+    shelf->transform().setPosition({30, 2, 0});
+    StepPhysics(30);
+    shelf->transform().setPosition({10, 2, 0});
+    StepPhysics(5);
+    boxOnShelf->WakeUp();
+    StepPhysics(200);
+    // It hung asleep in the air while the shelf was away, so coming back is a new touch.
+    EXPECT_EQ(shelfLog->calls, (std::vector<std::string>{"Collision:Shelf", "Collision:Shelf"}));
+}
+
+}  // namespace
+}  // namespace fc
