@@ -59,18 +59,7 @@ void HudKeys::Apply() {
     if (fc::Input::GetButtonDown("Shop") && fc::GameObject::Find(Names::CloseShopButton) == nullptr)
         Click({Names::CombatShopButton});
 
-    const bool water = fc::Input::GetButton("Water");
-    if (water != waterHeld_) {
-        if (fc::GameObject* pad = fc::GameObject::Find("water_btn")) {
-            if (water)
-                fc::UiDriver::Press(*pad);
-            else
-                fc::UiDriver::Release(*pad);
-            waterHeld_ = water;
-        } else if (!water) {
-            waterHeld_ = false;  // the pad went away with the joystick; its press ended with it
-        }
-    }
+    // Space and a pad's A hold the named button "Water", which the water pad itself reads.
 }
 
 std::optional<int> RunWindow(const Options& o, fc::World& world) {

@@ -18,6 +18,7 @@ inline constexpr const char* MainCamera = "Main Camera";
 // The HUD.
 inline constexpr const char* PauseButton = "pause_btn";
 inline constexpr const char* CamButton = "cam_btn";
+inline constexpr const char* SettingsButton = "settings_btn";
 inline constexpr const char* GetOutButton = "by_auto_btn";
 inline constexpr const char* GetInButton = "move_btn";
 inline constexpr const char* FillTankButton = "fill_tank_btn";

@@ -22,6 +22,9 @@ inline constexpr fc::Color kFireText{1, 0.6f, 0.2f, 1};          // the fire cou
 inline constexpr fc::Color kBarFrame{0, 0, 0, 0.5f};
 inline constexpr fc::Color kWaterBar{0.2f, 0.55f, 1, 1};
 inline constexpr fc::Color kFireBar{1, 0.3f, 0.1f, 1};
+inline constexpr fc::Color kBackdrop{0, 0, 0, 0.45f};       // behind a panel that holds the game
+inline constexpr fc::Color kLightBackdrop{0, 0, 0, 0.25f};  // behind a tutorial page
+inline constexpr float kBackdropSize = 6000;                // reference pixels: wider than any screen
 
 // Font sizes.
 inline constexpr int kLabelSize = 22;  // button and pad labels

@@ -55,6 +55,15 @@ fc::GameObject* MakePanel(fc::GameObject& parent, const std::string& name, const
     return go;
 }
 
+fc::GameObject* MakeModalPanel(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color,
+                               fc::Color backdrop) {
+    fc::GameObject* go = MakeElement(parent, name, place);
+    // Drawn in this order under the panel's own texts and buttons: the backdrop, then the panel.
+    MakeImage(*go, "backdrop", {kCenter, {0, 0}, {theme::kBackdropSize, theme::kBackdropSize}}, backdrop);
+    MakeImage(*go, "frame", {kCenter, {0, 0}, place.size}, color);
+    return go;
+}
+
 fc::Text* MakeText(fc::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
                    int fontSize, fc::Color color, fc::TextAnchor alignment) {
     fc::GameObject* go = MakeElement(parent, name, place);

@@ -92,6 +92,11 @@ fc::GameObject* MakeCanvas(const std::string& name, int sortingOrder, fc::GameOb
 // An invisible group filling its parent, to show and hide several elements together.
 fc::GameObject* MakeGroup(fc::GameObject& parent, const std::string& name);
 fc::GameObject* MakePanel(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color);
+// A panel that holds the game while it shows: a dimmed backdrop over the whole screen takes every
+// press outside the panel, so nothing beneath it can be pressed, and shows it cannot. Add the
+// panel's texts and buttons to the object returned, as with MakePanel.
+fc::GameObject* MakeModalPanel(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color,
+                               fc::Color backdrop = theme::kBackdrop);
 fc::Text* MakeText(fc::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
                    int fontSize = 24, fc::Color color = fc::Color::white(),
                    fc::TextAnchor alignment = fc::TextAnchor::MiddleCenter);

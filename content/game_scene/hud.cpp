@@ -7,12 +7,12 @@
 #include "content/names.h"
 #include "content/theme.h"
 #include "content/ui_factory.h"
+#include "engine/kits/button_hold.h"
 #include "engine/kits/car_controller.h"
 #include "engine/kits/pedal_button.h"
 #include "engine/kits/virtual_joystick.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
-#include "engine/ui/hold_button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -32,6 +32,14 @@ namespace {
 
 // Radar blips made up front; the radar shows as many objects as there are.
 constexpr int kRadarBlips = 40;
+// The radar shows what lies within this many metres, out to kRadarRadius reference pixels from the
+// centre: about 3 m a pixel, so the fires of the next blocks spread over the disc instead of the
+// whole town crowding its middle, while a fire across town still shows near the rim.
+constexpr float kRadarSize = 240.0f;
+constexpr float kRadarRadius = kRadarSize / 2 - 8;
+constexpr float kRadarRange = 340.0f;
+// The virtual button the keys, a game pad and the on-screen pad hold to spray.
+constexpr const char* kWaterInput = "Water";
 
 }  // namespace
 
@@ -57,10 +65,12 @@ void BuildHudPiece(GameSceneContext& scene) {
     control.firetext =
         MakeText(canvas, "firetext", {kTop, {0, -92}, {300, 34}}, "Fire: 0/1", theme::kHudSize, theme::kFireText);
     Row buttons{kTopRight, {-16, -12}, 64, 10};
-    MakeButton(canvas, Names::PauseButton, buttons.Next(70), "II", act(&Control::ButtonPause));
+    fc::GameObject* pause = MakeButton(canvas, Names::PauseButton, buttons.Next(70), "", act(&Control::ButtonPause));
+    MakeImage(*pause, "icon", {kCenter, {0, 0}, {40, 40}}, Color::white(), fc::SpriteShape::Pause)->raycastTarget =
+        false;
     MakeButton(canvas, Names::CamButton, buttons.Next(90), "CAM", act(&Control::ButtonCam));
     MakeButton(canvas, "radio_btn", buttons.Next(110), "RADIO", act(&Control::ButtonRadio));
-    MakeButton(canvas, "settings_btn", buttons.Next(90), "SET", act(&Control::ButtonSettings));
+    MakeButton(canvas, Names::SettingsButton, buttons.Next(150), "STEERING", act(&Control::ButtonSettings));
 
     // Water tank and fire strength bars under the clock.
     fc::GameObject* waterFrame = MakePanel(canvas, "water_frame", {kTopLeft, {20, -100}, {240, 22}}, theme::kBarFrame);
@@ -84,21 +94,27 @@ void BuildHudPiece(GameSceneContext& scene) {
         if (rb) rb->ShowRewardedVideo();
     });
 
-    // Radar: a disc that turns with the engine, with blips for fires and water.
-    fc::Image* disc = MakeImage(canvas, "radar", {kTopLeft, {20, -140}, {180, 180}}, {0.05f, 0.25f, 0.1f, 0.7f},
-                                fc::SpriteShape::Circle);
+    // Radar: a disc that turns with the engine, with blips for fires and water, and the
+    // engine itself as an arrow at the centre, always pointing up (the way it drives).
+    const Place radarPlace{kTopLeft, {20, -140}, {kRadarSize, kRadarSize}};
+    fc::Image* disc = MakeImage(canvas, "radar", radarPlace, {0.05f, 0.25f, 0.1f, 0.7f}, fc::SpriteShape::Circle);
     auto* radar = disc->gameObject().AddComponent<Radar>();
     radar->pltr = &engine.root->transform();
-    radar->distance = 400.0f * 400.0f;  // the whole town
-    radar->coaf = 400.0f / 85.0f;
+    radar->distance = kRadarRange * kRadarRange;
+    radar->coaf = kRadarRange / kRadarRadius;
     radar->fire = fc::Sprite::Create("blip_fire", fc::SpriteShape::Fire, {1.0f, 0.2f, 0.1f, 1});
     radar->Water = fc::Sprite::Create("blip_water", fc::SpriteShape::Water, {0.3f, 0.6f, 1.0f, 1});
     for (int i = 0; i < kRadarBlips; ++i) {
         fc::Image* blip =
-            MakeImage(disc->gameObject(), "blip", {kCenter, {0, 0}, {14, 14}}, {1, 1, 1, 0}, fc::SpriteShape::Blip);
+            MakeImage(disc->gameObject(), "blip", {kCenter, {0, 0}, {18, 18}}, {1, 1, 1, 0}, fc::SpriteShape::Blip);
         blip->gameObject().setTag(Tags::RadarBlip);
         blip->raycastTarget = false;
     }
+    MakeImage(canvas, "radar_ring", radarPlace, {1, 1, 1, 0.5f}, fc::SpriteShape::Ring)->raycastTarget = false;
+    const fc::Vector2 centre = radarPlace.position + fc::Vector2{kRadarSize / 2, -kRadarSize / 2};
+    MakeImage(canvas, "radar_truck", {kTopLeft, centre + fc::Vector2{-10, 14}, {20, 28}}, theme::kHighlight,
+              fc::SpriteShape::Arrow)
+        ->raycastTarget = false;
 
     // Driving controls.
     control.by_auto_btn = MakeButton(canvas, Names::GetOutButton, {kBottom, {0, 24}, {200, 64}}, "GET OUT",
@@ -108,12 +124,13 @@ void BuildHudPiece(GameSceneContext& scene) {
     // The vehicle controller's own controls: shown while it drives, hidden on foot.
     fc::GameObject& dashboard = *MakeGroup(canvas, "dashboard");
     if (auto* car = engine.root->GetComponent<fc::CarController>()) car->dashboard = &dashboard;
-    control.kppD_btn = MakeButton(dashboard, "kppD_btn", {kBottomRight, {-200, 200}, {80, 64}}, "D", [c] {
+    // The gear: each button names the gear it is in, and a press changes to the other.
+    control.kppD_btn = MakeButton(dashboard, "kppD_btn", {kBottomRight, {-180, 200}, {150, 64}}, "DRIVE", [c] {
         if (!c) return;
         if (c->carcontroll) c->carcontroll->SetReverse();
         c->ButtonKprD();
     });
-    control.kppR_btn = MakeButton(dashboard, "kppR_btn", {kBottomRight, {-200, 200}, {80, 64}}, "R", [c] {
+    control.kppR_btn = MakeButton(dashboard, "kppR_btn", {kBottomRight, {-180, 200}, {150, 64}}, "REVERSE", [c] {
         if (!c) return;
         if (c->carcontroll) c->carcontroll->SetDrive();
         c->ButtonKprf();
@@ -160,8 +177,15 @@ void BuildOnFootPiece(GameSceneContext& scene) {
     stick->target = &joy;
     fc::GameObject* waterButton =
         MakePad(joy, Names::WaterButton, {kBottomLeft, {40, 60}, {220, 130}}, "WATER", {0.1f, 0.3f, 0.8f, 0.9f});
+    // The pad holds the named button "Water", as Space and a pad's A do; whichever holds it sprays,
+    // and a hold lasts through a pause or a tutorial page.
+    auto* pad = waterButton->AddComponent<fc::PedalButton>();
+    pad->axisName.clear();
+    pad->buttonName = kWaterInput;
+    auto* hold = waterButton->AddComponent<fc::ButtonHold>();
+    hold->buttonName = kWaterInput;
     fc::Ref<Move_player> jet = engine.jetControl;
-    waterButton->AddComponent<fc::HoldButton>()->onHold = [jet](bool held) {
+    hold->onHold = [jet](bool held) {
         if (jet) jet->WaterButton(held);
     };
 

@@ -5,10 +5,10 @@
 namespace fc {
 
 const char* SpriteShapeName(SpriteShape shape) {
-    static constexpr std::array<const char*, 21> kNames = {
-        "Rect",     "RoundedRect", "Circle",  "Ring",     "Star",   "Lock", "Arrow",
-        "Triangle", "Cross",       "Heart",   "Joystick", "Bullet", "Gun",  "Pistol",
-        "Rifle",    "Shotgun",     "Grenade", "Fire",     "Water",  "Blip", "Steering"};
+    static constexpr std::array<const char*, 22> kNames = {
+        "Rect",    "RoundedRect", "Circle",   "Ring",   "Star",     "Lock",   "Arrow", "Triangle",
+        "Cross",   "Heart",       "Joystick", "Bullet", "Gun",      "Pistol", "Rifle", "Shotgun",
+        "Grenade", "Fire",        "Water",    "Blip",   "Steering", "Pause"};
     const auto i = static_cast<size_t>(shape);
     return i < kNames.size() ? kNames[i] : "?";
 }

@@ -29,7 +29,8 @@ enum class SpriteShape {
     Fire,
     Water,
     Blip,
-    Steering
+    Steering,
+    Pause  // two upright bars
 };
 
 const char* SpriteShapeName(SpriteShape shape);

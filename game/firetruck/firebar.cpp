@@ -96,6 +96,8 @@ void firebar::PutOut() {
     if (missiontext) missiontext->SetActive(true);
     gameObject().SetActive(false);
     if (!cc) return;
+    // The bar last showed the strength at the final touch of water; out is empty.
+    if (cc->life_bar) cc->life_bar->transform().setLocalScale({0.0f, 0.5f, 1.0f});
     if (cc->TUTOR) {
         if (cc->lvlcount == 1) cc->OpenTutor(6);
         if (cc->lvlcount == 2) cc->OpenTutor(7);

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_driver.h"
 #include "game/firetruck/control.h"
 #include "game/firetruck/move_player.h"
 #include "tests/support/world_fixture.h"
@@ -95,6 +96,82 @@ TEST_F(HudKeysTest, KeysWithNothingToPressDoNothing) {
     Tap(fc::KeyCode::Return);
     EXPECT_TRUE(control->by_auto_btn->activeSelf());
     EXPECT_FALSE(control->Pause);
+}
+
+// A key held through a pause still holds when play goes on: Space keeps spraying.
+TEST_F(HudKeysTest, SpaceHeldThroughAPauseStillSprays) {
+    Tap(fc::KeyCode::E);
+    Move_player* jet = control->move_Player.get();
+    Key(fc::KeyCode::Space, true);
+    Step(3);
+    ASSERT_TRUE(jet->water);
+    Tap(fc::KeyCode::P);
+    ASSERT_TRUE(control->Pause);
+    Tap(fc::KeyCode::P);
+    ASSERT_FALSE(control->Pause);
+    Step(3);
+    EXPECT_TRUE(jet->water) << "still held";
+    const float before = control->waterbarcurrent;
+    Step(10);
+    EXPECT_LT(control->waterbarcurrent, before) << "and spraying";
+    Key(fc::KeyCode::Space, false);
+    Step(3);
+    EXPECT_FALSE(jet->water);
+}
+
+// C while paused does nothing, and the next C after the pause changes the view at once.
+TEST_F(HudKeysTest, CameraKeyWhilePausedDoesNothing) {
+    Tap(fc::KeyCode::P);
+    ASSERT_TRUE(control->Pause);
+    const int before = control->cam;
+    Tap(fc::KeyCode::C);
+    EXPECT_EQ(control->cam, before);
+    Tap(fc::KeyCode::P);
+    Tap(fc::KeyCode::C);
+    EXPECT_NE(control->cam, before);
+}
+
+// An open panel holds the game: the buttons around it take no press, by key or by mouse.
+TEST_F(HudKeysTest, ButtonsUnderAnOpenPanelCannotBePressed) {
+    Tap(fc::KeyCode::E);  // on foot: GET IN shows at the bottom
+    ASSERT_TRUE(control->move_btn->activeSelf());
+    for (fc::GameObject* panel : {control->pause_menu.get(), control->WinMenu.get(), control->end_menu.get()}) {
+        SCOPED_TRACE(panel->name());
+        panel->SetActive(true);
+        Step();
+        Tap(fc::KeyCode::E);
+        EXPECT_TRUE(control->move_btn->activeSelf()) << "still on foot";
+        fc::UiDriver::Click(*fc::GameObject::Find("settings_btn"));
+        Step(3);
+        EXPECT_FALSE(control->setting->activeSelf()) << "STEERING did not open";
+        panel->SetActive(false);
+        Step();
+    }
+    Tap(fc::KeyCode::E);
+    EXPECT_FALSE(control->move_btn->activeSelf()) << "without a panel it works";
+}
+
+// The steering panel shows the scheme, closes once one is chosen, and closes when the game ends.
+TEST_F(HudKeysTest, TheSteeringPanelClosesOnAChoiceAndOnGameOver) {
+    fc::UiDriver::Click(*fc::GameObject::Find("settings_btn"));
+    Step(3);
+    ASSERT_TRUE(control->setting->activeSelf());
+    EXPECT_NE(fc::UiDriver::FindText("now: ARROWS"), nullptr);
+    fc::UiDriver::Click(*fc::GameObject::Find("wheel_btn"));
+    Step(3);
+    EXPECT_TRUE(Control::rulecontrol);
+    EXPECT_FALSE(control->setting->activeSelf());
+
+    fc::UiDriver::Click(*fc::GameObject::Find("settings_btn"));
+    Step(3);
+    ASSERT_TRUE(control->setting->activeSelf());
+    EXPECT_NE(fc::UiDriver::FindText("now: WHEEL"), nullptr);
+    control->time = 0.01f;  // the clock runs out
+    Step(3);
+    ASSERT_TRUE(control->end_menu->activeSelf());
+    EXPECT_FALSE(control->setting->activeSelf());
+    EXPECT_NE(fc::UiDriver::FindText("Time ran out"), nullptr);
+    EXPECT_NE(fc::UiDriver::FindText("Score: 0"), nullptr);
 }
 
 }  // namespace

@@ -267,6 +267,10 @@ void UiPainter::DrawShape(ImDrawList& list, SpriteShape shape, ImVec2 min, ImVec
         case SpriteShape::Water:
             Drop(list, min, max, col);
             break;
+        case SpriteShape::Pause:
+            list.AddRectFilled(at(0.22f, 0.15f), at(0.42f, 0.85f), col, w * 0.04f);
+            list.AddRectFilled(at(0.58f, 0.15f), at(0.78f, 0.85f), col, w * 0.04f);
+            break;
         case SpriteShape::Steering:
             list.AddCircle(c, r * 0.85f, col, 48, std::max(2.0f, r * 0.15f));
             list.AddCircleFilled(c, r * 0.2f, col, 20);

@@ -321,6 +321,17 @@ TEST_F(SprayTest, ContactShowsTheStrengthBarAndSetsTheLifeBar) {
     EXPECT_EQ(bar.z, 1.0f);
 }
 
+// The bar shows the strength at each touch of water; the last touch leaves some, so
+// putting the fire out must empty it.
+TEST_F(SprayTest, TheFireBarIsEmptyOnceTheFireIsOut) {
+    site.bar->health = site.bar->maxhealth = 21.0f;
+    site.bar->timer = 0.0f;
+    SprayUntilOut();
+    ASSERT_TRUE(site.bar->minus);
+    PhysicsStep(3);
+    EXPECT_EQ(control->life_bar->transform().localScale().x, 0.0f);
+}
+
 TEST_F(SprayTest, FireKeepsItsStrengthWhenTheWaterStopsOrIsNotWater) {
     site.bar->health = site.bar->maxhealth = 21.0f;
     site.bar->timer = 0.0f;
