@@ -1,5 +1,7 @@
 #include "content/build_kit.h"
 
+#include <utility>
+
 #include "content/names.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -28,6 +30,16 @@ fc::GameObject* Shape(fc::PrimitiveType type, const std::string& name, fc::Color
 fc::GameObject* Block(fc::Transform& parent, const std::string& name, fc::Vector3 center, fc::Vector3 size,
                       fc::Color color, Solid solid) {
     fc::GameObject* go = fc::CreatePrimitive(fc::PrimitiveType::Cube, name, color);
+    go->transform().SetParent(&parent, false);
+    go->transform().setLocalPosition(center);
+    go->transform().setLocalScale(size);
+    if (solid == Solid::Yes) go->AddComponent<fc::BoxCollider>();
+    return go;
+}
+
+fc::GameObject* Block(fc::Transform& parent, const std::string& name, fc::Vector3 center, fc::Vector3 size,
+                      fc::MaterialPtr material, Solid solid) {
+    fc::GameObject* go = fc::CreatePrimitive(fc::PrimitiveType::Cube, name, std::move(material));
     go->transform().SetParent(&parent, false);
     go->transform().setLocalPosition(center);
     go->transform().setLocalScale(size);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 
@@ -31,6 +32,9 @@ fc::GameObject* Shape(fc::PrimitiveType type, const std::string& name, fc::Color
 enum class Solid { No, Yes };
 fc::GameObject* Block(fc::Transform& parent, const std::string& name, fc::Vector3 center, fc::Vector3 size,
                       fc::Color color, Solid solid);
+// The same with a material of its own (a textured wall, a road).
+fc::GameObject* Block(fc::Transform& parent, const std::string& name, fc::Vector3 center, fc::Vector3 size,
+                      fc::MaterialPtr material, Solid solid);
 
 // An object under parent playing a particle effect of the given look.
 fc::GameObject* Effect(fc::Transform& parent, const std::string& name, fc::ParticlePreset preset, fc::Vector3 at);

@@ -245,8 +245,15 @@ std::vector<LocationSettings> Locations() {
     riverside.blocksX = 6;
     riverside.blocksZ = 4;
     riverside.blockSize = 55;
-    riverside.skyTop = {0.30f, 0.32f, 0.62f, 1};
-    riverside.skyHorizon = {0.98f, 0.72f, 0.48f, 1};
+    // An evening by the river: a low orange sun, long shadows, lit windows.
+    riverside.skyTop = {0.22f, 0.24f, 0.5f, 1};
+    riverside.skyHorizon = {0.98f, 0.62f, 0.4f, 1};
+    riverside.sunColor = {1.0f, 0.62f, 0.35f, 1};
+    riverside.sunIntensity = 0.85f;
+    riverside.sunEuler = {14, 60, 0};
+    riverside.ambient = {0.2f, 0.18f, 0.24f, 1};
+    riverside.fogStart = 110.0f;
+    riverside.fogEnd = 450.0f;
 
     LocationSettings suburbs;
     suburbs.name = "Suburbs";

@@ -25,6 +25,13 @@ struct LocationSettings {
     fc::Color skyTop{0.35f, 0.55f, 0.85f, 1};
     fc::Color skyHorizon{0.85f, 0.9f, 0.95f, 1};
     fc::Color ground{0.32f, 0.45f, 0.27f, 1};
+    // The light: the sun's colour, strength and rotation (elevation, heading), the ambient light and the fog.
+    fc::Color sunColor{1.0f, 0.96f, 0.88f, 1};
+    float sunIntensity = 1.0f;
+    fc::Vector3 sunEuler{50, -30, 0};
+    fc::Color ambient{0.212f, 0.227f, 0.259f, 1};
+    float fogStart = 140.0f;
+    float fogEnd = 520.0f;
 };
 
 struct Box {

@@ -3,14 +3,18 @@
 #include <string>
 
 #include "content/build_kit.h"
+#include "content/location/dressing.h"
 #include "content/location/spawn_point.h"
+#include "content/materials.h"
 #include "content/names.h"
 #include "content/prefabs/pickups.h"
 #include "engine/nav/nav_mesh_source.h"
 #include "engine/physics/collider.h"
+#include "engine/render/environment.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
+#include "engine/render/texture_scroll.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/world.h"
 #include "game/city/point_car.h"
@@ -80,17 +84,34 @@ void BuildCarPoints(const CityLayout& c, fc::Transform& parent) {
 
 void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& links) {
     fc::Transform& parent = root.transform();
+    // The location's light and air; the far streets melt into the sky's horizon.
+    auto* air = root.AddComponent<fc::Environment>();
+    const LocationSettings& look = c.settings;
+    air->sunColor = look.sunColor;
+    air->sunIntensity = look.sunIntensity;
+    air->sunEuler = look.sunEuler;
+    air->ambient = look.ambient;
+    air->fogColor = look.skyHorizon;
+    air->fogStart = look.fogStart;
+    air->fogEnd = look.fogEnd;
     const fc::Vector3 size = c.max - c.min;
     const Box ground{{(c.min.x + c.max.x) * 0.5f, -0.25f, (c.min.z + c.max.z) * 0.5f},
                      {size.x + 120.0f, 0.3f, size.z + 120.0f},
                      c.settings.ground};
-    MarkWalkable(*MakeBox(ground, "Terrain_land", parent, true), fc::NavArea::Ground);
-    for (const Box& r : c.roads) MarkWalkable(*MakeBox(r, "road", parent, true), fc::NavArea::Road);
-    for (const Box& s : c.sidewalks) MarkWalkable(*MakeBox(s, "road", parent, true), fc::NavArea::Sidewalk);
+    MarkWalkable(*Block(parent, "Terrain_land", ground.center, ground.size, GroundMaterial(c.settings), Solid::Yes),
+                 fc::NavArea::Ground);
+    for (const Box& r : c.roads)
+        MarkWalkable(*Block(parent, "road", r.center, r.size, materials::Asphalt(), Solid::Yes), fc::NavArea::Road);
+    for (const Box& s : c.sidewalks)
+        MarkWalkable(*Block(parent, "road", s.center, s.size, materials::Pavement(), Solid::Yes),
+                     fc::NavArea::Sidewalk);
     for (const Box& m : c.laneMarks) MakeBox(m, "lane_mark", parent, false);
-    for (const Box& b : c.buildings) MakeBox(b, "building", parent, true);
+    for (size_t i = 0; i < c.buildings.size(); ++i)
+        DressedBuilding(c.buildings[i], static_cast<uint32_t>(i) + c.settings.seed * 7919u, parent);
     if (c.hasLake) {
-        MakeBox({c.lake.center + fc::Vector3(0, 0.05f, 0), c.lake.size, c.lake.color}, "lake", parent, false);
+        fc::GameObject* lake =
+            Block(parent, "lake", c.lake.center + fc::Vector3(0, 0.05f, 0), c.lake.size, materials::Water(), Solid::No);
+        lake->AddComponent<fc::TextureScroll>()->speed = {0.012f, 0.006f};
         // The water surface: a vehicle that drives into it is lost.
         fc::GameObject* water = fc::GameObject::Create(Names::Water);
         water->transform().SetParent(&parent, false);

@@ -12,6 +12,15 @@
 
 namespace fc {
 
+// How a material's texture lies on a surface. Mesh: the mesh's own texture
+// coordinates. World: by world position along the surface's plane, with
+// mainTextureScale in tiles per metre (ground, roads, walls of any size).
+// Facade: world-mapped walls in rows one tile high; the lowest row takes the
+// lower half of the texture (a ground floor), every row above the upper half,
+// each shifted so patterns vary from floor to floor; texels with alpha below
+// 1 glow (lit windows); top faces are plain.
+enum class TextureMapping { Mesh = 0, World = 1, Facade = 2 };
+
 class Material;
 using MaterialPtr = std::shared_ptr<Material>;
 
@@ -36,6 +45,7 @@ public:
     TexturePtr mainTexture;
     Vector2 mainTextureOffset{0, 0};
     Vector2 mainTextureScale{1, 1};
+    TextureMapping mapping = TextureMapping::Mesh;
     Color emission = Color::black();      // lamps and fire glow
     Color horizonColor = Color::white();  // sky materials only
     bool transparent = false;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/backends/gl/gl_culling.h"
 #include "engine/backends/gl/gl_shaders.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -47,27 +48,8 @@ Color Add(Color a, Color b) {
     return {a.r + b.r, a.g + b.g, a.b + b.b, a.a};
 }
 
-// Planes of the view frustum from a view-projection matrix (column-major), pointing inwards.
-std::vector<float> FrustumPlanes(const Matrix4x4& m) {
-    std::vector<float> planes;
-    planes.reserve(24);
-    const auto row = [&m](int r, int c) { return m(r, c); };
-    for (int axis = 0; axis < 3; ++axis)
-        for (int sign = -1; sign <= 1; sign += 2)
-            for (int c = 0; c < 4; ++c) planes.push_back(row(3, c) + static_cast<float>(sign) * row(axis, c));
-    return planes;
-}
-
-bool BoxVisible(const std::vector<float>& planes, const Bounds& b) {
-    for (size_t i = 0; i < planes.size(); i += 4) {
-        const float a = planes[i], bb = planes[i + 1], c = planes[i + 2], d = planes[i + 3];
-        const float px = a >= 0 ? b.center.x + b.extents.x : b.center.x - b.extents.x;
-        const float py = bb >= 0 ? b.center.y + b.extents.y : b.center.y - b.extents.y;
-        const float pz = c >= 0 ? b.center.z + b.extents.z : b.center.z - b.extents.z;
-        if (a * px + bb * py + c * pz + d < 0.0f) return false;
-    }
-    return true;
-}
+using gl::BoxVisible;
+using gl::FrustumPlanes;
 
 Matrix4x4 LocalToWorld(const Transform& leaf) {
     Matrix4x4 m = Matrix4x4::identity();
@@ -108,6 +90,7 @@ GlRenderer::GlRenderer() {
     meshProgram_ = gl::Link(gl::kMeshVertex, gl::kMeshFragment);
     skyProgram_ = gl::Link(gl::kSkyVertex, gl::kSkyFragment);
     particleProgram_ = gl::Link(gl::kParticleVertex, gl::kParticleFragment);
+    CreateShadowResources();
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -148,6 +131,7 @@ GlRenderer::~GlRenderer() {
         glDeleteRenderbuffers(1, &t.depth);
     }
     glDeleteTextures(1, &whiteTexture_);
+    DeleteShadowResources();
     glDeleteBuffers(1, &particleVbo_);
     glDeleteBuffers(1, &particleEbo_);
     glDeleteVertexArrays(1, &particleVao_);
@@ -253,7 +237,7 @@ void GlRenderer::PrepareFrame(World& world) {
         item.instance.emission[0] = emission.r;
         item.instance.emission[1] = emission.g;
         item.instance.emission[2] = emission.b;
-        item.instance.emission[3] = 0.0f;
+        item.instance.emission[3] = material ? static_cast<float>(material->mapping) : 0.0f;
         const Vector2 scale = material ? material->mainTextureScale : Vector2{1, 1};
         const Vector2 offset = material ? material->mainTextureOffset : Vector2{};
         item.instance.uvST[0] = scale.x;
@@ -262,6 +246,7 @@ void GlRenderer::PrepareFrame(World& world) {
         item.instance.uvST[3] = offset.y;
         item.bounds = TransformBounds(mesh->bounds, m);
         item.layer = r->gameObject().layer();
+        item.castShadows = r->castShadows;
         item.blended = material && (material->transparent || color.a < 1.0f ||
                                     material->renderQueue >= Material::kTransparentQueue - 500);
         items_.push_back(item);
@@ -275,6 +260,11 @@ void GlRenderer::SetLights(const Camera& camera) {
     SetVec3(meshProgram_, "uCameraPos", eye);
     SetVec3(meshProgram_, "uSunDir", hasSun_ ? sunDirection_.normalized() : Vector3::up());
     SetColor3(meshProgram_, "uSunColor", hasSun_ ? Scale(sunColor_, 0.85f) : Color::black());
+    // Lit windows glow faintly by day and shine at dusk, as the sun sinks.
+    const float elevation = hasSun_ ? sunDirection_.normalized().y : 0.0f;
+    const float brightness = hasSun_ ? (sunColor_.r + sunColor_.g + sunColor_.b) / 3.0f : 0.0f;
+    const float dusk = std::clamp(1.0f - elevation * 2.2f * std::min(brightness, 1.0f), 0.0f, 1.0f);
+    glUniform1f(U(meshProgram_, "uWindowGlow"), 0.3f + 1.4f * dusk);
     const Color ambient = Scale(RenderSettings::ambientLight, RenderSettings::ambientIntensity);
     const Color skyTint = RenderSettings::skybox ? RenderSettings::skybox->color : ambient;
     // Generous ambient: walls turned from the sun must still show their colour.
@@ -324,6 +314,14 @@ void GlRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProj) {
     SetVec3(skyProgram_, "uSunDir", hasSun_ ? sunDirection_.normalized() : Vector3::up());
     SetColor3(skyProgram_, "uSunColor", hasSun_ ? sunColor_ : Color::black());
     glUniform1i(U(skyProgram_, "uOrtho"), camera.orthographic ? 1 : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, cloudsTexture_);
+    glUniform1i(U(skyProgram_, "uClouds"), 2);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1f(U(skyProgram_, "uTime"), Time::time());
+    const float fogMode = RenderSettings::fog ? 1.0f : 0.0f;
+    glUniform4f(U(skyProgram_, "uFog"), fogMode, 0, 0, 0);
+    SetColor3(skyProgram_, "uFogColor", RenderSettings::fogColor);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -516,6 +514,9 @@ void GlRenderer::CollectLabels(const Camera& camera) {
 void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     Camera* const previous = Camera::current;
     Camera::current = &camera;
+    // The sun's shadows for a perspective view of the screen.
+    shadowsOn_ = false;
+    if (toScreen && !camera.orthographic && hasSun_) RenderShadowMap(camera);
     Target* target = nullptr;
     if (!toScreen) {
         target = TargetFor(camera.targetTexture);
@@ -538,6 +539,7 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
 
     const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     SetLights(camera);
+    SetShadowUniforms();
     glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
 
     const std::vector<float> frustum = FrustumPlanes(viewProj);

@@ -44,6 +44,8 @@ struct DrawStats {
     int instances = 0;  // mesh renderers drawn
     int culled = 0;     // left out by the frustum test
     int particles = 0;
+    int shadowDrawCalls = 0;
+    int shadowCasters = 0;  // renderers drawn into the sun's shadow map
 };
 
 class GlRenderer {
@@ -97,6 +99,7 @@ private:
         Bounds bounds;
         int layer;
         bool blended;
+        bool castShadows = true;
     };
     struct PointLight {
         Vector3 position;
@@ -108,6 +111,12 @@ private:
     };
 
     void PrepareFrame(World& world);
+    // The sun's shadow map (gl_shadows.cpp): a square of the world in front
+    // of the camera, seen from the sun, and the clouds' noise picture.
+    void CreateShadowResources();
+    void DeleteShadowResources();
+    void RenderShadowMap(const Camera& camera);
+    void SetShadowUniforms();
     void DrawCamera(Camera& camera, bool toScreen);
     void DrawSky(const Camera& camera, const Matrix4x4& viewProj);
     void DrawItems(const std::vector<const Item*>& items, bool blended);
@@ -123,6 +132,10 @@ private:
     GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     size_t particleQuadCapacity_ = 0;
     GLuint whiteTexture_ = 0;
+    GLuint shadowProgram_ = 0, shadowFbo_ = 0, shadowTexture_ = 0, cloudsTexture_ = 0;
+    int shadowSize_ = 2048;
+    bool shadowsOn_ = false;
+    Matrix4x4 shadowMatrix_;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

@@ -18,30 +18,49 @@ layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iUvST;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
+out vec4 vUvST;
+flat out int vMapping;
+out vec4 vShadow;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv * iUvST.xy + iUvST.zw;
+    vUvST = iUvST;
+    vMapping = int(iEmission.a + 0.5);
     vColor = aColor * iColor;
     vEmission = iEmission.rgb;
+    vShadow = uShadowMatrix * world;
     gl_Position = uViewProj * world;
 }
 )";
 
+// Texture mappings: 0 the mesh's own coordinates; 1 world-mapped (tiles per
+// metre along the face's plane); 2 a facade: world-mapped walls where the
+// lowest row (below one tile's height) takes the lower half of the texture,
+// the rows above the upper half, each row shifted so the lit windows vary,
+// and texels with alpha below 1 glow warm (lit windows); its roofs stay
+// plain. Sun light is shadowed through a 4-tap filtered shadow map.
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
+in vec4 vUvST;
+flat in int vMapping;
+in vec4 vShadow;
 uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowTexel;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -52,21 +71,60 @@ uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uFog;
 uniform vec3 uFogColor;
+uniform float uWindowGlow;
 out vec4 fragColor;
+
+float Sunlit(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.002 * (1.0 - abs(dot(n, uSunDir)));
+    float z = p.z - bias;
+    float t = uShadowTexel;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, z));
+    return s * 0.25;
+}
+
 void main() {
-    vec4 albedo = vColor * texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    vec4 albedo;
+    vec3 glow = vEmission;
+    if (vMapping == 0) {
+        albedo = vColor * texture(uTex, vUv);
+    } else {
+        vec3 an = abs(n);
+        bool top = an.y > 0.5;
+        vec2 w = top ? vWorld.xz : (an.x > an.z ? vec2(vWorld.z, vWorld.y) : vec2(vWorld.x, vWorld.y));
+        vec2 uv = w * vUvST.xy + vUvST.zw;
+        if (vMapping == 2) {
+            if (top) {
+                albedo = vColor * 0.8;
+            } else {
+                float row = floor(w.y * vUvST.y);
+                float v = fract(w.y * vUvST.y) * 0.5 + (row < 1.0 ? 0.0 : 0.5);
+                vec4 t = texture(uTex, vec2(uv.x + row * 0.37, v));
+                albedo = vColor * vec4(t.rgb, 1.0);
+                glow += (1.0 - t.a) * vec3(1.0, 0.8, 0.5) * t.rgb * uWindowGlow;
+            }
+        } else {
+            albedo = vColor * texture(uTex, uv);
+        }
+    }
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     // Wrapped diffuse: the shaded side does not fall to flat black.
-    light += uSunColor * max(0.0, (dot(n, uSunDir) + 0.3) / 1.3);
+    float sun = max(0.0, (dot(n, uSunDir) + 0.3) / 1.3);
+    light += uSunColor * sun * mix(0.35, 1.0, Sunlit(n));
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);
     }
-    vec3 color = albedo.rgb * light + vEmission;
+    vec3 color = albedo.rgb * light + glow;
     if (uFog.x > 0.5) {
         float z = length(vWorld - uCameraPos);
         float f;
@@ -79,6 +137,23 @@ void main() {
 }
 )";
 
+// The shadow pass: depth only, from the sun.
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
 const char* const kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -88,6 +163,8 @@ void main() {
 }
 )";
 
+// The sky: the zenith-to-horizon gradient, the sun's disc with its glow, and
+// clouds drifting across it from a tiling noise picture.
 const char* const kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -97,21 +174,35 @@ uniform vec3 uHorizon;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform int uOrtho;
+uniform sampler2D uClouds;
+uniform float uTime;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    float h;
-    float glow = 0.0;
     if (uOrtho == 1) {
-        h = vNdc.y * 0.5 + 0.5;
-    } else {
-        vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-        vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-        h = dir.y;
-        glow = pow(max(dot(dir, uSunDir), 0.0), 48.0);
+        fragColor = vec4(mix(uHorizon, uZenith, vNdc.y * 0.5 + 0.5), 1.0);
+        return;
     }
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float h = dir.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55))
                       : mix(uHorizon, uHorizon * 0.6, clamp(-h * 3.0, 0.0, 1.0));
-    fragColor = vec4(c + uSunColor * glow * 0.6, 1.0);
+    float toSun = max(dot(dir, uSunDir), 0.0);
+    c += uSunColor * (pow(toSun, 48.0) * 0.5 + pow(toSun, 6.0) * 0.12);
+    if (h > 0.02) {
+        vec2 p = dir.xz / (h + 0.12) * 0.35 + vec2(uTime * 0.004, uTime * 0.0015);
+        float d = texture(uClouds, p).r * 0.65 + texture(uClouds, p * 2.7 + 0.3).r * 0.35;
+        float cover = smoothstep(0.48, 0.78, d) * smoothstep(0.02, 0.25, h);
+        vec3 cloud = mix(vec3(0.78, 0.8, 0.85), vec3(1.0), clamp(toSun * 1.2, 0.0, 1.0)) * (uZenith * 0.35 + 0.75);
+        c = mix(c, cloud, cover * 0.85);
+    }
+    // The sun's disc, hidden where clouds are thick.
+    c = mix(c, vec3(1.0, 0.97, 0.88) * 1.4, smoothstep(0.9993, 0.9997, toSun));
+    // Fog thickens toward the horizon, so the world's edge melts into the sky.
+    if (uFog.x > 0.5) c = mix(uFogColor, c, smoothstep(0.0, 0.18, h));
+    fragColor = vec4(c, 1.0);
 }
 )";
 

@@ -1,0 +1,200 @@
+// The sun's shadow map and the sky's clouds. Each screen camera first draws
+// the opaque world's depth as the sun sees it, over a square in front of the
+// camera (snapped to whole shadow texels so edges do not crawl as the camera
+// moves); the mesh shader then darkens sunlight where that depth is nearer
+// the sun, with a four-tap filter for soft edges.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/backends/gl/gl_culling.h"
+#include "engine/backends/gl/gl_renderer.h"
+#include "engine/backends/gl/gl_shaders.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
+
+namespace fc {
+namespace {
+
+// How far the shadows reach: a square of this half-size, centred this far
+// ahead of the camera, covers the street the player looks along.
+constexpr float kShadowHalfSize = 75.0f;
+constexpr float kShadowAhead = 45.0f;
+constexpr float kSunDistance = 250.0f;
+
+// A tiling value-noise picture in a few octaves, the clouds' raw shapes.
+std::vector<uint8_t> CloudNoise(int size) {
+    std::vector<float> acc(static_cast<size_t>(size * size), 0.0f);
+    uint32_t state = 0x9e3779b9u;
+    float weight = 0.5f, total = 0.0f;
+    for (int cells = 4; cells <= 32; cells *= 2) {
+        std::vector<float> lattice(static_cast<size_t>(cells * cells));
+        for (float& v : lattice) {
+            state = state * 1664525u + 1013904223u;
+            v = static_cast<float>(state >> 8) / 16777216.0f;
+        }
+        const auto at = [&](int x, int y) {
+            return lattice[static_cast<size_t>(((y % cells + cells) % cells) * cells + (x % cells + cells) % cells)];
+        };
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float fx = static_cast<float>(x) * cells / size, fy = static_cast<float>(y) * cells / size;
+                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+                float tx = fx - ix, ty = fy - iy;
+                tx = tx * tx * (3 - 2 * tx);
+                ty = ty * ty * (3 - 2 * ty);
+                const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
+                const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
+                acc[static_cast<size_t>(y * size + x)] += weight * (top + (bottom - top) * ty);
+            }
+        total += weight;
+        weight *= 0.5f;
+    }
+    std::vector<uint8_t> bytes(acc.size());
+    for (size_t i = 0; i < acc.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(std::clamp(acc[i] / total, 0.0f, 1.0f) * 255.0f);
+    return bytes;
+}
+
+Matrix4x4 LookAt(Vector3 eye, Vector3 target, Vector3 up) {
+    const Vector3 f = (target - eye).normalized();
+    const Vector3 r = Vector3::Cross(f, up).normalized();
+    const Vector3 u = Vector3::Cross(r, f);
+    Matrix4x4 m = Matrix4x4::identity();
+    m(0, 0) = r.x, m(0, 1) = r.y, m(0, 2) = r.z, m(0, 3) = -Vector3::Dot(r, eye);
+    m(1, 0) = u.x, m(1, 1) = u.y, m(1, 2) = u.z, m(1, 3) = -Vector3::Dot(u, eye);
+    m(2, 0) = -f.x, m(2, 1) = -f.y, m(2, 2) = -f.z, m(2, 3) = Vector3::Dot(f, eye);
+    return m;
+}
+
+}  // namespace
+
+void GlRenderer::CreateShadowResources() {
+    shadowProgram_ = gl::Link(gl::kShadowVertex, gl::kShadowFragment);
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    constexpr int kClouds = 256;
+    const std::vector<uint8_t> clouds = CloudNoise(kClouds);
+    glGenTextures(1, &cloudsTexture_);
+    glBindTexture(GL_TEXTURE_2D, cloudsTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kClouds, kClouds, 0, GL_RED, GL_UNSIGNED_BYTE, clouds.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlRenderer::DeleteShadowResources() {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteTextures(1, &cloudsTexture_);
+    glDeleteProgram(shadowProgram_);
+}
+
+void GlRenderer::RenderShadowMap(const Camera& camera) {
+    const Transform& eyeT = camera.transform();
+    Vector3 ahead = eyeT.forward();
+    ahead.y = 0;
+    ahead = ahead.sqrMagnitude() > 1e-4f ? ahead.normalized() : Vector3::forward();
+    Vector3 centre = eyeT.position() + ahead * kShadowAhead;
+    centre.y = 0;
+    const Vector3 toSun = sunDirection_.normalized();
+    if (toSun.y < 0.05f) return;  // a sun on the horizon casts no useful shadow
+    const Vector3 up = std::fabs(toSun.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    Matrix4x4 view = LookAt(centre + toSun * kSunDistance, centre, up);
+    // Whole texels only, so a moving camera does not make the edges shimmer.
+    const float texel = 2.0f * kShadowHalfSize / static_cast<float>(shadowSize_);
+    const Vector3 c = view.MultiplyPoint3x4(centre);
+    view(0, 3) -= c.x - std::floor(c.x / texel) * texel;
+    view(1, 3) -= c.y - std::floor(c.y / texel) * texel;
+    const Matrix4x4 proj = Matrix4x4::Ortho(-kShadowHalfSize, kShadowHalfSize, -kShadowHalfSize, kShadowHalfSize, 1.0f,
+                                            kSunDistance * 2.0f);
+    const Matrix4x4 lightViewProj = proj * view;
+    const std::vector<float> frustum = gl::FrustumPlanes(lightViewProj);
+
+    instanceScratch_.clear();
+    std::vector<const Item*> casters;
+    for (const Item& item : items_) {
+        if (item.blended || !item.castShadows) continue;
+        if ((camera.cullingMask & (1 << item.layer)) == 0) continue;
+        if (!gl::BoxVisible(frustum, item.bounds)) continue;
+        casters.push_back(&item);
+    }
+    std::sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+    for (const Item* it : casters) instanceScratch_.push_back(it->instance);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    // Both faces: thin props and open boxes still cast.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Instance)),
+                 instanceScratch_.data(), GL_STREAM_DRAW);
+    size_t start = 0;
+    while (start < casters.size()) {
+        size_t end = start + 1;
+        while (end < casters.size() && casters[end]->mesh == casters[start]->mesh) ++end;
+        const GpuMesh& mesh = *casters[start]->mesh;
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const size_t base = start * sizeof(Instance);
+        const auto stride = static_cast<GLsizei>(sizeof(Instance));
+        for (GLuint col = 0; col < 4; ++col)
+            glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(Instance, model) + col * 4 * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - start));
+        ++stats_.shadowDrawCalls;
+        start = end;
+    }
+    stats_.shadowCasters += static_cast<int>(casters.size());
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // The mesh shader takes the sun's clip space to the map's 0..1 itself.
+    shadowMatrix_ = lightViewProj;
+    shadowsOn_ = true;
+}
+
+void GlRenderer::SetShadowUniforms() {
+    glUseProgram(meshProgram_);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), 1);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uShadows"), shadowsOn_ ? 1 : 0);
+    glUniform1f(glGetUniformLocation(meshProgram_, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix_.m);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace fc
