@@ -7,6 +7,9 @@
 //
 //   MakeButton(panel, Names::PlayButton, place, "PLAY", action);
 //   fc::GameObject::Find(Names::WaterButton);
+#include <string>
+#include <string_view>
+
 #include "game/flow/object_names.h"
 
 namespace firecity::Names {
@@ -44,5 +47,37 @@ inline constexpr const char* ExitButton = "exit_btn";
 inline constexpr const char* OkButton = "OK";  // a tutorial page's
 inline constexpr const char* Title = "Title";
 inline constexpr const char* Label = "Text";  // the label child of a pad or button
+
+// The menus: the main menu's pages, the workshop, the options screen.
+inline constexpr const char* MainPage = "MainPage";
+inline constexpr const char* LocationsPage = "LocationsPage";
+inline constexpr const char* LevelPage = "LevelPage";
+inline constexpr const char* MenuPlayButton = "menu_play_btn";  // main page: on to the towns
+inline constexpr const char* WorkshopButton = "workshop_btn";
+inline constexpr const char* VehicleModeButton = "vehicle_mode_btn";
+inline constexpr const char* OptionsButton = "options_btn";
+inline constexpr const char* QuitButton = "quit_btn";
+inline constexpr const char* BackButton = "back_btn";
+inline constexpr const char* SurvivalToggle = "survival_toggle";
+inline constexpr const char* LoadingCover = "loading";
+inline constexpr const char* Money = "money";
+inline std::string LocationButton(int location) {
+    return "location_btn" + std::to_string(location);
+}
+inline std::string LevelButton(int level) {
+    return "lvl_btn" + std::to_string(level);
+}
+inline std::string BuyButton(int slot) {
+    return "buy_btn" + std::to_string(slot);
+}
+inline constexpr const char* BonusButton = "bonus_btn";
+inline constexpr const char* RewardButton = "reward_btn";
+inline constexpr const char* AdvertSoonerButton = "advert_sooner_btn";
+inline constexpr const char* AdvertDueToggle = "advert_due_toggle";
+inline constexpr const char* OptionsScreen = "options_screen";
+inline constexpr const char* ResetKeysButton = "reset_keys_btn";
+inline std::string KeyButton(std::string_view action) {
+    return "key_" + std::string(action);
+}
 
 }  // namespace firecity::Names

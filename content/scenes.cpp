@@ -31,7 +31,7 @@ void RegisterScenes() {
 }
 
 std::string_view FirstScene() {
-    return Scenes::GameMenu;
+    return Scenes::MainMenu;
 }
 
 }  // namespace firecity::content

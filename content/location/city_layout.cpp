@@ -137,7 +137,7 @@ void PlanBlocks(CityLayout& c, PlanRandom& rnd, std::vector<FireSite>& candidate
             c.manPoints.push_back({x1 - in * 0.5f, 0.15f, z0 + in * 0.5f});
             c.manPoints.push_back({x1 - in * 0.5f, 0.15f, z1 - in * 0.5f});
             c.manPoints.push_back({x0 + in * 0.5f, 0.15f, z1 - in * 0.5f});
-            if (rnd.Chance(9)) continue;  // a park: open ground, no buildings
+            if (rnd.Chance(std::max(1, s.parkOneIn))) continue;  // a park: open ground, no buildings
             // Two rows of lots, each lot one building facing its street.
             const int lots = rnd.Range(2, 4);
             const float innerX0 = x0 + in, innerX1 = x1 - in, innerZ0 = z0 + in, innerZ1 = z1 - in;
@@ -150,8 +150,11 @@ void PlanBlocks(CityLayout& c, PlanRandom& rnd, std::vector<FireSite>& candidate
                     const float bx1 = bx0 + lotW - gap;
                     const float bz0 = row == 0 ? innerZ0 : innerZ0 + depth + gap * 0.5f;
                     const float bz1 = row == 0 ? innerZ0 + depth - gap * 0.5f : innerZ1;
-                    const float height = rnd.Range(8.0f, 36.0f);
-                    const fc::Color color = kBuildingColors[rnd.Range(0, 8)];
+                    const float height = rnd.Range(s.minHeight, std::max(s.minHeight, s.maxHeight));
+                    const fc::Color color = s.buildingColors.empty()
+                                                ? kBuildingColors[rnd.Range(0, 8)]
+                                                : s.buildingColors[static_cast<size_t>(
+                                                      rnd.Range(0, static_cast<int>(s.buildingColors.size())))];
                     c.buildings.push_back({{(bx0 + bx1) * 0.5f, 0.15f + height * 0.5f, (bz0 + bz1) * 0.5f},
                                            {bx1 - bx0, height, bz1 - bz0},
                                            color});
@@ -232,12 +235,24 @@ CityLayout GenerateCity(const LocationSettings& settings) {
 }
 
 std::vector<LocationSettings> Locations() {
+    // Three towns that look and drive differently: a tall grid of glass and
+    // concrete under a clear sky, a wide brick quarter by the water at sunset,
+    // and low painted houses with parks and no lake. The smaller the town, the
+    // fewer its levels: its fires lie closer together.
     LocationSettings downtown;
     downtown.name = "Downtown";
     downtown.seed = 11;
     downtown.blocksX = 5;
     downtown.blocksZ = 5;
     downtown.blockSize = 60;
+    downtown.minHeight = 14;
+    downtown.maxHeight = 48;
+    downtown.buildingColors = {{0.55f, 0.58f, 0.62f, 1},
+                               {0.45f, 0.50f, 0.58f, 1},
+                               {0.70f, 0.74f, 0.78f, 1},
+                               {0.35f, 0.42f, 0.52f, 1},
+                               {0.83f, 0.80f, 0.72f, 1}};
+    downtown.levelsMax = 9;
 
     LocationSettings riverside;
     riverside.name = "Riverside";
@@ -254,6 +269,12 @@ std::vector<LocationSettings> Locations() {
     riverside.ambient = {0.2f, 0.18f, 0.24f, 1};
     riverside.fogStart = 110.0f;
     riverside.fogEnd = 450.0f;
+    riverside.ground = {0.36f, 0.40f, 0.26f, 1};
+    riverside.minHeight = 8;
+    riverside.maxHeight = 24;
+    riverside.buildingColors = {
+        {0.62f, 0.38f, 0.30f, 1}, {0.70f, 0.55f, 0.40f, 1}, {0.50f, 0.42f, 0.38f, 1}, {0.76f, 0.62f, 0.50f, 1}};
+    riverside.levelsMax = 7;
 
     LocationSettings suburbs;
     suburbs.name = "Suburbs";
@@ -265,6 +286,15 @@ std::vector<LocationSettings> Locations() {
     suburbs.skyTop = {0.55f, 0.70f, 0.90f, 1};
     suburbs.skyHorizon = {0.92f, 0.94f, 0.96f, 1};
     suburbs.ground = {0.38f, 0.52f, 0.30f, 1};
+    suburbs.minHeight = 5;
+    suburbs.maxHeight = 11;
+    suburbs.parkOneIn = 4;
+    suburbs.buildingColors = {{0.90f, 0.86f, 0.78f, 1},
+                              {0.85f, 0.72f, 0.62f, 1},
+                              {0.72f, 0.80f, 0.86f, 1},
+                              {0.92f, 0.88f, 0.60f, 1},
+                              {0.80f, 0.62f, 0.62f, 1}};
+    suburbs.levelsMax = 5;
     return {downtown, riverside, suburbs};
 }
 

@@ -32,6 +32,13 @@ struct LocationSettings {
     fc::Color ambient{0.212f, 0.227f, 0.259f, 1};
     float fogStart = 140.0f;
     float fogEnd = 520.0f;
+    // The look of the blocks: building heights, how often a block is a park,
+    // and the facade colours (empty: the town's own mix).
+    float minHeight = 8.0f;
+    float maxHeight = 36.0f;
+    int parkOneIn = 9;
+    std::vector<fc::Color> buildingColors;
+    int levelsMax = 9;  // levels of this location on the main menu's level page
 };
 
 struct Box {

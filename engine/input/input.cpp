@@ -177,6 +177,63 @@ void Input::MapButtonKey(std::string_view button, KeyCode key) {
     S().buttonKeys.emplace(std::string(button), key);
 }
 
+void Input::UnmapButtonKeys(std::string_view button) {
+    auto [lo, hi] = S().buttonKeys.equal_range(std::string(button));
+    S().buttonKeys.erase(lo, hi);
+}
+
+std::vector<KeyCode> Input::ButtonKeys(std::string_view button) {
+    std::vector<KeyCode> out;
+    auto [lo, hi] = S().buttonKeys.equal_range(std::string(button));
+    for (auto it = lo; it != hi; ++it) out.push_back(it->second);
+    return out;
+}
+
+const char* KeyCodeName(KeyCode key) {
+    static constexpr const char* kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                               "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    static constexpr const char* kF[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    const int k = static_cast<int>(key);
+    if (key >= KeyCode::A && key <= KeyCode::Z) return kLetters[k - static_cast<int>(KeyCode::A)];
+    if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) return kDigits[k - static_cast<int>(KeyCode::Alpha0)];
+    if (key >= KeyCode::F1 && key <= KeyCode::F12) return kF[k - static_cast<int>(KeyCode::F1)];
+    switch (key) {
+        case KeyCode::Space:
+            return "Space";
+        case KeyCode::Return:
+            return "Return";
+        case KeyCode::Escape:
+            return "Escape";
+        case KeyCode::Backspace:
+            return "Backspace";
+        case KeyCode::Tab:
+            return "Tab";
+        case KeyCode::LeftShift:
+            return "Left Shift";
+        case KeyCode::RightShift:
+            return "Right Shift";
+        case KeyCode::LeftControl:
+            return "Left Ctrl";
+        case KeyCode::UpArrow:
+            return "Up Arrow";
+        case KeyCode::DownArrow:
+            return "Down Arrow";
+        case KeyCode::LeftArrow:
+            return "Left Arrow";
+        case KeyCode::RightArrow:
+            return "Right Arrow";
+        case KeyCode::Mouse0:
+            return "Left Mouse";
+        case KeyCode::Mouse1:
+            return "Right Mouse";
+        case KeyCode::Mouse2:
+            return "Middle Mouse";
+        default:
+            return "None";
+    }
+}
+
 void Input::BeginFrame() {}
 
 void Input::EndFrame() {

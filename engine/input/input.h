@@ -90,6 +90,9 @@ enum class KeyCode {
     Count
 };
 
+// The key's name as a keyboard prints it ("Space", "E", "Left Arrow"), for the screens that show bindings.
+const char* KeyCodeName(KeyCode key);
+
 class Input {
 public:
     // Touches.
@@ -137,6 +140,10 @@ public:
     // Mapping keys onto axes and buttons, as the desktop and the headless runner set up.
     static void MapAxisKeys(std::string_view axis, KeyCode negative, KeyCode positive);
     static void MapButtonKey(std::string_view button, KeyCode key);
+    // Every key mapped onto the button lets go of it (a rebinding maps the new ones after).
+    static void UnmapButtonKeys(std::string_view button);
+    // The keys mapped onto a button, in the order they were mapped.
+    static std::vector<KeyCode> ButtonKeys(std::string_view button);
 
     static void BeginFrame();  // the world calls these around each frame
     static void EndFrame();

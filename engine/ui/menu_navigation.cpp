@@ -182,6 +182,10 @@ void MenuNavigation::FocusFirst() {
 
 void MenuNavigation::Update() {
     if (listening() != this) return;
+    if (!acceptInput) {
+        held_ = HeldDirection();  // a key held when input comes back is not a fresh press
+        return;
+    }
     const Vector3 mouse = Input::mousePosition();
     if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y || Input::GetMouseButtonDown(0)) {
         keyboard_ = false;

@@ -37,6 +37,9 @@ public:
     Color focusColor{1.0f, 0.85f, 0.2f, 1.0f};
     float frameWidth = 4.0f;  // canvas units
     UIEvent<> onCancel;
+    // Off while a screen reads keys for itself (a key being chosen): the keys
+    // then neither move the focus nor go back, and nothing below listens instead.
+    bool acceptInput = true;
 
     Selectable* focused() const { return focused_.get(); }
     // Focuses a control (null clears the focus) and shows the frame on it.

@@ -33,7 +33,8 @@ T* At(const std::vector<fc::Ref<T>>& list, int i) {
 using fc::Packages::Advertisements::AdController;
 
 void fireshop::Start() {
-    addController = &AdController::Instance();
+    // Found, not made: the workshop's own controls should not start the advert timer.
+    addController = AdController::_instance ? AdController::_instance.get() : fc::FindObjectOfType<AdController>();
     for (int i = 0; i < kSlots; ++i) {
         lvl[static_cast<size_t>(i)] = PlayerPrefs::GetInt(Keys::Upgrade(i), 1);
         if (fc::Slider* s = At(sliders, i)) s->SetValueWithoutNotify(static_cast<float>(lvl[static_cast<size_t>(i)]));

@@ -32,7 +32,7 @@ public:
     fc::Ref<fc::Text> score;                // money
     fc::Ref<fc::GameObject> Loading;
     std::vector<fc::Ref<fc::GameObject>> buttons;                       // buy button per slot
-    fc::Ref<fc::Packages::Advertisements::AdController> addController;  // found at start
+    fc::Ref<fc::Packages::Advertisements::AdController> addController;  // found at start, when one runs
 
     void Start() override;
 

@@ -46,7 +46,9 @@ TEST_F(Flow, PrefabsAreRegisteredUnderTheirAssetPaths) {
 TEST_F(Flow, EveryOtherSceneLeadsBackToTheFireEngine) {
     content::RegisterScenes();
     for (std::string_view name : Scenes::All) {
-        if (name == Scenes::GameMenu) continue;
+        // The game itself, and the main menu, which reaches it through a town and a level
+        // (tests/scenario/menus_test.cpp).
+        if (name == Scenes::GameMenu || name == Scenes::MainMenu) continue;
         // The vehicle mode's screens lead back to the main menu instead (vehicle_mode_test.cpp).
         if (name == Scenes::Menu2 || name == Scenes::Menu3 || name == Scenes::Game1) continue;
         SCOPED_TRACE(std::string(name));

@@ -362,7 +362,13 @@ TEST_F(Workshop, BonusMoneyAndTheAdvertTimer) {
     EXPECT_EQ(PlayerPrefs::GetInt(Keys::score), 450);
     EXPECT_EQ(shop->score->text, "450");
 
-    ASSERT_TRUE(shop->addController);  // found, or made, at start
+    EXPECT_FALSE(shop->addController);  // none runs: the timer controls do nothing
+    shop->CheckTimer();
+    shop->OnisAvalible(true);
+    EXPECT_FALSE(AdController::isAvalible);
+    AdController::Instance();
+    Build();  // a visit with the advert service running finds it
+    ASSERT_TRUE(shop->addController);
     shop->addController->cooldown = 120;
     shop->CheckTimer();
     EXPECT_FLOAT_EQ(shop->addController->cooldown, 75);
