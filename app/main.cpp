@@ -12,7 +12,9 @@
 #if FC_HAVE_WINDOW
 #include "app/window_runner.h"
 #endif
+#include "content/key_bindings.h"
 #include "content/scenes.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh.h"
@@ -22,6 +24,7 @@
 #include "engine/scene/world.h"
 #include "game/combat/game_controller.h"
 #include "game/firetruck/control.h"
+#include "game/flow/game_options.h"
 
 namespace {
 
@@ -89,6 +92,13 @@ int main(int argc, char** argv) {
     fc::PlayerPrefs::Open(fc::Application::persistentDataPath());
     // Navigation meshes built once are read back on the next launch.
     fc::NavMesh::SetDiskCacheFolder(fc::Application::persistentDataPath() / "cache");
+    // The player's options, before the first scene: the volumes follow them from here on.
+    firecity::Options::Load(firecity::content::DesktopActionNames());
+    firecity::Options::Listen([](const firecity::GameOptions& options) {
+        fc::AudioListener::volume = options.masterVolume;
+        fc::AudioListener::musicVolume = options.musicVolume;
+        fc::AudioListener::effectsVolume = options.effectsVolume;
+    });
     fc::Screen::SetResolution(o.width, o.height, o.fullscreen);
 
     int status = 0;

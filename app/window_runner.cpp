@@ -8,6 +8,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/screen_report.h"
 #include "content/names.h"
+#include "content/key_bindings.h"
 #include "engine/backends/sdl/desktop.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/menu_navigation.h"
 #include "engine/ui/ui_driver.h"
 #include "game/flow/game_options.h"
 #include "tools/diagnostics.h"
@@ -43,6 +45,8 @@ bool Click(std::initializer_list<const char*> names) {
 
 void HudKeys::Apply() {
     if (!fc::World::Exists()) return;
+    // A menu on screen (the options over the pause panel too) takes the keys itself.
+    if (fc::MenuNavigation::listening() != nullptr) return;
     if (fc::Input::GetButtonDown("Use")) Click({"by_auto_btn", "move_btn"});
     if (fc::Input::GetButtonDown("Camera")) Click({"cam_btn"});
     if (fc::Input::GetButtonDown("Pause")) {
@@ -67,7 +71,7 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
     fc::Desktop::Settings settings;
     settings.width = o.width;
     settings.height = o.height;
-    settings.fullscreen = o.fullscreen;
+    settings.fullscreen = o.fullscreen || firecity::Options::current().fullscreen;
     // A screenshot run is looked at, not listened to.
     settings.mute = o.mute || screenshot;
     std::unique_ptr<fc::Desktop> desktop;
@@ -88,6 +92,18 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
         int id;
         ~Unlisten() { firecity::Options::Unlisten(id); }
     } unlisten{adsListener};
+    // The keys chosen on the options screen, and its fullscreen switch, follow every change.
+    bool shownFullscreen = desktop->fullscreen();
+    bool optionFullscreen = firecity::Options::current().fullscreen;
+    fc::Desktop* window = desktop.get();
+    const int optionsListener = firecity::Options::Listen([&](const firecity::GameOptions& options) {
+        firecity::content::ApplyKeyBindings(options);
+        if (options.fullscreen == optionFullscreen) return;
+        optionFullscreen = options.fullscreen;
+        if (window->fullscreen() != options.fullscreen) window->ToggleFullscreen();
+        shownFullscreen = window->fullscreen();
+    });
+    Unlisten unlistenOptions{optionsListener};
     MakeDiagnostics();
 
     ScreenReport report(std::cout);
@@ -102,6 +118,13 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
     Clock::time_point last = Clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
         if (!desktop->PollEvents() || fc::Application::quitRequested()) break;
+        if (desktop->fullscreen() != shownFullscreen) {
+            // F11: the switch on the options screen follows the window.
+            shownFullscreen = desktop->fullscreen();
+            firecity::GameOptions options = firecity::Options::current();
+            options.fullscreen = shownFullscreen;
+            firecity::Options::Set(options);
+        }
         keys.Apply();
         const Clock::time_point now = Clock::now();
         const float real = std::chrono::duration<float>(now - last).count();

@@ -28,6 +28,7 @@ void BuildControlPiece(GameSceneContext& scene) {
     radio->playOnAwake = false;
     radio->loop = true;
     radio->volume = 0.6f;
+    radio->channel = fc::AudioChannel::Music;  // the options' music volume
     control->radio_source = radio;
     control->radio = RadioStations();
     control->multiple = 3;

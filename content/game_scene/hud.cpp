@@ -21,6 +21,7 @@
 #include "game/firetruck/joy.h"
 #include "game/firetruck/move_player.h"
 #include "game/firetruck/radar.h"
+#include "game/flow/controls_layout.h"
 #include "game/flow/fader.h"
 #include "packages/advertisements/reward_button.h"
 
@@ -190,6 +191,12 @@ void BuildOnFootPiece(GameSceneContext& scene) {
     };
 
     engine.jetControl->joy1 = &fc::RectTransform::Of(*scene.knob);
+
+    // The size and side the options give the on-screen controls, left-handed players' too.
+    auto* layout = scene.hud->AddComponent<ControlsLayout>();
+    layout->controls = {control.kppD_btn, control.kppR_btn, &base->gameObject(), &knob->gameObject(), waterButton};
+    for (const char* pad : {"gas_pedal", "brake_pedal", "steer_left", "steer_right"})
+        if (fc::GameObject* go = fc::GameObject::Find(pad)) layout->controls.emplace_back(go);
     // The white flash over the whole HUD.
     fc::Image* flash = MakeImage(*scene.hud, "fader", {kCenter, {0, 0}, {4000, 4000}}, {1, 1, 1, 0});
     flash->raycastTarget = false;

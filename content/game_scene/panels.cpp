@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/game_scene/context.h"
+#include "content/menus/options_screen.h"
 #include "content/names.h"
 #include "content/theme.h"
 #include "content/ui_factory.h"
@@ -131,7 +132,8 @@ void BuildPanelsPiece(GameSceneContext& scene) {
     settings->SetActive(false);
     control.setting = settings;
 
-    fc::GameObject* pause = MakeModalPanel(canvas, Names::PauseMenu, {kCenter, {0, 0}, {420, 400}}, theme::kPanel);
+    fc::GameObject* pause = MakeModalPanel(canvas, Names::PauseMenu, {kCenter, {0, 0}, {420, 466}}, theme::kPanel);
+    fc::Ref<fc::GameObject> options = BuildOptionsScreen(canvas);
     MakeText(*pause, Names::Title, {kTop, {0, -20}, {400, 50}}, "PAUSED", theme::kTitleSize);
     control.scoretext3 = MakeText(*pause, "scoretext3", {kTop, {0, -74}, {400, 36}}, "Score: 0", theme::kHudSize);
     Column pauseButtons{kTop, {0, -124}, {300, 56}, 10};
@@ -139,6 +141,10 @@ void BuildPanelsPiece(GameSceneContext& scene) {
                 {{Names::PlayButton, "PLAY", act(&Control::ButtonPlay), theme::kAccent},
                  {Names::ReplayButton, "REPLAY", act(&Control::ButtonReplay)},
                  {Names::ShopButton, "WORKSHOP", act(&Control::ButtonShop)},
+                 {Names::OptionsButton, "OPTIONS",
+                  [options] {
+                      if (options) options->SetActive(true);
+                  }},
                  {Names::ExitButton, "EXIT", act(&Control::ButtonExit)}});
     control.pause_menu = pause;
 

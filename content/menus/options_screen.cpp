@@ -20,7 +20,7 @@
 namespace firecity::content {
 namespace {
 
-constexpr float kRow = 58;  // one setting's height, gap included
+constexpr float kRow = 50;  // one setting's height, gap included
 
 fc::Slider* Setting(fc::GameObject& panel, const std::string& name, const std::string& label, float y, float min,
                     float max) {
@@ -46,10 +46,10 @@ fc::GameObject* BuildOptionsScreen(fc::GameObject& canvas, std::function<void()>
     menu->masterVolume = Setting(*panel, "master_volume", "Master volume", y, 0, 1);
     menu->musicVolume = Setting(*panel, "music_volume", "Music (radio)", y -= kRow, 0, 1);
     menu->effectsVolume = Setting(*panel, "effects_volume", "Effects", y -= kRow, 0, 1);
-    y -= kRow + 10;
+    y -= kRow + 20;
     MakeText(*panel, "screen", {kTopLeft, {40, y + 10}, {400, 30}}, "SCREEN AND CONTROLS", theme::kLabelSize,
              theme::kHighlight, fc::TextAnchor::MiddleLeft);
-    y -= 40;
+    y -= 36;
     menu->fullscreen = MakeToggle(*panel, "fullscreen", {kTopLeft, {40, y}, {480, 40}}, "Fullscreen (F11)");
     menu->controlsScale = Setting(*panel, "controls_scale", "On-screen controls size", y -= kRow,
                                   GameOptions::kMinControls, GameOptions::kMaxControls);
@@ -57,6 +57,8 @@ fc::GameObject* BuildOptionsScreen(fc::GameObject& canvas, std::function<void()>
         MakeToggle(*panel, "left_handed", {kTopLeft, {40, y -= kRow}, {480, 40}}, "Left-handed: controls on the left");
     menu->renderScale =
         Setting(*panel, "render_scale", "Render scale (lower is faster)", y -= kRow, GameOptions::kMinRender, 1);
+    menu->interstitialAds =
+        MakeToggle(*panel, "interstitial_ads", {kTopLeft, {40, y -= kRow}, {480, 40}}, "Adverts between missions");
 
     // The keys, on the right.
     MakeText(*panel, "keys", {kTopLeft, {600, -90}, {400, 30}}, "KEYS (click, then press the new key)",
@@ -86,7 +88,7 @@ fc::GameObject* BuildOptionsScreen(fc::GameObject& canvas, std::function<void()>
         if (self) self->SetActive(false);
         if (onClose) onClose();
     };
-    MakeButton(*panel, Names::BackButton, {kBottom, {0, 24}, {260, 60}}, "BACK", close, theme::kAccent);
+    MakeButton(*panel, Names::BackButton, {kBottomRight, {-40, 24}, {260, 60}}, "BACK", close, theme::kAccent);
 
     auto* nav = screen->AddComponent<fc::MenuNavigation>();
     nav->onCancel.AddListener(close);

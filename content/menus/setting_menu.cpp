@@ -18,7 +18,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/flow/fireshop.h"
-#include "packages/advertisements/ad_controller.h"
 #include "packages/advertisements/reward_button.h"
 
 namespace firecity::content {
@@ -39,8 +38,7 @@ constexpr std::array<Upgrade, fireshop::kSlots> kUpgrades = {{
     {"WATER JET", "Jet power", 4.0f, 0.8f, ""},
     {"TANK", "Water", 2000.0f, 300.0f, " l"},
 }};
-constexpr int kUnitPrice = 100;          // a level costs level x this
-constexpr int kInterstitialEvery = 240;  // seconds: one full-screen advert per few missions, not per mission
+constexpr int kUnitPrice = 100;  // a level costs level x this
 
 std::string Gives(int slot, int level) {
     const Upgrade& u = kUpgrades[static_cast<size_t>(slot)];
@@ -117,11 +115,7 @@ void BuildSettingMenu() {
     });
     fc::Ref<fc::Packages::Advertisements::RewardButton> v = video;
     reward->GetComponent<fc::Button>()->onClick.AddListener([v] {
-        if (!v) return;
-        // The first video of a run starts the advert service; its interstitials then come this far apart.
-        using fc::Packages::Advertisements::AdController;
-        if (!AdController::_instance) AdController::Instance().cooldownTime = kInterstitialEvery;
-        v->ShowRewardedVideo();
+        if (v) v->ShowRewardedVideo();
     });
     MakeButton(*extras, Names::AdvertSoonerButton, {kTopLeft, {690, -14}, {190, 56}}, "ADVERT SOONER", [s] {
         if (s) s->CheckTimer();

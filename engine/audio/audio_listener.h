@@ -9,6 +9,9 @@ public:
     // Master volume 0..1, and a pause of every source's clock (menus use it).
     static float volume;
     static bool pause;
+    // Volume 0..1 of each channel a source plays on, under the master volume.
+    static float musicVolume;
+    static float effectsVolume;
 
     static void Reset();
 };

@@ -13,12 +13,16 @@
 namespace fc {
 
 float AudioListener::volume = 1.0f;
+float AudioListener::musicVolume = 1.0f;
+float AudioListener::effectsVolume = 1.0f;
 bool AudioListener::pause = false;
 bool AudioSettings::mute = false;
 
 void AudioListener::Reset() {
     volume = 1.0f;
     pause = false;
+    musicVolume = 1.0f;
+    effectsVolume = 1.0f;
 }
 
 namespace {
@@ -69,7 +73,9 @@ void AudioSource::setTime(float t) {
 
 float AudioSource::EffectiveVolume() const {
     if (mute || AudioSettings::mute) return 0.0f;
-    return Mathf::Clamp01(volume) * Mathf::Clamp01(AudioListener::volume);
+    const float channelVolume =
+        channel == AudioChannel::Music ? AudioListener::musicVolume : AudioListener::effectsVolume;
+    return Mathf::Clamp01(volume) * Mathf::Clamp01(AudioListener::volume) * Mathf::Clamp01(channelVolume);
 }
 
 void AudioSource::Advance(float dt) {

@@ -10,6 +10,9 @@
 
 namespace fc {
 
+// Which of the listener's channel volumes a source plays under.
+enum class AudioChannel { Effects, Music };
+
 class AudioSource : public Component {
 public:
     struct OneShot {
@@ -27,6 +30,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
+    AudioChannel channel = AudioChannel::Effects;
     float spatialBlend = 0.0f;  // 0 flat, 1 fully positioned in 3D
     float minDistance = 1.0f;
     float maxDistance = 500.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/screen.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
@@ -12,6 +13,23 @@ namespace {
 
 fc::Vector2 MirrorX(fc::Vector2 v) {
     return {1.0f - v.x, v.y};
+}
+
+// A control grown past the screen's edge is moved back in.
+void KeepOnScreen(fc::RectTransform& r) {
+    const fc::Rect box = r.screenRect();
+    const fc::Vector2 scale = r.placement().scale;
+    if (scale.x == 0 || scale.y == 0) return;
+    const float w = static_cast<float>(fc::Screen::width()), h = static_cast<float>(fc::Screen::height());
+    float dx = 0, dy = 0;
+    if (box.x < 0) dx = -box.x;
+    if (box.xMax() > w) dx = w - box.xMax();
+    if (box.y < 0) dy = -box.y;
+    if (box.yMax() > h) dy = h - box.yMax();
+    // The parent's scale: the control's own scale does not move its pivot.
+    const fc::Vector3 own = r.transform().localScale();
+    const float px = own.x != 0 ? scale.x / own.x : scale.x, py = own.y != 0 ? scale.y / own.y : scale.y;
+    r.anchoredPosition += fc::Vector2{dx / px, dy / py};
 }
 
 }  // namespace
@@ -26,8 +44,18 @@ void ControlsLayout::Remember() {
     }
 }
 
-void ControlsLayout::OnEnable() {
+void ControlsLayout::Follow() {
+    if (listener_ != 0) return;
     listener_ = Options::Listen([this](const GameOptions& o) { Apply(o.controlsScale, o.leftHanded); });
+}
+
+void ControlsLayout::Start() {
+    started_ = true;
+    Follow();
+}
+
+void ControlsLayout::OnEnable() {
+    if (started_) Follow();
 }
 
 void ControlsLayout::OnDisable() {
@@ -44,11 +72,9 @@ void ControlsLayout::Apply(float scale, bool mirrored) {
         r.anchorMin = mirrored ? MirrorX(l.anchorMax) : l.anchorMin;
         r.anchorMax = mirrored ? MirrorX(l.anchorMin) : l.anchorMax;
         r.pivot = mirrored ? MirrorX(l.pivot) : l.pivot;
-        // The gap to the screen edge grows with the control, so a larger one does not leave the screen.
-        fc::Vector2 p = l.position * scale;
-        if (mirrored) p.x = -p.x;
-        r.anchoredPosition = p;
+        r.anchoredPosition = mirrored ? fc::Vector2{-l.position.x, l.position.y} : l.position;
         l.control->transform().setLocalScale(l.scale * scale);
+        KeepOnScreen(r);
     }
 }
 

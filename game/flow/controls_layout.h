@@ -1,9 +1,10 @@
 #pragma once
 // Sizes and sides the on-screen controls as the options ask: each listed
-// control grows or shrinks about its own anchor, and for a left-handed player
-// the whole set is mirrored left to right (a control at the bottom right moves
-// to the bottom left). It follows the options while enabled, so a change on
-// the options screen shows at once.
+// control grows or shrinks about its own pivot (and is moved back onto the
+// screen if that would leave it), and for a left-handed player the whole set
+// is mirrored left to right (a control at the bottom right moves to the
+// bottom left). It lays out from its first frame, after every control has
+// placed itself, and then follows each change on the options screen at once.
 //
 //   auto* layout = hud.AddComponent<ControlsLayout>();
 //   layout->controls = {joystick, pedals, waterButton};   // before the first frame
@@ -22,6 +23,7 @@ class ControlsLayout : public fc::Component {
 public:
     std::vector<fc::Ref<fc::GameObject>> controls;
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -36,7 +38,9 @@ private:
     };
     void Remember();
     std::vector<Laid> laid_;
+    void Follow();
     int listener_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace firecity

@@ -59,6 +59,7 @@ void OptionsMenu::Wire() {
     onSlider(&OptionsMenu::renderScale, &GameOptions::renderScale);
     onToggle(&OptionsMenu::fullscreen, &GameOptions::fullscreen);
     onToggle(&OptionsMenu::leftHanded, &GameOptions::leftHanded);
+    onToggle(&OptionsMenu::interstitialAds, &GameOptions::interstitialAds);
 }
 
 void OptionsMenu::Refresh() {
@@ -71,6 +72,7 @@ void OptionsMenu::Refresh() {
     if (renderScale) renderScale->setValue(o.renderScale);
     if (fullscreen) fullscreen->setIsOn(o.fullscreen);
     if (leftHanded) leftHanded->setIsOn(o.leftHanded);
+    if (interstitialAds) interstitialAds->setIsOn(o.interstitialAds);
     refreshing_ = false;
     for (size_t i = 0; i < actions.size() && i < keyLabels.size(); ++i)
         if (fc::Text* label = keyLabels[i].get())

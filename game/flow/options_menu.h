@@ -35,6 +35,7 @@ public:
     fc::Ref<fc::Slider> controlsScale;
     fc::Ref<fc::Toggle> leftHanded;
     fc::Ref<fc::Slider> renderScale;
+    fc::Ref<fc::Toggle> interstitialAds;
     std::vector<BindableAction> actions;
     std::vector<fc::Ref<fc::Text>> keyLabels;  // the key each action has, one per action
     fc::Ref<fc::Text> prompt;                  // asks for the new key

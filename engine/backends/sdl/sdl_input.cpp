@@ -64,6 +64,18 @@ const char* PadButtonName(uint8_t button) {
     }
 }
 
+// The pad's share of the menus: A presses the focused button, B goes back.
+const char* PadMenuButtonName(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "Submit";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "Cancel";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
 void SdlInput::MapBindings() {
@@ -75,6 +87,7 @@ void SdlInput::MapBindings() {
     Input::MapButtonKey("Pause", KeyCode::P);
     Input::MapButtonKey("Pause", KeyCode::Escape);
     Input::MapButtonKey("Submit", KeyCode::Return);
+    Input::MapButtonKey("Cancel", KeyCode::Escape);
     Input::MapButtonKey("Fire1", KeyCode::LeftControl);
     // On foot: WASD walks, the arrows aim the nozzle, Shift runs.
     Input::MapAxisKeys("Walk X", KeyCode::A, KeyCode::D);
@@ -312,6 +325,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
                     break;
                 default:
                     if (const char* name = PadButtonName(e.cbutton.button)) SetPadButton(name, down);
+                    if (const char* name = PadMenuButtonName(e.cbutton.button)) SetPadButton(name, down);
                     break;
             }
             break;

@@ -108,10 +108,17 @@ TEST_F(Layout, ControlsFollowTheChosenSizeAndSide) {
     fc::RectTransform& r = fc::RectTransform::Of(*joystick);
     r.anchorMin = r.anchorMax = r.pivot = {1, 0};  // bottom right
     r.anchoredPosition = {-40, 30};
+    fc::GameObject* pad = Make("water");  // centred on its place, 10 px from the left edge
+    fc::RectTransform& p = fc::RectTransform::Of(*pad);
+    p.anchorMin = p.anchorMax = {0, 0};
+    p.pivot = {0.5f, 0.5f};
+    p.anchoredPosition = {60, 300};
+    p.sizeDelta = {100, 100};
     world().BeginBuild();
     auto* layout = Make("hud")->AddComponent<ControlsLayout>();
-    layout->controls = {joystick};
+    layout->controls = {joystick, pad};
     world().EndBuild();
+    Step();  // laid out from the first frame
 
     GameOptions o;
     o.controlsScale = 1.5f;
@@ -119,8 +126,10 @@ TEST_F(Layout, ControlsFollowTheChosenSizeAndSide) {
     Options::Set(o);
     EXPECT_EQ(r.anchorMin, fc::Vector2(0, 0));  // bottom left
     EXPECT_EQ(r.pivot, fc::Vector2(0, 0));
-    EXPECT_EQ(r.anchoredPosition, fc::Vector2(60, 45));
+    EXPECT_EQ(r.anchoredPosition, fc::Vector2(40, 30));
     EXPECT_EQ(joystick->transform().localScale(), fc::Vector3(1.5f, 1.5f, 1.5f));
+    EXPECT_EQ(p.anchorMin, fc::Vector2(1, 0));
+    EXPECT_EQ(p.anchoredPosition, fc::Vector2(-75, 300));  // mirrored, then moved in: 150 px wide now
 
     Options::Set(GameOptions{});  // back to the scene's own layout
     EXPECT_EQ(r.anchorMin, fc::Vector2(1, 0));
