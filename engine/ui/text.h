@@ -38,7 +38,6 @@ public:
     const std::string& str() const { return value_; }
     const char* c_str() const { return value_.c_str(); }
     bool empty() const { return value_.empty(); }
-    void clear() { *this = std::string(); }
     std::size_t size() const { return value_.size(); }
     std::size_t find(std::string_view s, std::size_t pos = 0) const { return value_.find(s, pos); }
     friend bool operator==(const LabelString& a, std::string_view b) { return a.value_ == b; }

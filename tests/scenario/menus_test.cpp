@@ -96,9 +96,11 @@ TEST_F(FrontDoor, FromTheMenuToAWonMissionTheWorkshopAndBackWithTheFasterEngine)
     Click(Names::ExitButton, 4);
     ASSERT_EQ(world().sceneName(), Scenes::MainMenu);
 
-    // The level page shows what was won, with stars.
-    Click(Names::MenuPlayButton);
-    Click(Names::LocationButton(0));
+    // The menu opens on the level page of the town just played, showing what was won, with stars.
+    auto* menu = fc::FindObjectOfType<MenuManager>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->shownPage(), MenuManager::levelsSelector);
+    EXPECT_EQ(PlayerPrefs::GetInt(Keys::levels), 0);  // the visit after this one opens on the title page
     const int stars1 = PlayerPrefs::GetInt(Keys::Stars(0, 1), 0);
     EXPECT_GE(stars1, 1);
     EXPECT_EQ(Level(1), "stars" + std::to_string(stars1));
