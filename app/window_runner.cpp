@@ -7,8 +7,8 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/screen_report.h"
-#include "content/names.h"
 #include "content/key_bindings.h"
+#include "content/names.h"
 #include "engine/backends/sdl/desktop.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
