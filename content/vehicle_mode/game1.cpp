@@ -19,8 +19,10 @@
 #include "content/vehicle_mode/level_plan.h"
 #include "content/vehicle_mode/train_run.h"
 #include "content/vehicle_mode/trains.h"
+#include "content/vehicle_mode/vehicle_swap.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
+#include "engine/kits/car_controle_script.h"
 #include "engine/kits/path_car_controller.h"
 #include "engine/kits/pedal_button.h"
 #include "engine/physics/collider.h"
@@ -34,13 +36,16 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture2d.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/city/ai.h"
 #include "game/city/ai_brake_sector.h"
 #include "game/city/ai_path.h"
 #include "game/city/ai_wheel_coillider.h"
+#include "game/city/car_control_nitro.h"
 #include "game/city/vehicle_gui.h"
 #include "game/city/waypoint.h"
+#include "game/city/wheel_script.h"
 #include "game/firetruck/cameras.h"
 #include "game/firetruck/control.h"
 #include "game/firetruck/vehicle_control.h"
@@ -202,10 +207,13 @@ TrainRun::Station Platform(fc::Transform& world, const StationPlan& s, const std
 }
 
 // A computer car: a body on four wheel colliders, its colliders tagged "AI".
-void ComputerCar(fc::Transform& world, fc::Transform& route, int index, Vector3 at, float yaw) {
+void ComputerCar(fc::Transform& route, int index, Vector3 at, float yaw, int firstNode) {
     const fc::Color paint[] = {
         {0.85f, 0.85f, 0.9f, 1}, {0.2f, 0.3f, 0.7f, 1}, {0.8f, 0.6f, 0.1f, 1}, {0.3f, 0.6f, 0.3f, 1}};
-    fc::GameObject* car = Child("Car_Ai" + std::to_string(index), world, at, {0, yaw, 0});
+    // A root object: a brake zone finds the controller on the root of the collider it meets.
+    fc::GameObject* car = fc::GameObject::Create("Car_Ai" + std::to_string(index));
+    car->transform().setPosition(at);
+    car->transform().setEulerAngles({0, yaw, 0});
     car->setTag(Tags::AI);
     auto* body = car->AddComponent<fc::Rigidbody>();
     body->setMass(1000);
@@ -215,6 +223,7 @@ void ComputerCar(fc::Transform& world, fc::Transform& route, int index, Vector3 
     Shape(PrimitiveType::Cube, "cabin", {0.5f, 0.7f, 0.85f, 1}, car->transform(), {0, 0.6f, -0.3f}, {1.6f, 0.6f, 2.0f});
     auto* ai = car->AddComponent<fc::PathCarController>();
     ai->path = &route;
+    ai->currentNode = firstNode;
     ai->topSpeed = 45;
     ai->maxTorque = 350;
     const Vector3 places[] = {{-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
@@ -245,6 +254,7 @@ void RingRoad(fc::Transform& world, const LevelPlan& plan) {
     fc::GameObject* route = Child("AIPath", world, {});
     route->AddComponent<AIPath>();
     const Vector3 corners[] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
+    const int alongFirst = std::max(1, static_cast<int>((z1 - z0) / 40));
     for (int i = 0; i < 4; ++i) {
         const Vector3 a = corners[i], b = corners[(i + 1) % 4];
         const int steps = std::max(1, static_cast<int>(Vector3::Distance(a, b) / 40));
@@ -264,8 +274,74 @@ void RingRoad(fc::Transform& world, const LevelPlan& plan) {
     for (int c = 0; c < plan.cars; ++c) {
         const float t = static_cast<float>(c) / static_cast<float>(plan.cars);
         const float z = z0 + 10 + t * (z1 - z0 - 20);
-        ComputerCar(world, route->transform(), c, {x0, 0.75f, z}, 0);
+        // Each car heads for the first point ahead of it on the first straight.
+        const int ahead = std::min(alongFirst, static_cast<int>((z - z0) / ((z1 - z0) / alongFirst)) + 1);
+        ComputerCar(route->transform(), c, {x0, 0.75f, z}, 0, ahead);
     }
+}
+
+// The town car the player may take the wheel of: a simple drivable car whose
+// wheels drive, steer and brake from the axes, with nitro on Z. Its scripts
+// start switched off; VehicleSwap turns them on while it is driven.
+struct TownCar {
+    Cameras* identity = nullptr;
+    std::vector<fc::Ref<fc::Component>> scripts;
+};
+TownCar BuildTownCar(Vector3 at) {
+    TownCar made;
+    // A root object: its wheels find the controller on their root.
+    fc::GameObject* car = fc::GameObject::Create("Town_car");
+    car->transform().setPosition(at);
+    auto* body = car->AddComponent<fc::Rigidbody>();
+    body->setMass(1100);
+    body->angularDrag = 0.8f;
+    car->AddComponent<fc::BoxCollider>()->setSize({1.8f, 0.7f, 4.2f});
+    Shape(PrimitiveType::Cube, "shell", {0.9f, 0.1f, 0.1f, 1}, car->transform(), {}, {1.8f, 0.7f, 4.2f});
+    Shape(PrimitiveType::Cube, "cabin", {0.15f, 0.15f, 0.2f, 1}, car->transform(), {0, 0.6f, -0.4f},
+          {1.6f, 0.6f, 2.0f});
+    Shape(PrimitiveType::Cube, "stripe", fc::Color::white(), car->transform(), {0, 0.36f, 0}, {0.4f, 0.02f, 4.22f});
+    fc::GameObject* tail = Shape(PrimitiveType::Cube, "backlight", {0.4f, 0.05f, 0.05f, 1}, car->transform(),
+                                 {0, 0.1f, -2.11f}, {1.4f, 0.15f, 0.02f});
+    auto* script = car->AddComponent<fc::CarControleScript>();
+    script->topSpeed = 110;
+    script->maxBrakeTorque = 1500;
+    script->decellarationSpeed = 40;
+    script->backLightObject = tail;
+    script->idleLightMaterial = fc::Material::Create("tail_idle", {0.4f, 0.05f, 0.05f, 1});
+    script->brakeLightMaterial = fc::Material::Create("tail_brake", {1, 0.1f, 0.05f, 1});
+    script->brakeLightMaterial->emission = {0.8f, 0.05f, 0.02f, 1};
+    auto* nitro = car->AddComponent<CarControlNitro>();
+    nitro->maxTorque = 450;              // a brisk town car
+    nitro->maxNitroAccelaration = 1100;  // the boost is felt at once
+    nitro->currentTorque = 450;
+    made.scripts = {script, nitro};
+    struct WheelPlace {
+        const char* name;
+        Vector3 at;
+        wheelType type;
+        bool hand;
+    };
+    const WheelPlace wheels[] = {{"FL", {-0.8f, -0.2f, 1.35f}, wheelType::Steer, false},
+                                 {"FR", {0.8f, -0.2f, 1.35f}, wheelType::Steer, false},
+                                 {"RL", {-0.8f, -0.2f, -1.35f}, wheelType::Motor, true},
+                                 {"RR", {0.8f, -0.2f, -1.35f}, wheelType::Motor, true}};
+    for (const WheelPlace& w : wheels) {
+        fc::GameObject* colGo = Child(std::string("WheelCollider_") + w.name, car->transform(), w.at);
+        auto* col = colGo->AddComponent<fc::WheelCollider>();
+        col->radius = 0.36f;
+        col->suspensionDistance = 0.25f;
+        col->brakeTorque = 500;
+        fc::GameObject* visible = Child(std::string("wheel_") + w.name, car->transform(), w.at);
+        Shape(PrimitiveType::Cylinder, "tyre", {0.08f, 0.08f, 0.08f, 1}, visible->transform(), {}, {0.72f, 0.1f, 0.72f},
+              {0, 0, 90});
+        auto* ws = colGo->AddComponent<WheelScript>();
+        ws->typeOfWheel = w.type;
+        ws->handBreakable = w.hand;
+        ws->wheelTransform = &visible->transform();
+        made.scripts.emplace_back(ws);
+    }
+    made.identity = car->AddComponent<Cameras>();
+    return made;
 }
 
 void Pedal(fc::GameObject& hud, const char* name, const Place& place, const char* label, const char* axis, float value,
@@ -356,8 +432,10 @@ void BuildGame1() {
     // The camera rides behind and above the train.
     fc::GameObject* cam = MainCamera({0, 0, 0}, {0, 0, 1});
     cam->transform().SetParent(&train->transform(), false);
-    cam->transform().setLocalPosition({-3, 9, -spec.length * 0.5f - 13});
-    cam->transform().setLocalEulerAngles({20, 8, 0});
+    const Vector3 trainCameraPosition{-3, 9, -spec.length * 0.5f - 13};
+    const Vector3 trainCameraEuler{20, 8, 0};
+    cam->transform().setLocalPosition(trainCameraPosition);
+    cam->transform().setLocalEulerAngles(trainCameraEuler);
     cam->GetComponent<fc::Camera>()->farClipPlane = 900;
 
     // Stations on the train's right, then the terminus.
@@ -403,8 +481,33 @@ void BuildGame1() {
     Pedal(*driving, "brake_pedal", {kBottomLeft, {24, 24}, {150, 130}}, "BRAKE", "Vertical", -1,
           {0.45f, 0.1f, 0.1f, 0.85f});
     Pedal(*driving, "hand_brake", {kBottomLeft, {190, 24}, {130, 80}}, "HAND BRAKE", "Brake", 1, theme::kButton);
-    MakeText(canvas, "keys", {kBottom, {0, 14}, {620, 26}},
-             "Up: gas   Down: brake, then back up   Page Up / Page Down: gears", 16, {0.9f, 0.9f, 0.9f, 0.9f});
+
+    // The town car, parked inside the ring road level with the start, and the button that swaps to it.
+    const TownCar car = BuildTownCar({plan.trafficLoopX - 6, 0.7f, plan.startZ});
+    auto* swap = worldGo->AddComponent<VehicleSwap>();
+    swap->control = control;
+    swap->train = identity;
+    swap->car = car.identity;
+    swap->camera = &cam->transform();
+    swap->trainCameraPosition = trainCameraPosition;
+    swap->trainCameraEuler = trainCameraEuler;
+    swap->carScripts = car.scripts;
+    for (const auto& script : car.scripts) script->setEnabled(false);
+    fc::GameObject* pads = MakeGroup(*driving, "car_pads");
+    Pedal(*pads, "steer_left", {kBottomRight, {-300, 24}, {110, 110}}, "<", "Horizontal", -1, theme::kButton);
+    Pedal(*pads, "steer_right", {kBottomRight, {-170, 24}, {110, 110}}, ">", "Horizontal", 1, theme::kButton);
+    swap->carPads = pads;
+    fc::Ref<VehicleSwap> swapRef(swap);
+    fc::GameObject* swapButton =
+        MakeButton(canvas, "swap_btn", {kTopRight, {-12, -66}, {330, 44}}, VehicleSwap::kToCar, [swapRef] {
+            if (swapRef) swapRef->Toggle();
+        });
+    swap->buttonLabel = swapButton->transform().Find(Names::Label)->GetComponent<fc::Text>();
+
+    MakeText(
+        canvas, "keys", {kBottom, {0, 14}, {900, 26}},
+        "Up: gas   Down: brake, then back up   Page Up / Page Down: gears   In the car: Left / Right steer, Z nitro",
+        16, {0.9f, 0.9f, 0.9f, 0.9f});
 }
 
 }  // namespace firecity::content

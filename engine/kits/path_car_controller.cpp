@@ -37,7 +37,7 @@ void PathCarController::FixedUpdate() {
 
     // Slower into sharp turns, as a driver would.
     const float wanted = topSpeed * (1.0f - 0.5f * std::fabs(steer) / std::max(maxSteer, 1.0f));
-    const float drive = !isBreaking && currentSpeed < wanted ? maxTorque : 0.0f;
+    const float drive = !inSector && currentSpeed < wanted ? maxTorque : 0.0f;
     for (WheelCollider* w : {wheelRL.get(), wheelRR.get()}) {
         if (w == nullptr) continue;
         w->motorTorque = drive;

@@ -6,9 +6,10 @@
 // the rear wheels with maxTorque while under topSpeed.
 //
 // Others may hold it back: while `isBreaking` is set (a brake zone on the
-// path sets it) it gives no drive and leaves the rear wheels' brake torque to
-// whoever set it; `inSector` says such a zone holds it now. Otherwise it
-// releases the rear brakes itself. currentSpeed is km/h along the car's
+// path sets it) the rear wheels' brake torque is left to whoever set it, and
+// while `inSector` says the zone brakes it now there is no drive either, so
+// through a zone the car keeps to the zone's speed. Otherwise it works its
+// rear brakes itself. currentSpeed is km/h along the car's
 // forward axis, negative backwards.
 #include "engine/scene/component.h"
 

@@ -9,10 +9,13 @@
 #include "content/vehicle_mode/level_plan.h"
 #include "content/vehicle_mode/train_run.h"
 #include "engine/input/input.h"
+#include "engine/kits/path_car_controller.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/world.h"
+#include "engine/ui/gui_system.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_driver.h"
@@ -147,6 +150,65 @@ TEST_F(VehicleScenes, AnOpenLevelStartsWithItsNumberAndDirectionAndALockedOneCan
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->stations.size(), content::PlanLevel(2, false).stations.size());
     EXPECT_EQ(fc::GameObject::Find("level")->GetComponent<fc::Text>()->text.str().rfind("LEVEL 2", 0), 0u);
+}
+
+}  // namespace
+}  // namespace firecity
+
+namespace firecity {
+namespace {
+
+TEST_F(VehicleScenes, TakingTheTownCarHandsItTheWheelAndTheTrainStops) {
+    LoadScene(std::string(Scenes::Game1));
+    Step(30);
+    auto* train = fc::FindObjectOfType<VehicleControl>();
+    ASSERT_NE(train, nullptr);
+    EXPECT_TRUE(train->TakesInput());
+    fc::GameObject* swap = fc::GameObject::Find("swap_btn");
+    ASSERT_NE(swap, nullptr);
+    fc::UiDriver::Click(*swap);
+    Step(4);
+    EXPECT_FALSE(train->TakesInput());
+    fc::GameObject* car = fc::GameObject::Find("Town_car");
+    ASSERT_NE(car, nullptr);
+    const fc::Vector3 from = car->transform().position();
+    fc::Input::SetAxis("Vertical", 1, "test");
+    StepSeconds(3);
+    EXPECT_GT(fc::Vector3::Distance(car->transform().position(), from), 5);
+    EXPECT_LT(train->speed, 1);  // the train ignores the gas while the car is driven
+    EXPECT_NE(fc::GuiSystem::Get().lastFrame().Find("Nitro Volume : "), nullptr);
+    EXPECT_EQ(fc::GuiSystem::Get().lastFrame().Find(" KM/H"), nullptr);  // the tachometer is the train's
+
+    fc::Input::SetAxis("Vertical", 0, "test");
+    fc::UiDriver::Click(*fc::GameObject::Find("swap_btn"));
+    Step(4);
+    EXPECT_TRUE(train->TakesInput());
+    EXPECT_EQ(fc::GuiSystem::Get().lastFrame().Find("Nitro Volume : "), nullptr);
+}
+
+}  // namespace
+}  // namespace firecity
+
+namespace firecity {
+namespace {
+
+TEST_F(VehicleScenes, TheTownsCarsGoRoundTheRingRoadAndSlowForItsBends) {
+    Global::currentLVL = 3;
+    LoadScene(std::string(Scenes::Game1));
+    const auto cars = fc::FindObjectsOfType<fc::PathCarController>();
+    ASSERT_GE(cars.size(), 2u);
+    bool braked = false;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        Step();
+        for (const fc::PathCarController* c : cars) braked = braked || c->inSector;
+        if (getenv("DBG") && frame % 120 == 0)
+            for (const fc::PathCarController* c : cars)
+                printf("f%d %s node %d speed %.1f pos %.1f %.1f %.1f br %d\n", frame, c->gameObject().name().c_str(),
+                       c->currentNode, c->currentSpeed, c->transform().position().x, c->transform().position().y,
+                       c->transform().position().z, c->isBreaking);
+    }
+    EXPECT_TRUE(braked);
+    for (const fc::PathCarController* c : cars) EXPECT_GE(c->currentNode, 2) << c->gameObject().name();
 }
 
 }  // namespace
