@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kJoystickFinger = 0;
 constexpr int kWaterFinger = 1;
-constexpr float kCruise = 34.0f;  // km/h
+constexpr float kCruise = 60.0f;  // km/h, at most: the engine's own top speed caps it
+constexpr float kHoldThrottle = 0.2f;
 constexpr float kTurning = 14.0f;
 constexpr float kReach = 10.0f;  // m from a fire the jet reaches it comfortably
 
@@ -155,7 +156,9 @@ void FirePlay::Drive(Control& control) {
     }
     const float angle = std::atan2(local.x, local.z) * fc::Mathf::Rad2Deg;
     const float speed = car->speed();
-    float wanted = std::fabs(angle) > 20.0f ? kTurning : kCruise;
+    // On the straight it drives at the engine's top speed, as a player with the throttle down does.
+    const float cruise = std::min(kCruise, car->maxspeed - 1.0f);
+    float wanted = std::fabs(angle) > 20.0f ? kTurning : cruise;
     if (last) wanted = std::min(wanted, 4.0f + distance * 1.2f);
     // Slow down for the turn at the end of this lane.
     if (!last && distance < 20.0f) {
@@ -167,6 +170,8 @@ void FirePlay::Drive(Control& control) {
         throttle = fc::Mathf::Clamp((wanted - speed) / 6.0f, 0.3f, 1.0f);
     } else if (speed > wanted + 3.0f) {
         brake = fc::Mathf::Clamp((speed - wanted) / 10.0f, 0.2f, 1.0f);
+    } else if (speed < wanted) {
+        throttle = kHoldThrottle;  // off the throttle the engine brakes; a touch keeps the speed
     }
     // Stuck against something: back off, then try again.
     stuckFrames_ = speed < 1.0f && throttle > 0 ? stuckFrames_ + 1 : 0;

@@ -90,6 +90,8 @@ FireEngineParts BuildFireEngine() {
         Wheel(t, "wheel_rr", {1.05f, 0.55f, -2.3f}, controller->RearRightWheelTransform);
     controller->COM = &Child("COM", t, {0, 0.8f, 0.2f})->transform();
     controller->maxspeed = 37.0f;
+    // Up to its top speed in about two seconds on the flat: a fire engine in a game, not a lorry.
+    controller->engineTorque = 5000.0f;
 
     // Beacon lamps on the cab roof; the driving controller blinks them.
     const fc::Color lampColors[2] = {{1, 0.1f, 0.1f, 1}, {0.2f, 0.35f, 1, 1}};

@@ -99,6 +99,10 @@ void BuildHudPiece(GameSceneContext& scene) {
     // engine itself as an arrow at the centre, always pointing up (the way it drives).
     const Place radarPlace{kTopLeft, {20, -140}, {kRadarSize, kRadarSize}};
     fc::Image* disc = MakeImage(canvas, "radar", radarPlace, {0.05f, 0.25f, 0.1f, 0.7f}, fc::SpriteShape::Circle);
+    // It turns about its centre, not about the corner it is placed by.
+    fc::RectTransform& discRect = fc::RectTransform::Of(disc->gameObject());
+    discRect.pivot = {0.5f, 0.5f};
+    discRect.anchoredPosition += fc::Vector2{kRadarSize / 2, -kRadarSize / 2};
     auto* radar = disc->gameObject().AddComponent<Radar>();
     radar->pltr = &engine.root->transform();
     radar->distance = kRadarRange * kRadarRange;

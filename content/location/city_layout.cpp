@@ -160,7 +160,8 @@ void PlanBlocks(CityLayout& c, PlanRandom& rnd, std::vector<FireSite>& candidate
                                            color});
                     // The facade toward the street this row faces.
                     const float fz = row == 0 ? bz0 - 1.0f : bz1 + 1.0f;
-                    candidates.push_back({{(bx0 + bx1) * 0.5f, 0.15f, fz}, {0, 0, row == 0 ? -1.0f : 1.0f}});
+                    candidates.push_back(
+                        {{(bx0 + bx1) * 0.5f, 0.15f, fz}, {0, 0, row == 0 ? -1.0f : 1.0f}, height, bx1 - bx0});
                 }
             }
         }
@@ -184,10 +185,36 @@ void PlanBarrels(CityLayout& c) {
             c.barrels.push_back({(x0 + x1) * 0.5f + 5.0f, kerbTop, z0 + inset});
         }
     }
-    const int mid = s.blocksX / 2;
-    const float startZ = c.StreetZ(0) + c.roadWidth + 6.0f;
-    c.barrels.push_back({c.StreetX(mid) + half + inset, kerbTop, startZ + 12.0f});
-    c.barrels.push_back({c.StreetX(mid) - half - inset, kerbTop, startZ + 16.0f});
+    // Two ahead of the start, on the kerbs either side of its street.
+    const fc::Vector3 side = fc::Vector3::Cross(fc::Vector3::up(), c.playerHeading);  // to the right
+    const fc::Vector3 ahead = c.playerStart + c.playerHeading * 12.0f - side * (s.laneWidth * 0.5f);
+    const fc::Vector3 left = ahead - side * (half + inset);
+    const fc::Vector3 right = ahead + side * (half + inset) + c.playerHeading * 4.0f;
+    c.barrels.push_back({right.x, kerbTop, right.z});
+    c.barrels.push_back({left.x, kerbTop, left.z});
+}
+
+// The ground reaches past the outer streets and the lake, and a wall runs round its edge: a
+// vehicle that leaves the streets meets the wall or the water, never the end of the world.
+void PlanGround(CityLayout& c) {
+    constexpr float kMargin = 60.0f;     // grass beyond the outer streets
+    constexpr float kWallHeight = 3.0f;  // higher than a fire engine's bumper, lower than its cab
+    constexpr float kWallThickness = 1.5f;
+    const fc::Color wall{0.58f, 0.56f, 0.52f, 1};
+    float x0 = c.min.x - kMargin, x1 = c.max.x + kMargin;
+    float z0 = c.min.z - kMargin, z1 = c.max.z + kMargin;
+    if (c.hasLake) {
+        x1 = std::max(x1, c.lake.center.x + c.lake.size.x * 0.5f + 10.0f);
+        z0 = std::min(z0, c.lake.center.z - c.lake.size.z * 0.5f - 10.0f);
+        z1 = std::max(z1, c.lake.center.z + c.lake.size.z * 0.5f + 10.0f);
+    }
+    c.ground = {{(x0 + x1) * 0.5f, -0.25f, (z0 + z1) * 0.5f}, {x1 - x0, 0.3f, z1 - z0}, c.settings.ground};
+    const float y = kWallHeight * 0.5f - 0.1f;
+    const float w = x1 - x0 + kWallThickness, d = z1 - z0 + kWallThickness;
+    c.edgeWalls.push_back({{(x0 + x1) * 0.5f, y, z0}, {w, kWallHeight, kWallThickness}, wall});
+    c.edgeWalls.push_back({{(x0 + x1) * 0.5f, y, z1}, {w, kWallHeight, kWallThickness}, wall});
+    c.edgeWalls.push_back({{x0, y, (z0 + z1) * 0.5f}, {kWallThickness, kWallHeight, d}, wall});
+    c.edgeWalls.push_back({{x1, y, (z0 + z1) * 0.5f}, {kWallThickness, kWallHeight, d}, wall});
 }
 
 }  // namespace
@@ -226,11 +253,14 @@ CityLayout GenerateCity(const LocationSettings& settings) {
                   {0.15f, 0.35f, 0.6f, 1}};
         c.hasLake = true;
     }
-    // Start on the middle street going north, just past the first crossing.
-    const int mid = c.settings.blocksX / 2;
-    c.playerStart = {c.StreetX(mid) + settings.laneWidth * 0.5f, 0.6f, c.StreetZ(0) + c.roadWidth + 6.0f};
-    c.playerHeading = {0, 0, 1};
+    // Start on the town's south street, along x, heading east in its right-hand lane just past the
+    // middle crossing: the first press of the throttle moves the engine along x, and the town (and
+    // the smoke of its fires) lies ahead and to the left.
+    const int midX = c.settings.blocksX / 2;
+    c.playerStart = {c.StreetX(midX) + c.roadWidth + 6.0f, 0.6f, c.StreetZ(0) - settings.laneWidth * 0.5f};
+    c.playerHeading = {1, 0, 0};
     PlanBarrels(c);
+    PlanGround(c);
     return c;
 }
 

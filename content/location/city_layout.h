@@ -50,6 +50,8 @@ struct Box {
 struct FireSite {
     fc::Vector3 position;  // at the foot of the burning facade
     fc::Vector3 facing;    // out of the building, toward the street
+    float height = 10.0f;  // of the building, from the pavement to the roof
+    float width = 8.0f;    // of the facade
 };
 
 struct CarPoint {
@@ -73,10 +75,12 @@ struct CityLayout {
     std::vector<fc::Vector3> manPoints;  // pedestrian points on sidewalks
     std::vector<fc::Vector3> waterPickups;
     std::vector<fc::Vector3> barrels;  // explosive barrels on the sidewalks, two by the start
+    std::vector<Box> edgeWalls;        // around the ground, so nothing drives off the world
     Box lake{};
     bool hasLake = false;
+    Box ground{};  // the land everything stands on, lake included
     fc::Vector3 playerStart;
-    fc::Vector3 playerHeading{0, 0, 1};
+    fc::Vector3 playerHeading{1, 0, 0};
 
     // The street centre-line coordinate of street i along x (or z).
     float StreetX(int i) const { return min.x + static_cast<float>(i) * pitch; }

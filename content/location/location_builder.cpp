@@ -94,12 +94,9 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
     air->fogColor = look.skyHorizon;
     air->fogStart = look.fogStart;
     air->fogEnd = look.fogEnd;
-    const fc::Vector3 size = c.max - c.min;
-    const Box ground{{(c.min.x + c.max.x) * 0.5f, -0.25f, (c.min.z + c.max.z) * 0.5f},
-                     {size.x + 120.0f, 0.3f, size.z + 120.0f},
-                     c.settings.ground};
-    MarkWalkable(*Block(parent, "Terrain_land", ground.center, ground.size, GroundMaterial(c.settings), Solid::Yes),
+    MarkWalkable(*Block(parent, "Terrain_land", c.ground.center, c.ground.size, GroundMaterial(c.settings), Solid::Yes),
                  fc::NavArea::Ground);
+    for (const Box& w : c.edgeWalls) MakeBox(w, "edge_wall", parent, true);
     for (const Box& r : c.roads)
         MarkWalkable(*Block(parent, "road", r.center, r.size, materials::Asphalt(), Solid::Yes), fc::NavArea::Road);
     for (const Box& s : c.sidewalks)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace firecity::content {
@@ -61,6 +63,41 @@ TEST(CityLayout, CarPointsFormALinkedLaneNetworkOnTheRoads) {
     for (int count : incoming) EXPECT_GT(count, 0);  // no point is a dead end for the traffic
     EXPECT_TRUE(OnAnyRoad(c, c.playerStart));
     EXPECT_EQ(c.crossings.size(), static_cast<size_t>((c.settings.blocksX + 1) * (c.settings.blocksZ + 1)));
+}
+
+// The engine starts on a street along x, so its first press of the throttle moves it along x;
+// and the world is closed: a wall round the ground holds the streets, the lake and the start.
+TEST(CityLayout, TheStartIsOnAStreetAlongXAndAWallClosesTheGround) {
+    for (const LocationSettings& s : Locations()) {
+        SCOPED_TRACE(s.name);
+        const CityLayout c = GenerateCity(s);
+        EXPECT_NEAR(std::abs(c.playerHeading.x), 1.0f, 1e-6f);
+        EXPECT_TRUE(OnAnyRoad(c, c.playerStart));
+        EXPECT_TRUE(OnAnyRoad(c, c.playerStart + c.playerHeading * 30.0f)) << "a street ahead, not a kerb";
+
+        ASSERT_EQ(c.edgeWalls.size(), 4u);
+        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+        for (const Box& w : c.edgeWalls) {
+            x0 = std::min(x0, w.center.x);
+            x1 = std::max(x1, w.center.x);
+            z0 = std::min(z0, w.center.z);
+            z1 = std::max(z1, w.center.z);
+            EXPECT_GE(w.size.y, 2.0f) << "higher than a bumper";
+        }
+        const auto inside = [&](const Box& b) {
+            return b.center.x - b.size.x * 0.5f > x0 && b.center.x + b.size.x * 0.5f < x1 &&
+                   b.center.z - b.size.z * 0.5f > z0 && b.center.z + b.size.z * 0.5f < z1;
+        };
+        for (const Box& r : c.roads) EXPECT_TRUE(inside(r));
+        if (c.hasLake) {
+            EXPECT_TRUE(inside(c.lake));
+        }
+        // Each wall spans its whole side, corner to corner.
+        for (const Box& w : c.edgeWalls) EXPECT_GE(std::max(w.size.x, w.size.z), std::min(x1 - x0, z1 - z0));
+        // And the ground reaches the walls.
+        EXPECT_GE(c.ground.size.x, x1 - x0 - 0.01f);
+        EXPECT_GE(c.ground.size.z, z1 - z0 - 0.01f);
+    }
 }
 
 }  // namespace

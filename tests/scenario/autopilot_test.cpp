@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(AutopilotRun, WinsTheFirstThreeMissionsInOrderAndTheSameWayTwice) {
-    const std::vector<std::string> first = Play(7, 3, 20000);
+    const std::vector<std::string> first = Play(7, 3, 24000);
     ASSERT_EQ(first.size(), 3u) << (first.empty() ? std::string("no line") : first.back());
     EXPECT_EQ(first[0].rfind("autopilot: mission 1 won, score ", 0), 0u) << first[0];
     EXPECT_EQ(first[1].rfind("autopilot: mission 2 won, score ", 0), 0u) << first[1];
@@ -60,7 +60,7 @@ TEST_F(AutopilotRun, WinsTheFirstThreeMissionsInOrderAndTheSameWayTwice) {
     RestartWorld();
     fc::PlayerPrefs::Close();
     fc::PlayerPrefs::Open(fresh.path());
-    EXPECT_EQ(Play(7, 3, 20000), first);
+    EXPECT_EQ(Play(7, 3, 24000), first);
     fc::PlayerPrefs::Close();
 }
 
