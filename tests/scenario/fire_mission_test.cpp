@@ -94,6 +94,7 @@ TEST_F(FireMission, AFreshStoreStartsMissionOneWithOneFireAndTheHud) {
 }
 
 TEST_F(FireMission, LeavingAndEnteringTheEngineSwitchMassCamerasAndControls) {
+    control->TUTOR = false;  // the tutorial's first page would open on the first press and hold the game
     auto* body = control->car_transform->GetComponent<fc::Rigidbody>();
     const fc::Ref<fc::GameObject> gas = fc::GameObject::Find("gas_pedal");
     ASSERT_TRUE(gas);
@@ -133,6 +134,7 @@ TEST_F(FireMission, LeavingAndEnteringTheEngineSwitchMassCamerasAndControls) {
 // What a player hears: the engine hums while driven and rises with speed, stops
 // when parked; the jet hisses while it sprays; RADIO plays a station.
 TEST_F(FireMission, TheEngineHumsTheJetHissesAndTheRadioPlays) {
+    control->TUTOR = false;  // the tutorial's first page would open on the first press and hold the game
     auto* hum = control->car_transform->GetComponent<fc::AudioSource>();
     ASSERT_NE(hum, nullptr);
     Step(2);
