@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot/menu_play.h"
 #include "content/names.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -46,6 +47,11 @@ void FirePlay::Start() {
 }
 
 bool FirePlay::HandlePanels(Control& control) {
+    // The combat side's weapon shop opens (paused) from the third start of a level on: close and play.
+    if (hands().ClickIfShown(Names::CloseShopButton)) {
+        hands().Wait(4);
+        return true;
+    }
     for (size_t i = 1; i < control.Tutotial.size(); ++i) {
         if (!Shown(control.Tutotial[i])) continue;
         if (fc::GameObject* ok = Hands::Child(*control.Tutotial[i], Names::OkButton)) hands().Click(*ok);
@@ -59,6 +65,10 @@ bool FirePlay::HandlePanels(Control& control) {
         }
         if (fc::GameObject* play = Hands::Child(*control.WinMenu, Names::PlayButton)) hands().Click(*play);
         hands().Wait(4);
+        if (MenuTrip::LeaveAfterWin()) {
+            leaving_ = true;
+            Say("autopilot: back to the menu with $" + std::to_string(control.score));
+        }
         phase_ = Phase::Drive;
         fire_.reset();
         return true;
@@ -70,6 +80,16 @@ bool FirePlay::HandlePanels(Control& control) {
         }
         if (fc::GameObject* replay = Hands::Child(*control.end_menu, Names::ReplayButton)) hands().Click(*replay);
         hands().Wait(4);
+        return true;
+    }
+    if (leaving_) {
+        // Out through the pause panel's EXIT, as a player leaves.
+        if (Shown(control.pause_menu)) {
+            if (fc::GameObject* exit = Hands::Child(*control.pause_menu, Names::ExitButton)) hands().Click(*exit);
+        } else {
+            hands().ClickIfShown(Names::PauseButton);
+        }
+        hands().Wait(10);
         return true;
     }
     if (Shown(control.pause_menu)) {

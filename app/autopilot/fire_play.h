@@ -50,6 +50,7 @@ private:
     int stuckFrames_ = 0;
     int lastWinReported_ = 0;
     bool gameOverReported_ = false;
+    bool leaving_ = false;  // on the way out to the menu
     fc::Vector2 joystickStart_;
     fc::Ref<fc::GameObject> waterButton_, knob_;
 };
