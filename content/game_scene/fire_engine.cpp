@@ -75,7 +75,7 @@ FireEngineParts BuildFireEngine() {
 
     auto* controller = root->AddComponent<fc::CarController>();
     auto* hum = root->AddComponent<fc::AudioSource>();
-    hum->clip = NamedLoop("engine_hum", 2.0f);
+    hum->clip = MakeSound(Recipe::Hum, "engine_hum", 2.0f);
     hum->loop = true;
     hum->playOnAwake = false;  // the controller starts it while it drives
     hum->volume = 0.35f;
@@ -123,7 +123,7 @@ FireEngineParts BuildFireEngine() {
     stream->setSize({1.6f, 1.6f, 16.0f});
     // Heard while the jet is shown, like its spray.
     auto* hiss = parts.jet->AddComponent<fc::AudioSource>();
-    hiss->clip = NamedLoop("water_hiss", 2.0f);
+    hiss->clip = MakeSound(Recipe::Hiss, "water_hiss", 2.0f);
     hiss->loop = true;
     hiss->volume = 0.4f;
     parts.jet->SetActive(false);

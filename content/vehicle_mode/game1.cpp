@@ -419,7 +419,7 @@ void BuildGame1() {
         drive->brakeLights.emplace_back(light);
     }
     auto* engine = train->AddComponent<fc::AudioSource>();
-    engine->clip = NamedLoop("engine", 1.0f);
+    engine->clip = MakeSound(Recipe::Hum, "engine", 1.0f);
     engine->loop = true;
     auto* tacho = train->AddComponent<VehicleGUI>();
     tacho->control = control;

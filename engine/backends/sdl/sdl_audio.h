@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/backends/sdl/audio_mixer.h"
+#include "engine/audio/audio_mixer.h"
 
 namespace fc {
 

@@ -3,7 +3,9 @@
 // frame the game's sources are handed over as voices; a voice keeps its own
 // cursor between frames (so playback runs smoothly ahead of the game's clock)
 // and only jumps to the game's time when the sound restarts or was moved.
-// Pitch resamples by linear interpolation. No device here: SdlAudio feeds it.
+// Pitch resamples by linear interpolation. It plays each clip's own samples,
+// so a headless run and the window hear the same data. No device here: the
+// window's sound backend feeds it, a test reads its frames.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,7 +41,7 @@ public:
     int outputRate() const { return rate_; }
 
 private:
-    // The samples a clip plays: its own, or a stand-in made from its name when it is silent.
+    // The samples a clip plays, kept while the clip lives.
     struct Samples {
         std::weak_ptr<AudioClip> clip;
         std::shared_ptr<const std::vector<float>> data;

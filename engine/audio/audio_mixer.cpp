@@ -1,9 +1,7 @@
-#include "engine/backends/sdl/audio_mixer.h"
+#include "engine/audio/audio_mixer.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/backends/sdl/audio_synth.h"
 
 namespace fc {
 
@@ -19,20 +17,9 @@ std::shared_ptr<const AudioMixer::Samples> AudioMixer::SamplesFor(const AudioCli
     made->channels = clip->channels();
     made->frequency = clip->frequency();
     const std::vector<float>& own = clip->data();
-    const bool silent = std::all_of(own.begin(), own.end(), [](float v) { return v == 0.0f; });
-    if (silent) {
-        std::vector<float> synth = SynthesizeSound(clip->name(), clip->length(), clip->frequency());
-        if (!synth.empty()) {
-            made->channels = 1;
-            made->frames = static_cast<int>(synth.size());
-            made->data = std::make_shared<const std::vector<float>>(std::move(synth));
-        }
-    }
-    if (!made->data) {
-        made->frames = clip->samples();
-        // Share the clip's own buffer; the voice holds the clip alive.
-        made->data = std::shared_ptr<const std::vector<float>>(clip, &own);
-    }
+    made->frames = clip->samples();
+    // Share the clip's own buffer; the voice holds the clip alive.
+    made->data = std::shared_ptr<const std::vector<float>>(clip, &own);
     samples_[clip.get()] = made;
     return made;
 }
