@@ -49,6 +49,7 @@ void OpenLogFile(const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    fc::Application::SetProductName("Fire City", "firecity");
     fc::World world;
     firecity::content::RegisterScenes();
     const auto parsed =

@@ -28,43 +28,7 @@ namespace {
 constexpr float kLongestFrame = 0.1f;
 constexpr int kScreenshotFrames = 120;
 
-// The first of these buttons on show, by object name.
-fc::GameObject* FirstShown(std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (fc::GameObject* go = fc::GameObject::Find(name)) return go;
-    return nullptr;
-}
-
-bool Click(std::initializer_list<const char*> names) {
-    fc::GameObject* go = FirstShown(names);
-    if (go != nullptr) fc::UiDriver::Click(*go);
-    return go != nullptr;
-}
-
 }  // namespace
-
-void HudKeys::Apply() {
-    if (!fc::World::Exists()) return;
-    // A menu on screen (the options over the pause panel too) takes the keys itself.
-    if (fc::MenuNavigation::listening() != nullptr) return;
-    if (fc::Input::GetButtonDown("Use")) Click({"by_auto_btn", "move_btn"});
-    if (fc::Input::GetButtonDown("Camera")) Click({"cam_btn"});
-    if (fc::Input::GetButtonDown("Pause")) {
-        // Open pause menu: the same key plays on. The weapon shop pauses on its own: the key closes it.
-        if (fc::GameObject::Find(Names::CloseShopButton) != nullptr)
-            Click({Names::CloseShopButton});
-        else if (fc::GameObject::Find("pause_menu") != nullptr)
-            Click({"play_btn"});
-        else
-            Click({"pause_btn"});
-    }
-    if (fc::Input::GetButtonDown("Submit"))
-        Click({"OK", Names::CloseShopButton, "play_btn", "replay_btn", Names::TutorNextButton});
-    if (fc::Input::GetButtonDown("Shop") && fc::GameObject::Find(Names::CloseShopButton) == nullptr)
-        Click({Names::CombatShopButton});
-
-    // Space and a pad's A hold the named button "Water", which the water pad itself reads.
-}
 
 std::optional<int> RunWindow(const Options& o, fc::World& world) {
     const bool screenshot = !o.screenshot.empty();
@@ -72,6 +36,7 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
     settings.width = o.width;
     settings.height = o.height;
     settings.fullscreen = o.fullscreen || firecity::Options::current().fullscreen;
+    settings.bindings = content::GameBindings();
     // A screenshot run is looked at, not listened to.
     settings.mute = o.mute || screenshot;
     std::unique_ptr<fc::Desktop> desktop;
@@ -113,7 +78,6 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
 
     int frames = o.frames >= 0 ? o.frames : (screenshot ? kScreenshotFrames : -1);
     if (screenshot) frames = std::max(1, frames);
-    HudKeys keys;
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
@@ -125,7 +89,6 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
             options.fullscreen = shownFullscreen;
             firecity::Options::Set(options);
         }
-        keys.Apply();
         const Clock::time_point now = Clock::now();
         const float real = std::chrono::duration<float>(now - last).count();
         last = now;

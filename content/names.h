@@ -81,3 +81,13 @@ inline std::string KeyButton(std::string_view action) {
 }
 
 }  // namespace firecity::Names
+
+// The virtual buttons the key bindings feed and the hotkeys on the HUD read.
+namespace firecity::Buttons {
+inline constexpr const char* Use = "Use";        // GET OUT and GET IN
+inline constexpr const char* Camera = "Camera";  // the next view
+inline constexpr const char* Pause = "Pause";    // pause, play on, close the shop
+inline constexpr const char* Submit = "Submit";  // the panel on show
+inline constexpr const char* Water = "Water";    // holds the water button
+inline constexpr const char* Shop = "Shop";      // the weapon shop on foot
+}  // namespace firecity::Buttons

@@ -101,6 +101,14 @@ fc::GameObject* MakeButton(fc::GameObject& parent, const std::string& name, cons
     return go;
 }
 
+fc::Hotkey* AddHotkey(fc::GameObject& control, const char* button, int priority, fc::Hotkey::Mode mode) {
+    auto* key = control.AddComponent<fc::Hotkey>();
+    key->button = button;
+    key->priority = priority;
+    key->mode = mode;
+    return key;
+}
+
 void MakeButtons(fc::GameObject& parent, Column& column, std::initializer_list<ButtonSpec> buttons) {
     for (const ButtonSpec& b : buttons) MakeButton(parent, b.name, column.Next(), b.label, b.onClick, b.color);
 }

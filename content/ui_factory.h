@@ -12,6 +12,7 @@
 
 #include "content/theme.h"
 #include "engine/core/math.h"
+#include "engine/ui/hotkey.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_types.h"
 
@@ -108,6 +109,11 @@ fc::GameObject* MakePad(fc::GameObject& parent, const std::string& name, const P
 // A button with a label; onClick runs the action.
 fc::GameObject* MakeButton(fc::GameObject& parent, const std::string& name, const Place& place,
                            const std::string& label, std::function<void()> onClick, fc::Color color = theme::kButton);
+// A keyboard or pad shortcut on a control: the virtual button presses it
+// while it is shown (fc::Hotkey); the highest priority takes a key several
+// shown controls answer to.
+fc::Hotkey* AddHotkey(fc::GameObject& control, const char* button, int priority = 0,
+                      fc::Hotkey::Mode mode = fc::Hotkey::Mode::Click);
 // A button for each line of the table, at the column's next places.
 void MakeButtons(fc::GameObject& parent, Column& column, std::initializer_list<ButtonSpec> buttons);
 

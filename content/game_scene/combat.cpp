@@ -187,9 +187,11 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     MakeText(*hud.game, "controls_hint", {kBottom, {0, 96}, {900, 26}},
              "WASD walk - mouse look - click fire - 1-7 / wheel weapon - R reload - G grenade - B shop - E get in", 18,
              {1, 1, 1, 0.8f});
-    MakeButton(*hud.game, Names::CombatShopButton, {kTopRight, {-16, -88}, {120, 52}}, "SHOP", [g] {
-        if (g) g->StartShop();
-    });
+    AddHotkey(*MakeButton(*hud.game, Names::CombatShopButton, {kTopRight, {-16, -88}, {120, 52}}, "SHOP",
+                          [g] {
+                              if (g) g->StartShop();
+                          }),
+              Buttons::Shop);
 
     // The walk stick, bottom left above the water button.
     fc::GameObject& walk = *MakeCanvas("joy_walk", 0, hud.root);
@@ -239,7 +241,7 @@ void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameCo
         p->SetActive(page == 0);
         gc.tutorl.emplace_back(p);
     }
-    MakeButton(
+    fc::GameObject* next = MakeButton(
         *card, Names::TutorNextButton, {kBottom, {40, 16}, {150, 48}}, "NEXT",
         [g] {
             if (!g) return;
@@ -251,6 +253,7 @@ void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameCo
             if (shown + 1 >= GameController::kShopPage && g->tutor) g->tutor->SetActive(false);
         },
         theme::kAccent);
+    AddHotkey(*next, Buttons::Submit, hotkeys::kSubmitTutorNext);
     fc::Ref<fc::GameObject> self = card;
     MakeButton(*card, Names::TutorCloseButton, {kTopRight, {-8, -8}, {44, 40}}, "X", [self] {
         if (self) self->SetActive(false);
@@ -290,7 +293,7 @@ void BuildShopPanel(fc::GameObject& canvas, Shop& shop, Body& body, GameControll
         shop.price.push_back(MagazinePrice(slot));
     }
     fc::Ref<fc::GameObject> game = gc.GAME;
-    MakeButton(
+    fc::GameObject* closeShop = MakeButton(
         *panel, Names::CloseShopButton, {kBottom, {0, 14}, {260, 52}}, "CLOSE AND PLAY",
         [g] {
             if (!g) return;
@@ -300,6 +303,9 @@ void BuildShopPanel(fc::GameObject& canvas, Shop& shop, Body& body, GameControll
             if (g->GAME) g->GAME->SetActive(true);
         },
         theme::kAccent);
+    AddHotkey(*closeShop, Buttons::Submit, hotkeys::kSubmitCloseShop);
+    AddHotkey(*closeShop, Buttons::Pause, hotkeys::kPauseCloseShop);
+    AddHotkey(*closeShop, Buttons::Shop, 1, fc::Hotkey::Mode::Block);  // the shop key does not reopen it
     panel->SetActive(false);
 }
 

@@ -31,6 +31,22 @@ struct GameSceneContext {
     fc::GameObject* missionText = nullptr;  // "The fire is out!", shown by the fire sites
 };
 
+// Which of the shown buttons a key presses when several answer to it
+// (fc::Hotkey::priority): Return takes a tutorial page over everything, then
+// the shop's close, then play on or the next mission, then a replay, then the
+// combat tutorial's next page; the pause key closes the shop, else plays on
+// from the pause panel, else pauses.
+namespace hotkeys {
+inline constexpr int kSubmitTutorialOk = 5;
+inline constexpr int kSubmitCloseShop = 4;
+inline constexpr int kSubmitPlay = 3;
+inline constexpr int kSubmitReplay = 2;
+inline constexpr int kSubmitTutorNext = 1;
+inline constexpr int kPauseCloseShop = 3;
+inline constexpr int kPausePanel = 1;
+inline constexpr int kPauseButton = -1;
+}  // namespace hotkeys
+
 // The pieces, in the order BuildGameScene() runs them.
 void BuildControlPiece(GameSceneContext& scene);     // the sun and the driving controller with its sounds
 void BuildFireEnginePiece(GameSceneContext& scene);  // the engine, the camera rig, the fade-in

@@ -40,7 +40,7 @@ constexpr float kRadarSize = 240.0f;
 constexpr float kRadarRadius = kRadarSize / 2 - 8;
 constexpr float kRadarRange = 340.0f;
 // The virtual button the keys, a game pad and the on-screen pad hold to spray.
-constexpr const char* kWaterInput = "Water";
+constexpr const char* kWaterInput = Buttons::Water;
 
 }  // namespace
 
@@ -69,7 +69,9 @@ void BuildHudPiece(GameSceneContext& scene) {
     fc::GameObject* pause = MakeButton(canvas, Names::PauseButton, buttons.Next(70), "", act(&Control::ButtonPause));
     MakeImage(*pause, "icon", {kCenter, {0, 0}, {40, 40}}, Color::white(), fc::SpriteShape::Pause)->raycastTarget =
         false;
-    MakeButton(canvas, Names::CamButton, buttons.Next(90), "CAM", act(&Control::ButtonCam));
+    AddHotkey(*pause, Buttons::Pause, hotkeys::kPauseButton);
+    AddHotkey(*MakeButton(canvas, Names::CamButton, buttons.Next(90), "CAM", act(&Control::ButtonCam)),
+              Buttons::Camera);
     MakeButton(canvas, "radio_btn", buttons.Next(110), "RADIO", act(&Control::ButtonRadio));
     MakeButton(canvas, Names::SettingsButton, buttons.Next(150), "STEERING", act(&Control::ButtonSettings));
 
@@ -126,6 +128,8 @@ void BuildHudPiece(GameSceneContext& scene) {
                                      act(&Control::ButtonUgon), theme::kAccent);
     control.move_btn = MakeButton(canvas, Names::GetInButton, {kBottom, {0, 24}, {200, 64}}, "GET IN",
                                   act(&Control::ButtonUgon), theme::kAccent);
+    AddHotkey(*control.by_auto_btn, Buttons::Use);
+    AddHotkey(*control.move_btn, Buttons::Use);
     // The vehicle controller's own controls: shown while it drives, hidden on foot.
     fc::GameObject& dashboard = *MakeGroup(canvas, "dashboard");
     if (auto* car = engine.root->GetComponent<fc::CarController>()) car->dashboard = &dashboard;

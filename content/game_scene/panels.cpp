@@ -75,12 +75,21 @@ std::string SchemeName() {
     return "ARROWS";
 }
 
+// The Return and pause keys on a panel's buttons.
+void PanelKeys(fc::GameObject& panel) {
+    for (fc::Transform* t : panel.transform().children()) {
+        fc::GameObject& b = t->gameObject();
+        if (b.name() == Names::PlayButton) AddHotkey(b, Buttons::Submit, hotkeys::kSubmitPlay);
+        if (b.name() == Names::ReplayButton) AddHotkey(b, Buttons::Submit, hotkeys::kSubmitReplay);
+    }
+}
+
 fc::GameObject* MakePage(fc::GameObject& canvas, int i, Control* control) {
     fc::GameObject* page = MakeModalPanel(canvas, "Tutorial" + std::to_string(i), {kCenter, {0, 40}, {760, 260}},
                                           theme::kPanel, theme::kLightBackdrop);
     MakeText(*page, Names::Label, {kCenter, {0, 40}, {700, 150}}, kTutorial[i], 28);
     fc::Ref<Control> c = control;
-    MakeButton(
+    fc::GameObject* ok = MakeButton(
         *page, Names::OkButton, {kBottom, {0, 20}, {180, 60}}, "OK",
         [c, i] {
             if (!c) return;
@@ -88,6 +97,7 @@ fc::GameObject* MakePage(fc::GameObject& canvas, int i, Control* control) {
             c->ButtonPlay();
         },
         theme::kAccent);
+    AddHotkey(*ok, Buttons::Submit, hotkeys::kSubmitTutorialOk);
     page->SetActive(false);
     return page;
 }
@@ -146,6 +156,9 @@ void BuildPanelsPiece(GameSceneContext& scene) {
                       if (options) options->SetActive(true);
                   }},
                  {Names::ExitButton, "EXIT", act(&Control::ButtonExit)}});
+    PanelKeys(*pause);
+    if (fc::Transform* play = pause->transform().Find(Names::PlayButton))
+        AddHotkey(play->gameObject(), Buttons::Pause, hotkeys::kPausePanel);
     control.pause_menu = pause;
 
     // Game over says why the game ended and what the player has.
@@ -166,6 +179,7 @@ void BuildPanelsPiece(GameSceneContext& scene) {
     MakeButtons(*over, overButtons,
                 {{Names::ReplayButton, "REPLAY", act(&Control::ButtonReplay), theme::kAccent},
                  {Names::ExitButton, "EXIT", act(&Control::ButtonExit)}});
+    PanelKeys(*over);
     control.end_menu = over;
 
     // Mission complete shows what it paid and the money now.
@@ -190,6 +204,7 @@ void BuildPanelsPiece(GameSceneContext& scene) {
                   },
                   theme::kAccent},
                  {Names::ShopButton, "WORKSHOP", act(&Control::ButtonShop)}});
+    PanelKeys(*win);
     win->SetActive(false);
     control.WinMenu = win;
 

@@ -17,6 +17,8 @@ struct ApplicationState {
     std::string lastUrl;
     std::function<void(std::string_view)> urlHandler;
     bool quit = false;
+    std::string productName = "Game";
+    std::string productFolder = "game";
 };
 
 ApplicationState& State() {
@@ -39,9 +41,22 @@ std::filesystem::path Application::persistentDataPath() {
     // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
         const std::filesystem::path base(xdg);
-        if (base.is_absolute()) return base / "firecity";
+        if (base.is_absolute()) return base / s.productFolder;
     }
-    return HomeDir() / ".local" / "share" / "firecity";
+    return HomeDir() / ".local" / "share" / s.productFolder;
+}
+
+void Application::SetProductName(std::string displayName, std::string folderName) {
+    State().productName = std::move(displayName);
+    State().productFolder = std::move(folderName);
+}
+
+const std::string& Application::productName() {
+    return State().productName;
+}
+
+const std::string& Application::productFolder() {
+    return State().productFolder;
 }
 
 void Application::SetDataDir(std::filesystem::path dir) {

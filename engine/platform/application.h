@@ -12,9 +12,15 @@ namespace fc {
 
 class Application {
 public:
+    // The product, as the executable names it before anything else runs: the
+    // name people read (the window title) and the folder its data lives in.
+    static void SetProductName(std::string displayName, std::string folderName);
+    static const std::string& productName();    // "Game" until set
+    static const std::string& productFolder();  // "game" until set
+
     // The folder for data that outlives a run: the folder given to SetDataDir
-    // (the --data-dir flag), else $XDG_DATA_HOME/firecity, else
-    // ~/.local/share/firecity. The folder is not created here.
+    // (the --data-dir flag), else $XDG_DATA_HOME/<product folder>, else
+    // ~/.local/share/<product folder>. The folder is not created here.
     static std::filesystem::path persistentDataPath();
     // An empty path goes back to the default rules.
     static void SetDataDir(std::filesystem::path dir);

@@ -1,8 +1,9 @@
 // The keyboard and controller buttons on the real game scene, headless: each
-// one presses the HUD button a player would press, through the UI.
+// one presses the HUD button a player would press, through its hotkey, in
+// the frame the key goes down.
 #include <gtest/gtest.h>
 
-#include "app/window_runner.h"
+#include "content/key_bindings.h"
 #include "content/scenes.h"
 #include "engine/backends/sdl/sdl_input.h"
 #include "engine/core/time.h"
@@ -20,7 +21,7 @@ class HudKeysTest : public fc::test::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        fc::SdlInput::MapBindings();
+        input.SetBindings(content::GameBindings());
         content::RegisterScenes();
         LoadScene("GameMenu");
         Step(2);
@@ -31,22 +32,23 @@ protected:
     // Holds or lets go of a key for one frame, as the window would.
     void Key(fc::KeyCode key, bool down) {
         fc::Input::SetKey(key, down);
-        keys.Apply();
         Step();
     }
     void Tap(fc::KeyCode key) {
         Key(key, true);
         Key(key, false);
-        Step(3);  // the press goes through the UI over the next frames
+        Step(3);
     }
 
-    app::HudKeys keys;
+    fc::SdlInput input;
     Control* control = nullptr;
 };
 
 TEST_F(HudKeysTest, UseKeyGetsOutOfTheEngineAndBackIn) {
     ASSERT_TRUE(control->by_auto_btn->activeSelf());
-    Tap(fc::KeyCode::E);
+    Key(fc::KeyCode::E, true);
+    EXPECT_FALSE(control->by_auto_btn->activeSelf()) << "pressed in the frame the key went down";
+    Key(fc::KeyCode::E, false);
     EXPECT_FALSE(control->by_auto_btn->activeSelf());
     EXPECT_TRUE(control->move_btn->activeSelf());
     EXPECT_TRUE(control->joy1->GetComponent<fc::Canvas>()->enabled());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/key_bindings.h"
 #include "engine/input/input.h"
 
 namespace fc {
@@ -66,7 +67,7 @@ class SdlInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::Reset();
-        SdlInput::MapBindings();
+        input.SetBindings(firecity::content::GameBindings());
         input.SetViewport(1280, 720, 1280, 720);
     }
     void TearDown() override { Input::Reset(); }

@@ -106,7 +106,7 @@ Desktop::Desktop(const Settings& settings) : parts_(std::make_unique<Parts>(sett
     p.painter = std::make_unique<UiPainter>([renderer](const TexturePtr& t) { return renderer->TextureFor(t); }, font);
 
     p.audio = std::make_unique<SdlAudio>(settings.mute);
-    SdlInput::MapBindings();
+    p.input.SetBindings(settings.bindings);
     FollowWindowSize();
 
     ScreenCapture::SetSource(

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/input_bindings.h"
+
 namespace fc {
 
 class World;
@@ -20,8 +22,9 @@ class DesktopDraw;
 class Desktop {
 public:
     struct Settings {
-        std::string title = "Fire City";
-        int width = 1280;  // window points
+        std::string title;       // empty: the product name (Application::productName)
+        InputBindings bindings;  // the game's keys and pad controls
+        int width = 1280;        // window points
         int height = 720;
         bool fullscreen = false;
         bool mute = false;

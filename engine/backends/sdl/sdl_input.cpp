@@ -13,7 +13,6 @@ constexpr float kTriggerDeadZone = 0.05f;
 // A captured mouse's motion, pixels to look-axis units (about a tenth of a degree a pixel).
 constexpr float kMouseLookScale = 0.04f;
 // A trigger pulled past this counts as the fire button.
-constexpr float kTriggerFire = 0.5f;
 
 size_t K(KeyCode k) {
     return static_cast<size_t>(k);
@@ -45,63 +44,51 @@ int MouseIndex(uint8_t sdlButton) {
     }
 }
 
-const char* PadButtonName(uint8_t button) {
+// The pad's buttons as the bindings name them; the d-pad is an axis.
+std::optional<PadControl> PadButtonControl(uint8_t button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
-            return "Water";
+            return PadControl::A;
         case SDL_CONTROLLER_BUTTON_B:
+            return PadControl::B;
         case SDL_CONTROLLER_BUTTON_X:
-            return "Use";
+            return PadControl::X;
         case SDL_CONTROLLER_BUTTON_Y:
-            return "Camera";
+            return PadControl::Y;
         case SDL_CONTROLLER_BUTTON_START:
+            return PadControl::Start;
         case SDL_CONTROLLER_BUTTON_BACK:
-            return "Pause";
+            return PadControl::Back;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadControl::LeftShoulder;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return "Fire1";
+            return PadControl::RightShoulder;
         default:
-            return nullptr;
+            return std::nullopt;
     }
 }
 
-// The pad's share of the menus: A presses the focused button, B goes back.
-const char* PadMenuButtonName(uint8_t button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return "Submit";
-        case SDL_CONTROLLER_BUTTON_B:
-            return "Cancel";
-        default:
-            return nullptr;
-    }
+bool IsAxisControl(PadControl c) {
+    return c <= PadControl::DpadY;
 }
 
 }  // namespace
 
-void SdlInput::MapBindings() {
-    Input::MapAxisKeys("Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow);
-    Input::MapAxisKeys("Vertical", KeyCode::DownArrow, KeyCode::UpArrow);
-    Input::MapButtonKey("Water", KeyCode::Space);
-    Input::MapButtonKey("Use", KeyCode::E);
-    Input::MapButtonKey("Camera", KeyCode::C);
-    Input::MapButtonKey("Pause", KeyCode::P);
-    Input::MapButtonKey("Pause", KeyCode::Escape);
-    Input::MapButtonKey("Submit", KeyCode::Return);
-    Input::MapButtonKey("Cancel", KeyCode::Escape);
-    Input::MapButtonKey("Fire1", KeyCode::LeftControl);
-    // On foot: WASD walks, the arrows aim the nozzle, Shift runs.
-    Input::MapAxisKeys("Walk X", KeyCode::A, KeyCode::D);
-    Input::MapAxisKeys("Walk Y", KeyCode::S, KeyCode::W);
-    Input::MapAxisKeys("Nozzle X", KeyCode::LeftArrow, KeyCode::RightArrow);
-    Input::MapAxisKeys("Nozzle Y", KeyCode::DownArrow, KeyCode::UpArrow);
-    Input::MapButtonKey("Run", KeyCode::LeftShift);
-    Input::MapButtonKey("Reload", KeyCode::R);
-    Input::MapButtonKey("Grenade", KeyCode::G);
-    Input::MapButtonKey("Shop", KeyCode::B);
-    const KeyCode digits[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4,
-                              KeyCode::Alpha5, KeyCode::Alpha6, KeyCode::Alpha7};
-    for (int i = 0; i < 7; ++i) Input::MapButtonKey("Weapon" + std::to_string(i + 1), digits[i]);
-    Input::MapButtonKey("Fire1", KeyCode::Mouse0);
+void SdlInput::SetBindings(InputBindings bindings) {
+    bindings_ = std::move(bindings);
+    for (const InputBindings::KeyAxis& a : bindings_.keyAxes)
+        if (a.source.empty()) Input::MapAxisKeys(a.axis, a.negative, a.positive);
+    for (const InputBindings::KeyButton& k : bindings_.keyButtons) Input::MapButtonKey(k.button, k.key);
+    keyAxisValues_.assign(bindings_.keyAxes.size(), 0.0f);
+}
+
+void SdlInput::PadMoved(PadControl control, float value) {
+    for (const InputBindings::PadAxis& a : bindings_.padAxes)
+        if (a.control == control) SetPadAxis(a.axis, a.source, value);
+    for (const InputBindings::PadButton& b : bindings_.padButtons) {
+        if (b.control != control) continue;
+        SetPadButton(b.button, IsAxisControl(control) ? value > b.threshold : value != 0.0f);
+    }
 }
 
 std::optional<KeyCode> SdlInput::TranslateKey(SDL_Keycode key) {
@@ -278,25 +265,22 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             const int16_t v = e.caxis.value;
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
-                    SetPadAxis("Horizontal", "pad_stick", StickValue(v));
-                    SetPadAxis("Walk X", "pad_stick", StickValue(v));
+                    PadMoved(PadControl::LeftStickX, StickValue(v));
                     break;
                 case SDL_CONTROLLER_AXIS_LEFTY:
-                    SetPadAxis("Vertical", "pad_stick", -StickValue(v));
-                    SetPadAxis("Walk Y", "pad_stick", -StickValue(v));
+                    PadMoved(PadControl::LeftStickY, -StickValue(v));
                     break;
                 case SDL_CONTROLLER_AXIS_RIGHTX:
-                    SetPadAxis("Mouse X", "pad_look", StickValue(v));
+                    PadMoved(PadControl::RightStickX, StickValue(v));
                     break;
                 case SDL_CONTROLLER_AXIS_RIGHTY:
-                    SetPadAxis("Mouse Y", "pad_look", -StickValue(v));
+                    PadMoved(PadControl::RightStickY, -StickValue(v));
                     break;
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                    SetPadAxis("Vertical", "pad_gas", TriggerValue(v));
-                    SetPadButton("Fire1", TriggerValue(v) > kTriggerFire);
+                    PadMoved(PadControl::RightTrigger, TriggerValue(v));
                     break;
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                    SetPadAxis("Brake", "pad", TriggerValue(v));
+                    PadMoved(PadControl::LeftTrigger, TriggerValue(v));
                     break;
                 default:
                     break;
@@ -308,24 +292,19 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    SetPadAxis("Horizontal", "pad_dpad", down ? -1.0f : 0.0f);
-                    SetPadAxis("Nozzle X", "pad_dpad", down ? -1.0f : 0.0f);
+                    PadMoved(PadControl::DpadX, down ? -1.0f : 0.0f);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    SetPadAxis("Horizontal", "pad_dpad", down ? 1.0f : 0.0f);
-                    SetPadAxis("Nozzle X", "pad_dpad", down ? 1.0f : 0.0f);
+                    PadMoved(PadControl::DpadX, down ? 1.0f : 0.0f);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    SetPadAxis("Vertical", "pad_dpad", down ? 1.0f : 0.0f);
-                    SetPadAxis("Nozzle Y", "pad_dpad", down ? 1.0f : 0.0f);
+                    PadMoved(PadControl::DpadY, down ? 1.0f : 0.0f);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    SetPadAxis("Vertical", "pad_dpad", down ? -1.0f : 0.0f);
-                    SetPadAxis("Nozzle Y", "pad_dpad", down ? -1.0f : 0.0f);
+                    PadMoved(PadControl::DpadY, down ? -1.0f : 0.0f);
                     break;
                 default:
-                    if (const char* name = PadButtonName(e.cbutton.button)) SetPadButton(name, down);
-                    if (const char* name = PadMenuButtonName(e.cbutton.button)) SetPadButton(name, down);
+                    if (const auto control = PadButtonControl(e.cbutton.button)) PadMoved(*control, down ? 1.0f : 0.0f);
                     break;
             }
             break;
@@ -333,14 +312,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED:
             // An unplugged pad lets go of everything it held.
             for (auto& [button, latch] : padButtons_) latch.Set(false);
-            for (const char* source : {"pad_stick", "pad_gas", "pad_dpad"}) {
-                SetPadAxis("Horizontal", source, 0.0f);
-                SetPadAxis("Vertical", source, 0.0f);
-            }
-            for (const char* axis : {"Walk X", "Walk Y"}) SetPadAxis(axis, "pad_stick", 0.0f);
-            for (const char* axis : {"Nozzle X", "Nozzle Y"}) SetPadAxis(axis, "pad_dpad", 0.0f);
-            for (const char* axis : {"Mouse X", "Mouse Y"}) SetPadAxis(axis, "pad_look", 0.0f);
-            SetPadAxis("Brake", "pad", 0.0f);
+            for (const InputBindings::PadAxis& a : bindings_.padAxes) SetPadAxis(a.axis, a.source, 0.0f);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
@@ -387,12 +359,14 @@ void SdlInput::BeginFrame() {
         scroll_ = {};
     }
 
-    // WASD beside the arrows, which the input model maps itself.
+    // Key pairs fed under their own source (WASD beside the arrows, which the input model maps itself).
     const auto held = [this](KeyCode k) { return keys_[K(k)].reported ? 1.0f : 0.0f; };
-    const float h = held(KeyCode::D) - held(KeyCode::A);
-    const float v = held(KeyCode::W) - held(KeyCode::S);
-    if (h != wasdHorizontal_) Input::SetAxis("Horizontal", wasdHorizontal_ = h, "wasd");
-    if (v != wasdVertical_) Input::SetAxis("Vertical", wasdVertical_ = v, "wasd");
+    for (size_t i = 0; i < bindings_.keyAxes.size(); ++i) {
+        const InputBindings::KeyAxis& a = bindings_.keyAxes[i];
+        if (a.source.empty()) continue;
+        const float value = held(a.positive) - held(a.negative);
+        if (value != keyAxisValues_[i]) Input::SetAxis(a.axis, keyAxisValues_[i] = value, a.source);
+    }
 
     for (const auto& [key, value] : pendingAxes_) Input::SetAxis(key.first, value, key.second);
     pendingAxes_.clear();

@@ -18,6 +18,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
+#include "engine/input/input_bindings.h"
 
 namespace fc {
 
@@ -25,17 +26,13 @@ class SdlInput {
 public:
     static constexpr int kMouseFinger = 0;
 
-    // The virtual axes and buttons the window offers: arrows and WASD steer
-    // ("Horizontal", "Vertical"), Space "Water", E "Use", C "Camera", P and
-    // Escape "Pause", Return "Submit", Left Ctrl and the left mouse button "Fire1".
-    // On foot: WASD "Walk X"/"Walk Y", the arrows "Nozzle X"/"Nozzle Y", Shift
-    // "Run", 1-7 "Weapon1".."Weapon7", R "Reload", G "Grenade", B "Shop". A pad:
-    // the left stick also walks, the right stick looks ("Mouse X"/"Mouse Y"),
-    // the right trigger also fires, the d-pad also aims the nozzle.
+    // Follows these bindings from now on (the game supplies them): key pairs
+    // and keys without a source go to the input model's own mapping at once;
+    // key pairs with a source and the pad's controls are fed each frame.
     //
     // While fc::Cursor asks for it the mouse is captured: hidden, its motion
     // fed to "Mouse X"/"Mouse Y", its clicks no touches on the UI.
-    static void MapBindings();
+    void SetBindings(InputBindings bindings);
     static std::optional<KeyCode> TranslateKey(SDL_Keycode key);
 
     // Window size in points and drawable size in pixels: SDL reports the mouse
@@ -84,6 +81,8 @@ private:
     int FingerFor(SDL_FingerID id, bool create);
     void SetPadAxis(const std::string& axis, const std::string& source, float value);
     void SetPadButton(const std::string& button, bool down);
+    // A pad control moved to value: the axes and buttons bound to it follow.
+    void PadMoved(PadControl control, float value);
     void ApplyCursor();
 
     int windowWidth_ = 1280, windowHeight_ = 720;
@@ -99,7 +98,8 @@ private:
     std::map<std::string, Latch> padButtons_;
     // Axis values by (axis, source), written at the next frame.
     std::map<std::pair<std::string, std::string>, float> pendingAxes_;
-    float wasdHorizontal_ = 0.0f, wasdVertical_ = 0.0f;
+    InputBindings bindings_;
+    std::vector<float> keyAxisValues_;  // last value fed for each sourced key axis
     bool captured_ = false;
     Vector2 look_;  // captured motion since the last frame, pixels, y up
 };

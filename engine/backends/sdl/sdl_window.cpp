@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/application.h"
 
 namespace fc {
 namespace {
@@ -37,8 +38,8 @@ SdlWindow::SdlWindow(const Settings& s) : fullscreen_(s.fullscreen) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ =
-        SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    window_ = SDL_CreateWindow((s.title.empty() ? Application::productName() : s.title).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
     if (window_ == nullptr) {
         SDL_Quit();
         Fail("SDL_CreateWindow");

@@ -12,8 +12,8 @@ namespace fc {
 class SdlWindow {
 public:
     struct Settings {
-        std::string title = "Fire City";
-        int width = 1280;  // points
+        std::string title;  // empty: the product name (Application::productName)
+        int width = 1280;   // points
         int height = 720;
         bool fullscreen = false;
         bool vsync = true;

@@ -99,6 +99,7 @@ struct DataPathCase {
 };
 
 TEST(ApplicationTest, PersistentDataPathFollowsFlagThenXdgThenHome) {
+    Application::SetProductName("Fire City", "firecity");  // as the game's executable names itself
     const std::vector<DataPathCase> cases = {
         {"the flag wins", "/games/fc", "/xdg", "/home/p", "/games/fc"},
         {"a relative flag is kept as given", "saves", "/xdg", "/home/p", "saves"},
