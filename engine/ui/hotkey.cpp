@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/menu_navigation.h"
+#include "engine/ui/rect_transform.h"
 
 namespace fc {
 namespace {
@@ -19,6 +20,16 @@ PointerEventData KeyPointer(GameObject& target) {
     e.eligibleForClick = true;
     e.clickCount = 1;
     return e;
+}
+
+// A control a click would reach: the topmost target at its centre is the
+// control or something on it, not a panel or backdrop over it.
+bool Reachable(GameObject& control) {
+    const Vector2 centre = RectTransform::Of(control).screenRect().center();
+    GameObject* hit = EventSystem::current().Raycast(centre);
+    for (const Transform* t = hit != nullptr ? &hit->transform() : nullptr; t != nullptr; t = t->parent())
+        if (&t->gameObject() == &control) return true;
+    return false;
 }
 
 }  // namespace
@@ -66,6 +77,9 @@ void HotkeySystem::BeforeUpdate() {
         if (menuListening) break;
         Hotkey* h = ref.get();
         if (!h->isActiveAndEnabled() || h->button.empty()) continue;
+        // Only a key in use this frame asks where its control is.
+        if (!Input::GetButton(h->button) && !Input::GetButtonDown(h->button)) continue;
+        if (!Reachable(h->gameObject())) continue;
         Hotkey*& taker = takers[h->button];
         if (taker == nullptr || h->priority > taker->priority ||
             (h->priority == taker->priority && h->sequence_ > taker->sequence_))

@@ -11,9 +11,10 @@
 //   auto* key = pauseButton->AddComponent<fc::Hotkey>();
 //   key->button = "Pause";
 //
-// When several shown controls answer to the same virtual button in a frame,
-// the one with the highest priority takes it; among equals the one made last
-// (panels are made after the HUD they cover).
+// A control covered by something that takes clicks (a panel's backdrop) is
+// not pressed, as a click would not reach it. When several reachable controls
+// answer to the same virtual button in a frame, the one with the highest
+// priority takes it; among equals the one made last.
 #include <string>
 
 #include "engine/scene/component.h"
