@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    if (o.scene.empty()) o.scene = std::string(firecity::content::FirstScene());
     if (!world.HasScene(o.scene)) {
         std::cerr << "firecity: unknown scene '" << o.scene << "'. Valid scenes: " << JoinNames(world.SceneNames())
                   << "\n";

@@ -10,7 +10,7 @@ namespace firecity::app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    std::string scene;  // empty: the main menu
+    std::string scene;  // the first scene when the flag is not given
     int frames = -1;    // -1: run until the window closes (headless: 600)
     std::optional<uint32_t> seed;
     std::string dataDir;

@@ -15,6 +15,22 @@ std::string PathOf(const fc::Transform& t) {
     return parent == nullptr ? t.gameObject().name() : PathOf(*parent) + "/" + t.gameObject().name();
 }
 
+// Counts scene loads and tells whether the last one has had its Start pass: a
+// scene loaded at the end of a frame is built but not yet started, and what
+// its texts hold then (the builder's placeholders, panels not yet hidden) is
+// never drawn.
+class SceneLoads : public fc::WorldSystem {
+public:
+    void AfterSceneLoad() override {
+        ++loads;
+        unstarted = true;
+    }
+    void BeforeUpdate() override { unstarted = false; }
+
+    int loads = 0;
+    bool unstarted = false;
+};
+
 bool OnEnabledCanvas(const fc::Component& c) {
     for (const fc::Transform* t = &c.transform(); t != nullptr; t = t->parent())
         if (const auto* canvas = t->gameObject().GetComponent<fc::Canvas>()) return canvas->enabled();
@@ -24,17 +40,22 @@ bool OnEnabledCanvas(const fc::Component& c) {
 }  // namespace
 
 void ScreenReport::Line(int frame, const std::string& text) {
-    out_ << "[frame " << frame << "] " << text << "\n";
+    // Each line at once: a run that crashes or is killed keeps all it printed.
+    out_ << "[frame " << frame << "] " << text << std::endl;
 }
 
 void ScreenReport::AfterFrame(int frame) {
     fc::World& world = fc::World::Get();
-    if (world.sceneName() != scene_) {
+    const SceneLoads& loads = world.System<SceneLoads>();
+    if (world.sceneName() != scene_ || (loadsSeen_ >= 0 && loads.loads != loadsSeen_)) {
         scene_ = world.sceneName();
         shown_.clear();
         Line(frame, "scene " + scene_);
         anySeen_ = false;
     }
+    loadsSeen_ = loads.loads;
+    // The screen of a scene loaded this frame is first drawn next frame, after its Start.
+    if (loads.unstarted) return;
     const Revisions now{world.Revision<fc::Text>(), world.Revision<fc::Canvas>(), world.hierarchyRevision()};
     if (anySeen_ && now == seen_) return;
     seen_ = now;

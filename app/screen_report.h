@@ -21,6 +21,7 @@ public:
 private:
     std::ostream& out_;
     std::string scene_;
+    int loadsSeen_ = -1;  // scene loads counted at the last frame; -1 before the first
     std::map<std::string, std::string> shown_;
     struct Revisions {
         std::uint64_t texts = 0, canvases = 0, hierarchy = 0;

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -117,6 +119,52 @@ bool SetAside(const fs::path& file, fs::path& aside, std::string& problem) {
     return false;
 }
 
+// The format version in the header of one of our stores, 0 for any other file.
+int FormatInHeader(const fs::path& file) {
+    unsigned char header[100] = {};
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return 0;
+    const std::size_t got = std::fread(header, 1, sizeof header, in);
+    std::fclose(in);
+    const auto field = [&](int at) {
+        return static_cast<int>(static_cast<unsigned>(header[at]) << 24 | static_cast<unsigned>(header[at + 1]) << 16 |
+                                static_cast<unsigned>(header[at + 2]) << 8 | header[at + 3]);
+    };
+    if (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) return 0;
+    return field(68) == kApplicationId ? field(60) : 0;  // application_id, then user_version
+}
+
+bool Writable(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    // The folder too: SQLite keeps its log and lock files beside the store.
+    return access(file.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+}
+
+// A store in write-ahead-log mode needs its shared-memory file to be read.
+// In a folder that cannot be written, with no log and no such file left
+// beside it, the file alone is the whole store and is opened as immutable.
+bool NeedsImmutableOpen(const fs::path& file) {
+    std::error_code ec;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return access(folder.c_str(), W_OK) != 0 && !fs::exists(WithSuffix(file, "-wal"), ec) &&
+           !fs::exists(WithSuffix(file, "-shm"), ec);
+}
+
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 int ClampToInt(long long v) {
     if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
@@ -142,6 +190,105 @@ int AsInt(const PrefStore::Value& v, int defaultValue) {
 
 float AsFloat(const PrefStore::Value& v) {
     return v.type == PrefStore::Value::Type::Float ? v.floatValue : static_cast<float>(v.intValue);
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+// Text as the log shows it: short, on one line.
+std::string Excerpt(const unsigned char* text, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes && i < 40; ++i) out += std::isprint(text[i]) != 0 ? static_cast<char>(text[i]) : '?';
+    if (bytes > 40) out += "...";
+    return out;
+}
+
+// A number written as text, the whole of it: "42", " 2.5 ", "-1e3".
+bool ParseNumber(const unsigned char* text, int bytes, double& out) {
+    std::string s(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return false;
+    s = s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    // strtod also takes "nan", "inf" and hex; a stored number is none of those.
+    const bool plain = s.find_first_not_of("0123456789+-.eE") == std::string::npos;
+    return plain && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+// Column 1 of a row into the value of the row's type. What the game writes
+// reads back silently; anything else is described in held (empty when the
+// row is as the game writes it), and usable says whether out holds a value.
+void ReadValue(sqlite3_stmt* s, PrefStore::Value& out, std::string& held, bool& usable) {
+    using Type = PrefStore::Value::Type;
+    const bool isFloat = out.type == Type::Float;
+    usable = true;
+    double number = 0;
+    switch (sqlite3_column_type(s, 1)) {
+        case SQLITE_INTEGER: {
+            const long long v = sqlite3_column_int64(s, 1);
+            if (isFloat) {
+                out.floatValue = static_cast<float>(v);
+                held = "holds the whole number " + std::to_string(v) + " in a float key";
+            } else {
+                out.intValue = ClampToInt(v);
+                if (out.intValue != v) held = "holds " + std::to_string(v) + ", beyond the 32-bit range";
+            }
+            return;
+        }
+        case SQLITE_FLOAT:
+            number = sqlite3_column_double(s, 1);
+            if (!isFloat) held = "holds the real number " + Number(number) + " in an int key";
+            break;
+        case SQLITE_NULL:
+            // How the game stores a NaN float; in an int key it is nothing.
+            if (isFloat) {
+                out.floatValue = std::numeric_limits<float>::quiet_NaN();
+            } else {
+                held = "holds NULL";
+                usable = false;
+            }
+            return;
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_column_text(s, 1);
+            const int bytes = sqlite3_column_bytes(s, 1);
+            held = "holds the text '" + Excerpt(text, bytes) + "'";
+            if (text == nullptr || !ParseNumber(text, bytes, number)) {
+                held += ", not a number";
+                usable = false;
+                return;
+            }
+            break;
+        }
+        default:
+            held = "holds a blob of " + std::to_string(sqlite3_column_bytes(s, 1)) + " bytes";
+            usable = false;
+            return;
+    }
+    // A real number, from the file or from text.
+    if (isFloat) {
+        // Infinities the game wrote read back as written; a finite number
+        // beyond the float range stops at its largest value.
+        if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) {
+            out.floatValue = std::copysign(std::numeric_limits<float>::max(), static_cast<float>(number));
+            if (held.empty()) held = "holds " + Number(number) + ", beyond the float range";
+        } else {
+            out.floatValue = ClampToFloat(number);
+        }
+        return;
+    }
+    // Toward zero and into the int range, as a float key read as an int.
+    if (std::isnan(number)) {
+        usable = false;
+        return;
+    }
+    out.intValue = number >= 2147483648.0    ? std::numeric_limits<int>::max()
+                   : number <= -2147483649.0 ? std::numeric_limits<int>::min()
+                                             : static_cast<int>(number);
 }
 
 // Statements keep their bindings until reset; this puts a cached statement
@@ -253,7 +400,27 @@ void PrefStore::StmtFinalize::operator()(sqlite3_stmt* stmt) const {
 PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
     std::string problem;
     OpenResult result = TryOpen(problem);
-    if (result == OpenResult::Ok) return;
+    if (result == OpenResult::Ok) {
+        if (readOnly_)
+            Debug::LogWarning("prefs: " + Quoted(file_) +
+                              " cannot be written; playing from the progress in it, but progress of this run will "
+                              "not be saved");
+        return;
+    }
+    if (result == OpenResult::Newer) {
+        newer_ = true;
+        Debug::LogWarning("prefs: " + Quoted(file_) + " was written by a newer version of the game (" + problem +
+                          "); it is left untouched and this run plays from a fresh store in memory, so its "
+                          "progress will not be saved");
+        return;
+    }
+    if (result == OpenResult::Damaged && readOnly_) {
+        readOnly_ = false;
+        Debug::LogError("prefs: " + Quoted(file_) + " cannot be used (" + problem +
+                        ") and cannot be written, so it stays where it is; this run plays from defaults and its "
+                        "progress will not be saved");
+        return;
+    }
     if (result == OpenResult::Damaged) {
         fs::path aside;
         std::string moveProblem;
@@ -268,6 +435,7 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
         result = TryOpen(problem);
         if (result == OpenResult::Ok) return;
     }
+    readOnly_ = false;
     Debug::LogError("prefs: cannot open " + Quoted(file_) + " (" + problem +
                     "); progress of this run will not be saved");
 }
@@ -282,9 +450,23 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& problem) {
         return OpenResult::Unavailable;
     }
     const bool existed = fs::exists(file_, ec);
+    // A file or folder this process may not write is opened for reading only:
+    // the progress in it is still the player's.
+    readOnly_ = existed && !Writable(file_);
+    // A newer game's store is not ours to judge: its header says so before
+    // SQLite opens it (and would put its log and lock files beside it).
+    if (const int format = existed ? FormatInHeader(file_) : 0; format > kSchemaVersion) {
+        problem = "store format " + std::to_string(format) + ", this game knows " + std::to_string(kSchemaVersion);
+        return OpenResult::Newer;
+    }
+    const bool immutable = readOnly_ && NeedsImmutableOpen(file_);
 
     sqlite3* rawDb = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        immutable
+            ? sqlite3_open_v2(ImmutableUri(file_).c_str(), &rawDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+            : sqlite3_open_v2(file_.c_str(), &rawDb,
+                              readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db db(rawDb);
     const auto failed = [&](int code) {
         problem = db != nullptr ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code);
@@ -312,6 +494,23 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& problem) {
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     sqlite3_stmt* raw = nullptr;
+    // The same test once the write-ahead log is read: a newer game killed
+    // right after changing the format left the new header in its log.
+    rc = sqlite3_prepare_v2(db.get(),
+                            "SELECT (SELECT application_id FROM pragma_application_id),"
+                            " (SELECT user_version FROM pragma_user_version)",
+                            -1, &raw, nullptr);
+    Stmt mark(raw);
+    if (rc != SQLITE_OK) return failed(rc);
+    rc = sqlite3_step(mark.get());
+    if (rc != SQLITE_ROW) return failed(rc);
+    if (sqlite3_column_int(mark.get(), 0) == kApplicationId && sqlite3_column_int(mark.get(), 1) > kSchemaVersion) {
+        problem = "store format " + std::to_string(sqlite3_column_int(mark.get(), 1)) + ", this game knows " +
+                  std::to_string(kSchemaVersion);
+        return OpenResult::Newer;
+    }
+    mark.reset();
+
     rc = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &raw, nullptr);
     Stmt check(raw);
     if (rc != SQLITE_OK) return failed(rc);
@@ -345,6 +544,19 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& problem) {
     if (!fresh && (applicationId != kApplicationId || version != kSchemaVersion || columns != "key,type,value")) {
         problem = "not a preference store of this game";
         return OpenResult::Damaged;
+    }
+
+    if (readOnly_) {
+        if (fresh) {
+            problem = "the file is empty and cannot be written";
+            return OpenResult::Unavailable;
+        }
+        rc = sqlite3_prepare_v3(db.get(), kSelect, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        Stmt select(raw);
+        if (rc != SQLITE_OK) return failed(rc);
+        select_ = std::move(select);
+        db_ = std::move(db);
+        return OpenResult::Ok;
     }
 
     // WAL with synchronous=NORMAL: a commit is in the log before the call
@@ -385,7 +597,7 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& problem) {
     return OpenResult::Ok;
 }
 
-bool PrefStore::Find(std::string_view key, Value& out) const {
+bool PrefStore::Find(std::string_view key, Value& out, Oddity* oddity) const {
     if (const auto it = pending_.find(key); it != pending_.end()) {
         out = it->second;
         return true;
@@ -399,12 +611,9 @@ bool PrefStore::Find(std::string_view key, Value& out) const {
         readFailing_ = false;
         const bool isFloat = sqlite3_column_int(s, 0) == static_cast<int>(Value::Type::Float);
         out.type = isFloat ? Value::Type::Float : Value::Type::Int;
-        if (isFloat) {
-            out.floatValue = sqlite3_column_type(s, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                                      : ClampToFloat(sqlite3_column_double(s, 1));
-        } else {
-            out.intValue = ClampToInt(sqlite3_column_int64(s, 1));
-        }
+        Oddity odd;
+        ReadValue(s, out, odd.held, odd.usable);
+        if (oddity != nullptr) *oddity = odd;
         return true;
     }
     if (rc != SQLITE_DONE && !readFailing_) {
@@ -418,8 +627,15 @@ bool PrefStore::Find(std::string_view key, Value& out) const {
     return false;
 }
 
+void PrefStore::Report(std::string_view key, const Oddity& oddity, const std::string& used) const {
+    if (oddity.held.empty() || reported_.find(key) != reported_.end()) return;
+    reported_.emplace(key);
+    Debug::LogWarning("prefs: \"" + std::string(key) + "\" in " + Quoted(file_) + " " + oddity.held + "; using " +
+                      used + (oddity.usable ? "" : ", the default"));
+}
+
 bool PrefStore::Write(std::string_view key, const Value& value) {
-    if (db_ == nullptr) return false;
+    if (db_ == nullptr || readOnly_) return false;
     sqlite3_stmt* s = upsert_.get();
     const StatementUse use(s);
     int rc = BindKey(s, key);
@@ -452,7 +668,7 @@ void PrefStore::Store(std::string_view key, const Value& value) {
     // Nothing may be lost silently: the value stays readable for this run
     // and goes to the file with the next write that succeeds.
     pending_.insert_or_assign(std::string(key), value);
-    if (db_ != nullptr && !failing_) {
+    if (db_ != nullptr && !failing_ && !readOnly_) {
         // One line per failing spell, not one per write: the score changes every few frames.
         Debug::LogError("prefs: cannot save \"" + std::string(key) + "\" to " + Quoted(file_) + ": " +
                         sqlite3_errmsg(db_.get()) + "; keeping it and later values in memory until saving works");
@@ -474,12 +690,20 @@ bool PrefStore::HasKey(std::string_view key) const {
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
     Value v;
-    return Find(key, v) ? AsInt(v, defaultValue) : defaultValue;
+    Oddity odd;
+    if (!Find(key, v, &odd)) return defaultValue;
+    const int got = odd.held.empty() || odd.usable ? AsInt(v, defaultValue) : defaultValue;
+    Report(key, odd, std::to_string(got));
+    return got;
 }
 
 float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
     Value v;
-    return Find(key, v) ? AsFloat(v) : defaultValue;
+    Oddity odd;
+    if (!Find(key, v, &odd)) return defaultValue;
+    const float got = odd.held.empty() || odd.usable ? AsFloat(v) : defaultValue;
+    Report(key, odd, Number(got));
+    return got;
 }
 
 void PrefStore::SetInt(std::string_view key, int value) {

@@ -7,9 +7,17 @@
 // other getter converts rather than failing, as a game expects from a number:
 // GetFloat of an int key gives the int as a float; GetInt of a float key
 // truncates toward zero, clamps to the int range, and gives the default for NaN.
+//
+// A file written by something else may hold what the game never writes: a
+// number beyond 32 bits, a real number in an int key, text, NULL, a blob. The
+// store reads what it can (the nearest int, a number written as text) and
+// gives the reader's default for the rest, and says once per key in the log
+// what the key holds and what the game got instead. The file keeps the value
+// until the game writes that key.
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,6 +32,12 @@ public:
     // (not a database, someone else's schema, failing its integrity check,
     // unreadable) is moved aside as <file>.damaged-<UTC time>, which the log
     // reports once, and a fresh store starts from defaults.
+    //
+    // A file (or folder) this process may not write is read and played from;
+    // the log says once that progress will not be saved, and writes stay in
+    // memory. A store of a newer format is left untouched: the log says it was
+    // written by a newer version, and this run plays from a fresh store in
+    // memory.
     explicit PrefStore(std::filesystem::path file);
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -40,6 +54,11 @@ public:
     // or another program holds it locked. The store then keeps this run's
     // values in memory and the file is left untouched.
     bool ok() const { return db_ != nullptr; }
+    // Opened from a file this process may not write: reads come from the file,
+    // writes stay in memory.
+    bool readOnly() const { return readOnly_; }
+    // The file is of a newer format than this game knows; it was not opened.
+    bool newer() const { return newer_; }
 
     // Values whose write to the file failed; reads still see them and the
     // next successful write retries them.
@@ -61,10 +80,17 @@ private:
     };
     using Db = std::unique_ptr<sqlite3, DbClose>;
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
-    enum class OpenResult { Ok, Damaged, Unavailable };
+    enum class OpenResult { Ok, Damaged, Unavailable, Newer };
+    // What a row held when it was not what the game writes; empty when it was.
+    struct Oddity {
+        std::string held;     // "holds the text 'abc'"
+        bool usable = false;  // false: the reader gets its default
+    };
 
     OpenResult TryOpen(std::string& problem);
-    bool Find(std::string_view key, Value& out) const;
+    OpenResult OpenReadOnly(std::string& problem);
+    bool Find(std::string_view key, Value& out, Oddity* oddity = nullptr) const;
+    void Report(std::string_view key, const Oddity& oddity, const std::string& used) const;
     bool Write(std::string_view key, const Value& value);
     void Store(std::string_view key, const Value& value);
     void RetryPending();
@@ -76,6 +102,9 @@ private:
     std::map<std::string, Value, std::less<>> pending_;
     bool failing_ = false;  // a write failure was logged and not yet followed by a success
     mutable bool readFailing_ = false;
+    bool readOnly_ = false;
+    bool newer_ = false;
+    mutable std::set<std::string, std::less<>> reported_;  // keys whose odd value was logged
     class Checkpointer;                           // folds the write-ahead log into the file off the game's thread
     std::unique_ptr<Checkpointer> checkpointer_;  // last: stops before the connection closes
 };

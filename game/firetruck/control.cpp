@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -26,6 +27,7 @@
 #include "game/flow/scene_names.h"
 #include "game/flow/screen_fader.h"
 #include "game/flow/star_rating.h"
+#include "game/flow/stored_ranges.h"
 #include "game/flow/ui.h"
 
 namespace firecity {
@@ -359,8 +361,7 @@ void Control::StartMiss() {
         if (fc::Transform* parent = site->transform().parent()) parent->gameObject().SetActive(false);
     }
     const int location = PlayerPrefs::GetInt(Keys::Location, 0);
-    lvlcount = PlayerPrefs::GetInt(Keys::LevelCurrent(location), 1);
-    if (lvlcount == 0) lvlcount = 1;
+    lvlcount = Stored::GetIntIn(Keys::LevelCurrent(location), 1, Stored::kMission);
     lvlprogress = lvlcount;
     NewMiss();
     LoadPrefs();
@@ -396,7 +397,8 @@ void Control::NewMiss() {
 }
 
 void Control::LoadPrefs() {
-    for (int i = 0; i < 3; ++i) lvl[static_cast<size_t>(i)] = PlayerPrefs::GetInt(Keys::Upgrade(i), 1) + 3;
+    for (int i = 0; i < 3; ++i)
+        lvl[static_cast<size_t>(i)] = Stored::GetIntIn(Keys::Upgrade(i), 1, Stored::kUpgradeLevel) + 3;
     power = static_cast<float>(lvl[1]) * 0.8f + 4.0f;
     waterbar = waterbarcurrent = static_cast<float>(lvl[2]) * 300.0f + 2000.0f;
     enginespeed = static_cast<float>(lvl[0]) * 3.0f + 25.0f;
@@ -408,7 +410,7 @@ void Control::LoadPrefs() {
 }
 
 void Control::UpdateScore(int sc) {
-    score = std::max(0, score + sc);
+    score = std::max(0, fc::Mathf::SaturatingAdd(score, sc));
     PlayerPrefs::SetInt(Keys::score, score);
     if (sc > 0) SetText(scoretext2, '+' + std::to_string(sc));
     if (sc < 0) SetText(scoretext2, std::to_string(sc) + " penalty");
@@ -492,12 +494,12 @@ void Control::Update() {
         RecordStars(PlayerPrefs::GetInt(Keys::Location, 0), lvlcount,
                     StarsFor(timeAtStart > 0 ? time / timeAtStart : 1.0f));
         lvlprogressStatus = lvlcount;
-        lvlcount += 1;
+        lvlcount = fc::Mathf::SaturatingAdd(lvlcount, 1);
         SavePlayerLevel();
         Win();
         lvlprogress = lvlcount;
         NewMiss();
-        UpdateScore(lvlcount * 40);
+        UpdateScore(fc::Mathf::SaturatingMul(lvlcount, 40));
     }
 }
 

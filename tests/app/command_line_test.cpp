@@ -61,17 +61,38 @@ TEST_F(CommandLine, WrongInputExitsWithStatusTwoAndSaysWhatIsValid) {
     };
     const Case cases[] = {
         {"--headless --scene Nowhere", "unknown scene 'Nowhere'. Valid scenes: Game1, GameMenu, MainMenu"},
+        {"--headless --scene ''", "unknown scene ''. Valid scenes: Game1, GameMenu, MainMenu"},
         {"--headless --bogus", "--bogus"},
-        {"--headless --frames -5", "--frames: Value -5 not in range 0 to 100000000"},
-        {"--headless --dt 0", "--dt"},
-        {"--headless --seed abc", "--seed"},
-        {"--headless --width 10", "--width"},
+        {"--headless --frames -5", "--frames: -5 is out of range: 0 to 100000000"},
+        {"--headless --frames abc", "--frames: 'abc' is not a whole number"},
+        {"--headless --frames 2.5", "--frames: '2.5' is not a whole number"},
+        {"--headless --frames 99999999999999999999", "--frames: 99999999999999999999 is out of range"},
+        {"--headless --dt 0", "--dt: 0 is out of range: 0.001 to 0.25"},
+        {"--headless --dt nan", "--dt: 'nan' is not a finite number"},
+        {"--headless --dt -inf", "--dt: '-inf' is not a finite number"},
+        {"--headless --dt 1e999", "--dt: '1e999' is not a finite number"},
+        {"--headless --dt fast", "--dt: 'fast' is not a number"},
+        {"--headless --seed abc", "--seed: 'abc' is not a whole number"},
+        {"--headless --seed -1", "--seed: -1 is out of range: 0 to 4294967295"},
+        {"--headless --seed 4294967296", "--seed: 4294967296 is out of range"},
+        {"--headless --width 10", "--width: 10 is out of range: 160 to 16384"},
+        {"--headless --width 1e3", "--width: '1e3' is not a whole number; write it in plain digits, such as 1000"},
+        {"--headless --height 0x100", "--height: '0x100' is not a whole number"},
+        {"--headless --screenshot ''", "--screenshot: the file name is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         const Outcome run = Firecity(c.flags);
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        // Refused before anything is written.
+        EXPECT_TRUE(std::filesystem::is_empty(data_.path())) << "something was written";
+    }
+    // Exponent forms are for frame times; the same value in plain digits runs.
+    for (const char* good : {"--frames 2 --dt 1e-2", "--frames 2 --dt 0.25", "--frames 2 --width 1000",
+                             "--frames 2 --seed 4294967295", "--frames +2"}) {
+        const Outcome run = Firecity(std::string("--headless ") + good);
+        EXPECT_EQ(run.status, 0) << good << "\n" << run.output;
     }
     const Outcome help = Firecity("--help");
     EXPECT_EQ(help.status, 0);

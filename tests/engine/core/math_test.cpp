@@ -2,12 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/support/expect_near.h"
 
 namespace fc {
 namespace {
 
 using test::ExpectNear;
+
+TEST(Mathf, SaturatingSumsAndProductsStopAtTheIntLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int a, b, sum, product;
+    };
+    const Case cases[] = {
+        {2, 3, 5, 6},           {2147483600, 80, kMax, kMax},
+        {kMax, 1, kMax, kMax},  {kMax, -1, kMax - 1, -kMax},
+        {kMin, -1, kMin, kMax}, {-2147483600, -80, kMin, kMax},
+        {kMin, kMax, -1, kMin}, {-3, 1000000000, 999999997, kMin},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Mathf::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(Mathf::SaturatingAdd(c.b, c.a), c.sum) << c.b << " + " << c.a;
+        EXPECT_EQ(Mathf::SaturatingMul(c.a, c.b), c.product) << c.a << " * " << c.b;
+    }
+}
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
     // Yaw 90 turns forward to the right; pitch 90 turns it down (left-handed, Y up).
