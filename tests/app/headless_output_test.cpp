@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_report.h"
+#include "engine/core/statics.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "tests/app/game_process.h"
 
 namespace {
@@ -20,19 +25,6 @@ namespace {
 using fc::test::GameProcess;
 using fc::test::Outcome;
 using HeadlessOutput = GameProcess;
-
-// The screen's lines, without the log lines printed among them.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("[frame ", 0) == 0) lines.push_back(line);
-    return lines;
-}
-
-std::string FrameOf(const std::string& line) {
-    return line.substr(0, line.find(']') + 1);
-}
 
 TEST_F(HeadlessOutput, LinesReachAPipeAsTheyArePrintedNotWhenTheBufferFills) {
     int fds[2];
@@ -71,36 +63,51 @@ TEST_F(HeadlessOutput, LinesReachAPipeAsTheyArePrintedNotWhenTheBufferFills) {
     EXPECT_LT(got.size(), 4096u) << "the test needs a first frame smaller than a stdio buffer";
 }
 
-TEST_F(HeadlessOutput, TheFirstFrameOfAReloadedSceneShowsItsOwnState) {
-    const Outcome run = Firecity("--headless --autoplay --scene GameMenu --frames 22000 --seed 7");
-    ASSERT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> lines = Lines(run.output);
-    size_t replay = 0;
-    while (replay < lines.size() && lines[replay].find("replaying") == std::string::npos) ++replay;
-    ASSERT_LT(replay, lines.size()) << "the autopilot never pressed REPLAY; pick a run where it loses";
-    std::string scoreBefore;
-    for (size_t i = 0; i < replay; ++i)
-        if (lines[i].find("HUD/scoretext: ") != std::string::npos) scoreBefore = lines[i].substr(lines[i].find("HUD/"));
-    size_t reload = replay;
-    while (reload < lines.size() && lines[reload].find("] scene GameMenu") == std::string::npos) ++reload;
-    ASSERT_LT(reload + 1, lines.size()) << "the reload says which scene it loaded";
-
-    // Every line of the reloaded scene's first reported frame is its own state.
-    const std::string first = FrameOf(lines[reload + 1]);
-    EXPECT_NE(first, FrameOf(lines[reload])) << "texts of a scene that has not started yet";
-    bool sawScore = false;
-    for (size_t i = reload + 1; i < lines.size() && FrameOf(lines[i]) == first; ++i) {
-        SCOPED_TRACE(lines[i]);
-        EXPECT_EQ(lines[i].find("(hidden)"), std::string::npos);
-        EXPECT_EQ(lines[i].find("PAUSED"), std::string::npos);
-        EXPECT_EQ(lines[i].find("GAME OVER"), std::string::npos);
-        EXPECT_EQ(lines[i].find("\"Score: 0\""), std::string::npos);
-        if (lines[i].find("HUD/scoretext: ") != std::string::npos) {
-            sawScore = true;
-            EXPECT_EQ(lines[i].substr(lines[i].find("HUD/")), scoreBefore) << "the money kept over the replay";
-        }
+// A scene whose builder leaves placeholders that Start replaces, as the game
+// scene's HUD does: the score reads 0 and the pause panel is up until Start.
+class ShowsScoreAtStart : public fc::Component {
+public:
+    fc::Ref<fc::Text> score;
+    fc::Ref<fc::GameObject> paused;
+    void Start() override {
+        score->text = "Score: 360";
+        paused->SetActive(false);
     }
-    EXPECT_TRUE(sawScore);
+};
+
+void BuildPlaceholderScene() {
+    fc::GameObject* hud = fc::World::Get().CreateObject("HUD");
+    hud->AddComponent<fc::Canvas>();
+    fc::GameObject* score = fc::World::Get().CreateObject("scoretext");
+    score->transform().SetParent(&hud->transform());
+    fc::Text* scoreText = score->AddComponent<fc::Text>();
+    scoreText->text = "Score: 0";
+    fc::GameObject* paused = fc::World::Get().CreateObject("Title");
+    paused->transform().SetParent(&hud->transform());
+    paused->AddComponent<fc::Text>()->text = "PAUSED";
+    auto* starter = hud->AddComponent<ShowsScoreAtStart>();
+    starter->score = scoreText;
+    starter->paused = paused;
+}
+
+TEST(ScreenReportTest, TheFirstFrameOfAReloadedSceneShowsItsOwnState) {
+    fc::Statics::ResetAll();
+    fc::World world;
+    world.RegisterScene("Placeholders", BuildPlaceholderScene);
+    std::ostringstream out;
+    firecity::app::ScreenReport report(out);
+    world.LoadSceneNow("Placeholders");
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame == 3) world.RequestLoad("Placeholders");  // REPLAY: the same scene again
+        world.Step(1.0f / 60.0f);
+        report.AfterFrame(frame);
+    }
+    EXPECT_EQ(out.str(),
+              "[frame 0] scene Placeholders\n"
+              "[frame 0] HUD/scoretext: \"Score: 360\"\n"
+              "[frame 3] scene Placeholders\n"
+              "[frame 4] HUD/scoretext: \"Score: 360\"\n");
+    fc::Statics::ResetAll();
 }
 
 }  // namespace
