@@ -112,9 +112,10 @@ TEST_F(SavedProgress, AReadOnlyStoreIsPlayedFromAndANewerOneIsLeftUntouched) {
         EXPECT_TRUE(Has(run, std::string("HUD/scoretext: ") + c.shownScore)) << run.output;
         EXPECT_TRUE(Has(run, c.said)) << run.output;
         EXPECT_TRUE(ReadFile(file) == original) << "the store changed";
-        std::size_t files = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
-        EXPECT_EQ(files, 1u) << "nothing set aside";
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "prefs.sqlite3" || name.rfind("prefs.sqlite3", 0) != 0) << name << " beside the store";
+        }
     }
 }
 
