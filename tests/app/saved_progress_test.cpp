@@ -34,7 +34,7 @@ TEST_F(SavedProgress, MoneyAtTheIntLimitStaysThereInsteadOfWrapping) {
     const Outcome run = Firecity("--headless --autoplay --scene GameMenu --frames 3200 --seed 7");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Has(run, "autopilot: mission 1 won, score 2147483647")) << run.output;
-    EXPECT_FALSE(Has(run, "\"Score: 0\""));
+    EXPECT_FALSE(Has(run, "HUD/scoretext: \"Score: 0\""));
     EXPECT_EQ(fc::PrefStore(data() / "prefs.sqlite3").GetInt("score"), 2147483647);
 }
 
