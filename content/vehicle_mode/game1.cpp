@@ -91,7 +91,7 @@ Upgrades ReadUpgrades(int vehicle) {
 constexpr float kSpringPerKg = 250;  // about 10 cm of sag under the train's weight
 constexpr float kDamperPerKg = 2;    // settles in a bounce or two
 constexpr float kTrainGrip = 1.5f;   // steel on steel as our tyres model it: firm, but it slides when locked
-constexpr float kTrainDrag = 0.1f;   // holds the top speed near 90 km/h, right for stops 100 m apart
+constexpr float kTrainDrag = 0.03f;  // with the torques of the train table, top speeds of 70 to 100 km/h
 
 fc::TexturePtr Dial() {
     constexpr int n = 128;

@@ -31,49 +31,17 @@ struct TrainSpec {
 
 inline constexpr int kTrainCount = 4;
 
-// Each a little stronger than the one before: the first is free, the others cost 1000.
+// Each a little stronger than the one before: the first is free, the others cost 1000. The drive model
+// builds up about ten times its torque factor at the wheels, so small factors give train-like pulls.
+// clang-format off
 inline constexpr std::array<TrainSpec, kTrainCount> kTrains{{
-    {"SHUNTER",
-     "Small and slow, brakes well",
-     {0.95f, 0.75f, 0.1f, 1},
-     {0.15f, 0.15f, 0.15f, 1},
-     9,
-     2400,
-     120,
-     1800,
-     true,
-     false},
-    {"STEAM ENGINE",
-     "Heavy, pulls hard",
-     {0.12f, 0.35f, 0.2f, 1},
-     {0.75f, 0.1f, 0.1f, 1},
-     11,
-     3200,
-     175,
-     2000,
-     true,
-     true},
-    {"DIESEL",
-     "Quick off the mark",
-     {0.8f, 0.15f, 0.12f, 1},
-     {0.95f, 0.95f, 0.95f, 1},
-     12,
-     3000,
-     190,
-     2300,
-     true,
-     false},
-    {"EXPRESS",
-     "The fastest on the line",
-     {0.2f, 0.35f, 0.85f, 1},
-     {0.9f, 0.9f, 0.95f, 1},
-     13,
-     2900,
-     215,
-     2600,
-     false,
-     false},
+    // name           blurb                          body                        trim                        len  mass  torque brake  cab  chimney
+    {"SHUNTER",      "Small and slow, brakes well", {0.95f, 0.75f, 0.1f, 1},  {0.15f, 0.15f, 0.15f, 1},  9,  2400, 6.0f,  1800, true,  false},
+    {"STEAM ENGINE", "Heavy, pulls hard",           {0.12f, 0.35f, 0.2f, 1},  {0.75f, 0.1f, 0.1f, 1},    11, 3200, 9.0f,  2000, true,  true},
+    {"DIESEL",       "Quick off the mark",          {0.8f, 0.15f, 0.12f, 1},  {0.95f, 0.95f, 0.95f, 1},  12, 3000, 9.5f,  2300, true,  false},
+    {"EXPRESS",      "The fastest on the line",     {0.2f, 0.35f, 0.85f, 1},  {0.9f, 0.9f, 0.95f, 1},    13, 2900, 10.5f, 2600, false, false},
 }};
+// clang-format on
 
 // Index clamped to the table.
 const TrainSpec& Train(int index);
