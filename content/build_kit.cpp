@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/effect_looks.h"
 #include "content/names.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -47,11 +48,11 @@ fc::GameObject* Block(fc::Transform& parent, const std::string& name, fc::Vector
     return go;
 }
 
-fc::GameObject* Effect(fc::Transform& parent, const std::string& name, fc::ParticlePreset preset, fc::Vector3 at) {
+fc::GameObject* Effect(fc::Transform& parent, const std::string& name, EffectLook look, fc::Vector3 at) {
     fc::GameObject* go = fc::GameObject::Create(name);
     go->transform().SetParent(&parent, false);
     go->transform().setLocalPosition(at);
-    go->AddComponent<fc::ParticleSystem>()->ApplyPreset(preset);
+    ApplyLook(*go->AddComponent<fc::ParticleSystem>(), look);
     return go;
 }
 

@@ -8,9 +8,9 @@
 //   0, 0}); Block(parent, "building", center, size, color, Solid::Yes);
 #include <string>
 
+#include "content/effect_looks.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 
 namespace fc {
@@ -37,7 +37,7 @@ fc::GameObject* Block(fc::Transform& parent, const std::string& name, fc::Vector
                       fc::MaterialPtr material, Solid solid);
 
 // An object under parent playing a particle effect of the given look.
-fc::GameObject* Effect(fc::Transform& parent, const std::string& name, fc::ParticlePreset preset, fc::Vector3 at);
+fc::GameObject* Effect(fc::Transform& parent, const std::string& name, EffectLook look, fc::Vector3 at);
 
 // The camera a scene renders with, tagged as the main one, looking at a point.
 fc::GameObject* MainCamera(fc::Vector3 position, fc::Vector3 lookAt);

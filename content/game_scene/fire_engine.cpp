@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/build_kit.h"
+#include "content/effect_looks.h"
 #include "content/game_scene/context.h"
 #include "content/names.h"
 #include "content/prefabs/pickups.h"
@@ -116,7 +117,7 @@ FireEngineParts BuildFireEngine() {
     parts.jet = Child("fx_water", parts.nozzle->transform(), {0, 0, 1.2f});
     parts.jet->setTag(Tags::WaterJet);
     auto* spray = parts.jet->AddComponent<fc::ParticleSystem>();
-    spray->ApplyPreset(fc::ParticlePreset::WaterJet);
+    ApplyLook(*spray, EffectLook::WaterJet);
     auto* stream = parts.jet->AddComponent<fc::BoxCollider>();
     stream->isTrigger = true;
     stream->setCenter({0, 0, 8.0f});

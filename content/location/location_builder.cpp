@@ -38,10 +38,10 @@ void BuildFireSite(const FireSite& site, int index, fc::Transform& parent, const
     holder->transform().setLocalRotation(fc::Quaternion::LookRotation(site.facing));
     fc::Transform& h = holder->transform();
     // Flames and smoke along the facade; some stay dark when the site is lit.
-    Effect(h, "fire_low", fc::ParticlePreset::Fire, {0, 0.5f, 0.5f});
-    Effect(h, "fire_left", fc::ParticlePreset::Fire, {-2.0f, 2.5f, 0.2f});
-    Effect(h, "fire_right", fc::ParticlePreset::Fire, {2.0f, 4.0f, 0.2f});
-    Effect(h, "smoke", fc::ParticlePreset::Smoke, {0, 6.0f, 0});
+    Effect(h, "fire_low", EffectLook::Fire, {0, 0.5f, 0.5f});
+    Effect(h, "fire_left", EffectLook::Fire, {-2.0f, 2.5f, 0.2f});
+    Effect(h, "fire_right", EffectLook::Fire, {2.0f, 4.0f, 0.2f});
+    Effect(h, "smoke", EffectLook::Smoke, {0, 6.0f, 0});
 
     fc::GameObject* fire = fc::GameObject::Create("firebar");
     fire->setTag(Tags::Fire);

@@ -1,6 +1,7 @@
 #include "content/prefabs/effects.h"
 
 #include "content/build_kit.h"
+#include "content/effect_looks.h"
 #include "content/names.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/prefab.h"
@@ -10,10 +11,10 @@ namespace firecity::content {
 namespace {
 
 // A burst that plays once where it is spawned.
-fc::Prefab OneShot(const char* path, fc::ParticlePreset preset) {
-    return fc::Prefab(path, [preset](fc::GameObject& root) {
+fc::Prefab OneShot(const char* path, EffectLook look) {
+    return fc::Prefab(path, [look](fc::GameObject& root) {
         auto* particles = root.AddComponent<fc::ParticleSystem>();
-        particles->ApplyPreset(preset);
+        ApplyLook(*particles, look);
         particles->loop = false;
     });
 }
@@ -23,11 +24,11 @@ fc::Prefab OneShot(const char* path, fc::ParticlePreset preset) {
 void RegisterEffects() {
     // Flames with smoke above them, burning until removed.
     fc::Resources::Register(Assets::FireFx, fc::Prefab(Assets::FireFx, [](fc::GameObject& root) {
-                                root.AddComponent<fc::ParticleSystem>()->ApplyPreset(fc::ParticlePreset::Fire);
-                                Effect(root.transform(), "smoke", fc::ParticlePreset::Smoke, {0, 1.5f, 0});
+                                ApplyLook(*root.AddComponent<fc::ParticleSystem>(), EffectLook::Fire);
+                                Effect(root.transform(), "smoke", EffectLook::Smoke, {0, 1.5f, 0});
                             }));
-    fc::Resources::Register(Assets::Explosion, OneShot(Assets::Explosion, fc::ParticlePreset::Explosion));
-    fc::Resources::Register(Assets::BloodMan, OneShot(Assets::BloodMan, fc::ParticlePreset::Blood));
+    fc::Resources::Register(Assets::Explosion, OneShot(Assets::Explosion, EffectLook::Explosion));
+    fc::Resources::Register(Assets::BloodMan, OneShot(Assets::BloodMan, EffectLook::Blood));
 }
 
 }  // namespace firecity::content

@@ -212,7 +212,7 @@ void BuildBarrel(fc::GameObject& root) {
     barrel->explSnd = SoundPrefab();
     barrel->radius = kBarrelRadius;
     barrel->energy = kBarrelEnergy;
-    fc::GameObject* fire = Effect(root.transform(), "fxfire", fc::ParticlePreset::Fire, {0, 0.95f, 0});
+    fc::GameObject* fire = Effect(root.transform(), "fxfire", EffectLook::Fire, {0, 0.95f, 0});
     fire->transform().setLocalScale({0.4f, 0.4f, 0.4f});
     fire->SetActive(false);
     barrel->fxfire = fire;

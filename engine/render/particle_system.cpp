@@ -10,68 +10,6 @@ namespace fc {
 namespace {
 constexpr float kGravity = 9.81f;
 
-struct PresetValues {
-    bool loop;
-    float duration, lifetime, speed, size;
-    Color start, end;
-    float endSize, rate;
-    int burst;
-    float gravity, drag, spread, radius;
-    int max;
-    ParticleSystemSimulationSpace space;
-    Vector3 direction;
-};
-
-PresetValues ValuesFor(ParticlePreset p) {
-    using S = ParticleSystemSimulationSpace;
-    const Vector3 up = Vector3::up();
-    switch (p) {
-        case ParticlePreset::Fire:
-            return {
-                true, 1,    0.9f, 1.6f,     0.7f, {1, 0.55f, 0.1f, 0.9f}, {0.6f, 0.1f, 0, 0}, 0.3f, 40, 0, -0.15f, 0,
-                15,   0.3f, 80,   S::Local, up};
-        case ParticlePreset::Smoke:
-            return {true, 5,    3,  1.2f,     1, {0.3f, 0.3f, 0.3f, 0.6f}, {0.5f, 0.5f, 0.5f, 0}, 3, 8, 0, -0.05f, 0,
-                    20,   0.3f, 60, S::Local, up};
-        case ParticlePreset::WaterJet:
-            return {true, 5, 1.2f, 18,  0.25f,    {0.75f, 0.85f, 1, 0.8f}, {0.9f, 0.95f, 1, 0.2f}, 2.5f, 60, 0, 1,
-                    0,    3, 0,    120, S::World, Vector3::forward()};
-        case ParticlePreset::Explosion:
-            return {false, 0.5f, 0.8f, 7,        1.2f, {1, 0.75f, 0.2f, 1}, {0.3f, 0.05f, 0, 0}, 2.5f, 0, 60, 0.2f, 2,
-                    180,   0.2f, 120,  S::World, up};
-        case ParticlePreset::Splash:
-            return {false, 0.3f, 0.7f, 4,        0.2f, {0.8f, 0.9f, 1, 0.9f}, {0.8f, 0.9f, 1, 0}, 1, 0, 25, 1, 0,
-                    35,    0.1f, 40,   S::World, up};
-        case ParticlePreset::Blood:
-            return {false, 0.3f,  0.6f, 3,        0.15f, {0.6f, 0, 0, 1}, {0.35f, 0, 0, 0}, 1, 0, 30, 1, 0,
-                    45,    0.05f, 40,   S::World, up};
-        case ParticlePreset::Sparks:
-            return {false, 0.2f, 0.35f, 6,        0.06f, {1, 0.9f, 0.4f, 1}, {1, 0.4f, 0, 0}, 0.5f, 0, 20, 1, 0,
-                    60,    0,    30,    S::World, up};
-        case ParticlePreset::Dust:
-            return {true,
-                    5,
-                    1.5f,
-                    0.8f,
-                    0.5f,
-                    {0.55f, 0.48f, 0.38f, 0.5f},
-                    {0.6f, 0.55f, 0.45f, 0},
-                    2.5f,
-                    12,
-                    0,
-                    -0.02f,
-                    0,
-                    40,
-                    0.2f,
-                    40,
-                    S::World,
-                    up};
-        case ParticlePreset::Custom:
-            break;
-    }
-    return {};
-}
-
 // Two unit vectors perpendicular to d and to each other.
 void Basis(Vector3 d, Vector3& a, Vector3& b) {
     const Vector3 helper = std::fabs(d.y) < 0.9f ? Vector3::up() : Vector3::right();
@@ -79,29 +17,6 @@ void Basis(Vector3 d, Vector3& a, Vector3& b) {
     b = Vector3::Cross(d, a);
 }
 }  // namespace
-
-void ParticleSystem::ApplyPreset(ParticlePreset p) {
-    preset = p;
-    if (p == ParticlePreset::Custom) return;
-    const PresetValues v = ValuesFor(p);
-    loop = v.loop;
-    duration = v.duration;
-    startLifetime = v.lifetime;
-    startSpeed = v.speed;
-    startSize = v.size;
-    startColor = v.start;
-    endColor = v.end;
-    endSizeScale = v.endSize;
-    emissionRate = v.rate;
-    burstCount = v.burst;
-    gravityModifier = v.gravity;
-    drag = v.drag;
-    spreadAngle = v.spread;
-    shapeRadius = v.radius;
-    maxParticles = v.max;
-    simulationSpace = v.space;
-    direction = v.direction;
-}
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
     if (!withChildren) return {this};

@@ -1,9 +1,10 @@
 #pragma once
-// Particle effects (fire, smoke, water, blood, sparks) as a small
-// deterministic simulation the backend draws as camera-facing quads. Each
-// system draws its numbers from its own generator, seeded from its instance
-// id, so effects never shift the game's random sequence.
+// Particle effects as a small deterministic simulation the backend draws as
+// camera-facing quads. Each system draws its numbers from its own generator,
+// seeded from its instance id, so effects never shift the game's random
+// sequence. The look of an effect (its fields below) is data the game gives.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -11,7 +12,7 @@
 
 namespace fc {
 
-enum class ParticlePreset { Custom, Fire, Smoke, WaterJet, Explosion, Splash, Blood, Sparks, Dust };
+enum class ParticleBlend { Alpha, Additive };
 enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 
@@ -30,13 +31,8 @@ public:
     // Hard ceiling on any system, whatever maxParticles says.
     static constexpr int kParticleCeiling = 4096;
 
-    ParticleSystem() = default;
-    explicit ParticleSystem(ParticlePreset p) { ApplyPreset(p); }
-
-    // Sets preset and the fields that give that look; Custom changes nothing else.
-    void ApplyPreset(ParticlePreset p);
-
-    ParticlePreset preset = ParticlePreset::Custom;
+    // The name of the look the game gave it, for tools and tests; the engine does not read it.
+    std::string look;
     bool loop = true;
     float duration = 5.0f;
     bool playOnAwake = true;
@@ -56,6 +52,14 @@ public:
     Vector3 direction = Vector3::up();
     float spreadAngle = 25.0f;  // half-angle of the cone, degrees
     float shapeRadius = 0.0f;
+
+    // How it is drawn: alpha-blended or added (bursts that glow), the colour
+    // every particle is multiplied by, and the light it casts around it when
+    // full (scaled down while it has few particles; black casts none).
+    ParticleBlend blend = ParticleBlend::Alpha;
+    Color tint = Color::white();
+    Color glow{0, 0, 0, 0};
+    float glowRange = 9.0f;
 
     // Play and Stop reach the particle systems on child objects too, as in the familiar engine.
     void Play(bool withChildren = true);

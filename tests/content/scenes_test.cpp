@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "content/effect_looks.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/prefab.h"
 #include "engine/ui/ui_driver.h"
@@ -70,11 +73,14 @@ TEST_F(Flow, TheGameSceneEffectsCarryTheLookOfTheirPreset) {
     bool jet = false, fire = false;
     for (fc::Component* c : world().components()) {
         auto* ps = dynamic_cast<fc::ParticleSystem*>(c);  // lit or not
-        if (ps == nullptr || ps->preset == fc::ParticlePreset::Custom) continue;
-        const fc::ParticleSystem look(ps->preset);
+        if (ps == nullptr || ps->look.empty()) continue;
+        const std::optional<content::EffectLook> named = content::LookNamed(ps->look);
+        ASSERT_TRUE(named.has_value()) << ps->look;
+        fc::ParticleSystem look;
+        content::ApplyLook(look, *named);
         ++effects;
-        jet = jet || ps->preset == fc::ParticlePreset::WaterJet;
-        fire = fire || ps->preset == fc::ParticlePreset::Fire;
+        jet = jet || *named == content::EffectLook::WaterJet;
+        fire = fire || *named == content::EffectLook::Fire;
         EXPECT_EQ(ps->startColor, look.startColor) << ps->gameObject().name();
         EXPECT_EQ(ps->startLifetime, look.startLifetime) << ps->gameObject().name();
         EXPECT_EQ(ps->startSpeed, look.startSpeed) << ps->gameObject().name();

@@ -58,17 +58,6 @@ Matrix4x4 LocalToWorld(const Transform& leaf) {
     return m;
 }
 
-// Bursts glow; fire stays blended so that many flames over each other stay orange instead of turning white.
-bool Additive(ParticlePreset p) {
-    return p == ParticlePreset::Explosion || p == ParticlePreset::Sparks;
-}
-
-// Water drawn whitish over a bright sky reads as steam; a deeper blue reads as a jet.
-Color ParticleTint(ParticlePreset p) {
-    if (p == ParticlePreset::WaterJet || p == ParticlePreset::Splash) return {0.35f, 0.62f, 1.0f, 1.0f};
-    return Color::white();
-}
-
 void ClearFor(const Camera& camera) {
     GLbitfield bits = 0;
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
@@ -190,15 +179,16 @@ void GlRenderer::PrepareFrame(World& world) {
             lampObjects_.insert(&light->gameObject());
         }
     }
-    // Burning fires light what is around them.
+    // Effects that glow (burning fires) light what is around them.
     particleSystems_.clear();
     for (const ParticleSystem* ps : index_->particleSystems()) {
         if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
         particleSystems_.push_back(ps);
-        if (ps->preset == ParticlePreset::Fire || ps->preset == ParticlePreset::Explosion) {
+        if (ps->glow.r > 0.0f || ps->glow.g > 0.0f || ps->glow.b > 0.0f) {
             const float k = std::min(1.0f, static_cast<float>(ps->particleCount()) / 20.0f);
-            pointLights_.push_back(
-                {ps->transform().position() + Vector3{0, 1.0f, 0}, 9.0f, {1.6f * k, 0.8f * k, 0.25f * k, 1}});
+            pointLights_.push_back({ps->transform().position() + Vector3{0, 1.0f, 0},
+                                    ps->glowRange,
+                                    {ps->glow.r * k, ps->glow.g * k, ps->glow.b * k, 1}});
         }
     }
 
@@ -396,7 +386,8 @@ void GlRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProj, 
     std::vector<Batch> blended, additive;
     for (const ParticleSystem* ps : particleSystems_) {
         if ((camera.cullingMask & (1 << ps->gameObject().layer())) == 0) continue;
-        (Additive(ps->preset) ? additive : blended).push_back({ps, (ps->transform().position() - eye).sqrMagnitude()});
+        (ps->blend == ParticleBlend::Additive ? additive : blended)
+            .push_back({ps, (ps->transform().position() - eye).sqrMagnitude()});
     }
     std::vector<const LineRenderer*> lines;
     for (const SceneIndex::RendererEntry& e : index_->renderers())
@@ -417,7 +408,7 @@ void GlRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProj, 
     const auto emit = [&](const ParticleSystem& ps) {
         const bool local = ps.simulationSpace == ParticleSystemSimulationSpace::Local;
         const Matrix4x4 toWorld = local ? LocalToWorld(ps.transform()) : Matrix4x4::identity();
-        const Color tint = ParticleTint(ps.preset);
+        const Color tint = ps.tint;
         for (const Particle& p : ps.particles()) {
             const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
             const float h = p.size * 0.5f;

@@ -101,20 +101,19 @@ TEST_F(ParticleTest, PauseFreezesAndHidingClears) {
     EXPECT_TRUE(ps->isPlaying());
 }
 
-TEST_F(ParticleTest, PresetsGiveTheirLookAndBurstsLeaveOnTheFirstStep) {
-    auto* boom = Make("boom")->AddComponent<ParticleSystem>(ParticlePreset::Explosion);
-    EXPECT_EQ(boom->preset, ParticlePreset::Explosion);
-    EXPECT_FALSE(boom->loop);
+TEST_F(ParticleTest, ABurstLeavesOnTheFirstStepAndAOneShotStops) {
+    auto* boom = MakeWith<ParticleSystem>("boom");
+    boom->loop = false;
+    boom->duration = 0.5f;
+    boom->startLifetime = 0.8f;
+    boom->emissionRate = 0.0f;
+    boom->burstCount = 60;
+    boom->Play();
     EXPECT_EQ(boom->particleCount(), 0);
     Step();
     EXPECT_EQ(boom->particleCount(), boom->burstCount);
     StepSeconds(2.0f);
     EXPECT_TRUE(boom->isStopped());
-
-    ParticleSystem fire(ParticlePreset::Fire);
-    EXPECT_TRUE(fire.loop);
-    EXPECT_GT(fire.emissionRate, 0.0f);
-    EXPECT_LT(fire.gravityModifier, 0.0f) << "flames rise";
 }
 
 TEST_F(ParticleTest, PlayAndStopReachChildren) {
