@@ -5,6 +5,7 @@
 #include "content/build_kit.h"
 #include "content/location/dressing.h"
 #include "content/location/spawn_point.h"
+#include "content/location/street_furniture.h"
 #include "content/materials.h"
 #include "content/names.h"
 #include "content/prefabs/pickups.h"
@@ -105,6 +106,7 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
     for (const Box& m : c.laneMarks) MakeBox(m, "lane_mark", parent, false);
     for (size_t i = 0; i < c.buildings.size(); ++i)
         DressedBuilding(c.buildings[i], static_cast<uint32_t>(i) + c.settings.seed * 7919u, parent);
+    BuildStreetFurniture(PlanStreetFurniture(c), parent);
     if (c.hasLake) {
         fc::GameObject* lake =
             Block(parent, "lake", c.lake.center + fc::Vector3(0, 0.05f, 0), c.lake.size, materials::Water(), Solid::No);

@@ -38,6 +38,8 @@ public:
     Matrix4x4 localToWorldMatrix() const;
 
     bool castShadows = true;
+    // Beyond this distance from the camera it is not drawn (0: however far); small street props use it.
+    float maxDrawDistance = 0.0f;
     bool receiveShadows = true;
     int sortingOrder = 0;
 

@@ -237,6 +237,7 @@ void GlRenderer::PrepareFrame(World& world) {
         item.bounds = TransformBounds(mesh->bounds, m);
         item.layer = r->gameObject().layer();
         item.castShadows = r->castShadows;
+        item.maxDistance = r->maxDrawDistance;
         item.blended = material && (material->transparent || color.a < 1.0f ||
                                     material->renderQueue >= Material::kTransparentQueue - 500);
         items_.push_back(item);
@@ -534,16 +535,22 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
 
     const std::vector<float> frustum = FrustumPlanes(viewProj);
+    const Vector3 eye = camera.transform().position();
+    // What lies wholly in the fog, or past its own draw distance, is not drawn.
+    const float fogged = RenderSettings::fog && RenderSettings::fogMode == FogMode::Linear
+                             ? RenderSettings::fogEndDistance
+                             : Mathf::Infinity;
     std::vector<const Item*> opaque, blended;
     for (const Item& item : items_) {
         if ((camera.cullingMask & (1 << item.layer)) == 0) continue;
-        if (!BoxVisible(frustum, item.bounds)) {
+        const float near = (item.bounds.center - eye).magnitude() - item.bounds.extents.magnitude();
+        if (near > fogged || (item.maxDistance > 0.0f && near > item.maxDistance) ||
+            !BoxVisible(frustum, item.bounds)) {
             ++stats_.culled;
             continue;
         }
         (item.blended ? blended : opaque).push_back(&item);
     }
-    const Vector3 eye = camera.transform().position();
     // Runs of one mesh and texture for instancing, near to far inside a run so
     // hidden fragments fail the depth test before they are shaded.
     std::sort(opaque.begin(), opaque.end(), [eye](const Item* a, const Item* b) {

@@ -100,6 +100,7 @@ private:
         int layer;
         bool blended;
         bool castShadows = true;
+        float maxDistance = 0.0f;  // 0: no limit
     };
     struct PointLight {
         Vector3 position;
