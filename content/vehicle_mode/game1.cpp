@@ -355,6 +355,8 @@ void Pedal(fc::GameObject& hud, const char* name, const Place& place, const char
 
 void BuildGame1() {
     const int level = std::clamp(Global::currentLVL, 1, 10);
+    // Started without a level button (the scene on its own), this is level 1, and finishing it counts as such.
+    Global::currentLVL = level;
     const LevelPlan plan = PlanLevel(level, Global::reverse);
     const int vehicle = std::clamp(Global::TrainSelect, 0, kTrainCount - 1);
     const TrainSpec& spec = Train(vehicle);
@@ -418,6 +420,22 @@ void BuildGame1() {
         light->range = 2.5f;  // a glow on the buffers, not a floodlight
         drive->brakeLights.emplace_back(light);
     }
+    // The driver's wheel in the cab, turned by the tilt as the drive model steers.
+    // The column leans back towards the driver; the wheel turns about the column (its local z), the disc
+    // lying across it.
+    fc::GameObject* column = Child("steering_column", m, {0.5f, 2.3f, -spec.length * 0.5f + 2.6f}, {-20, 0, 0});
+    fc::GameObject* steering = Child("steering_wheel", column->transform(), {});
+    Shape(PrimitiveType::Cylinder, "rim", {0.1f, 0.1f, 0.1f, 1}, steering->transform(), {}, {0.45f, 0.03f, 0.45f},
+          {90, 0, 0});
+    drive->carSteer = &steering->transform();
+    // Each wheel's skid: an effect object made on its first contact with the rails, carrying the squeal.
+    drive->brakeParticle = fc::Prefab("WheelParticle", [](fc::GameObject&) {});
+    drive->brakeSound = fc::AudioClip::CreateNoise("skid", 0.8f, 0.35f, 5);
+    fc::GameObject* gearbox = Child("gearbox", train->transform(), {0, 1, 0});
+    auto* click = gearbox->AddComponent<fc::AudioSource>();
+    click->clip = ClickSound();
+    click->playOnAwake = false;
+    drive->switchGear = click;
     auto* engine = train->AddComponent<fc::AudioSource>();
     engine->clip = MakeSound(Recipe::Hum, "engine", 1.0f);
     engine->loop = true;

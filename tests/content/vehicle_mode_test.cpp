@@ -21,6 +21,7 @@
 #include "engine/ui/ui_driver.h"
 #include "game/firetruck/vehicle_control.h"
 #include "game/flow/global.h"
+#include "game/flow/level_un_locker.h"
 #include "game/flow/my_buttom_events.h"
 #include "game/flow/prefs_keys.h"
 #include "game/flow/scene_names.h"
@@ -209,6 +210,24 @@ TEST_F(VehicleScenes, TheTownsCarsGoRoundTheRingRoadAndSlowForItsBends) {
     }
     EXPECT_TRUE(braked);
     for (const fc::PathCarController* c : cars) EXPECT_GE(c->currentNode, 2) << c->gameObject().name();
+}
+
+}  // namespace
+}  // namespace firecity
+
+namespace firecity {
+namespace {
+
+TEST_F(VehicleScenes, TheLevelSceneOnItsOwnIsLevelOneAndFinishingItOpensLevelTwo) {
+    Global::currentLVL = 0;  // no level button pressed
+    LoadScene(std::string(Scenes::Game1));
+    Step();
+    auto* run = fc::FindObjectOfType<content::TrainRun>();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->stations.size(), content::PlanLevel(1, false).stations.size());
+    ASSERT_TRUE(run->unlocker);
+    run->unlocker->LevelUnLock();
+    EXPECT_EQ(PlayerPrefs::GetInt(Keys::LS), 1);
 }
 
 }  // namespace
