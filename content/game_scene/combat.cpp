@@ -113,7 +113,8 @@ Body BuildBody(GameSceneContext& scene) {
     b.health = b.root->AddComponent<Player>();
     // The holder before the character: it loads the stored magazines first.
     b.holder = b.root->AddComponent<WeaponController>();
-    fc::GameObject* arm = Child("arm", b.root->transform(), {0.22f, 1.42f, 0.05f});
+    // The arm holds the gun low and right, past the camera's near plane (0.3 m) so it is always seen.
+    fc::GameObject* arm = Child("arm", b.root->transform(), {0.26f, 1.34f, 0.32f});
     b.holder->arm = &arm->transform();
     b.holder->armRotator = &b.eye->transform();
     for (int slot = 0; slot < kWeaponSlots; ++slot) {
@@ -149,6 +150,13 @@ fc::Text* Readout(fc::GameObject& parent, const std::string& name, const Place& 
     return MakeText(parent, name, place, text, size, color, fc::TextAnchor::MiddleLeft);
 }
 
+// A holder the combat controller shows and hides by its canvas: a nested canvas filling the on-foot HUD.
+fc::GameObject& JoystickHolder(fc::GameObject& parent, const std::string& name) {
+    fc::GameObject* holder = MakeGroup(parent, name);
+    holder->AddComponent<fc::Canvas>();
+    return *holder;
+}
+
 OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameController>& g) {
     OnFootHud hud;
     hud.root = MakeCanvas("combat_hud", 2);
@@ -156,19 +164,19 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
 
     // GAME: health, money and weapon on the left under the radar; mission goals under the clock.
     hud.game = MakeGroup(*hud.root, "GAME");
-    fc::GameObject* frame = MakePanel(*hud.game, "hp_frame", {kTopLeft, {20, -332}, {240, 16}}, theme::kBarFrame);
+    fc::GameObject* frame = MakePanel(*hud.game, "hp_frame", {kTopLeft, {20, -166}, {240, 16}}, theme::kBarFrame);
     fc::Image* bar = MakeImage(*frame, "hpbar", {kLeft, {0, 0}, {240, 16}}, kHealthBar);
     bar->raycastTarget = false;
     pc.hpbar = &bar->gameObject();
-    pc.health1 = Readout(*hud.game, "health1", {kTopLeft, {20, -356}, {260, 32}}, "Health: 100");
-    pc.score1 = Readout(*hud.game, "score1", {kTopLeft, {20, -390}, {260, 32}}, "$ 500", theme::kHighlight);
+    pc.health1 = Readout(*hud.game, "health1", {kTopLeft, {20, -190}, {260, 32}}, "Health: 100");
+    pc.score1 = Readout(*hud.game, "score1", {kTopLeft, {20, -222}, {260, 32}}, "$ 500", theme::kHighlight);
     fc::Image* icon =
-        MakeImage(*hud.game, "weaponimage", {kTopLeft, {20, -430}, {34, 34}}, Color::white(), fc::SpriteShape::Bullet);
+        MakeImage(*hud.game, "weaponimage", {kTopLeft, {20, -258}, {34, 34}}, Color::white(), fc::SpriteShape::Bullet);
     icon->raycastTarget = false;
     pc.weaponimage = icon;
-    pc.weapontxt = Readout(*hud.game, "weapontxt", {kTopLeft, {62, -426}, {200, 30}}, "0/0");
+    pc.weapontxt = Readout(*hud.game, "weapontxt", {kTopLeft, {62, -254}, {200, 30}}, "0/0");
     body.input->nameText =
-        Readout(*hud.game, "weaponname", {kTopLeft, {62, -454}, {240, 26}}, WeaponName(0), theme::kFireText, 20);
+        Readout(*hud.game, "weaponname", {kTopLeft, {62, -282}, {240, 26}}, WeaponName(0), theme::kFireText, 20);
     const std::array<Color, kWeaponSlots> tints{{{0.7f, 0.7f, 0.75f, 1},
                                                  {0.7f, 0.45f, 0.2f, 1},
                                                  {0.55f, 0.4f, 0.25f, 1},
@@ -184,8 +192,8 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     pc.Destroy1 = MakeText(*hud.game, "Destroy1", {kTop, {0, -228}, {360, 34}}, "", theme::kHudSize, theme::kHighlight);
     fc::Text* cross = MakeText(*hud.game, "crosshair", {kCenter, {0, 0}, {40, 40}}, "+", 34, {1, 1, 1, 0.85f});
     cross->raycastTarget = false;
-    MakeText(*hud.game, "controls_hint", {kBottom, {0, 96}, {900, 26}},
-             "WASD walk - mouse look - click fire - 1-7 / wheel weapon - R reload - G grenade - B shop - E get in", 18,
+    MakeText(*hud.game, "controls_hint", {kBottom, {0, 100}, {720, 24}},
+             "WASD walk  mouse look  click fire  1-7 weapon  R reload  G grenade  B shop  E get in", 16,
              {1, 1, 1, 0.8f});
     AddHotkey(*MakeButton(*hud.game, Names::CombatShopButton, {kTopRight, {-16, -88}, {120, 52}}, "SHOP",
                           [g] {
@@ -194,7 +202,7 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
               Buttons::Shop);
 
     // The walk stick, bottom left above the water button.
-    fc::GameObject& walk = *MakeCanvas("joy_walk", 0, hud.root);
+    fc::GameObject& walk = JoystickHolder(*hud.root, "joy_walk");
     gc.joy1 = &walk;
     fc::Image* base =
         MakeImage(walk, "walk_base", {kBottomLeft, {40, 206}, {200, 200}}, {1, 1, 1, 0.3f}, fc::SpriteShape::Ring);
@@ -208,21 +216,21 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     MakeText(walk, "walk_label", {kBottomLeft, {40, 182}, {200, 24}}, "WALK", 18, {1, 1, 1, 0.7f});
 
     // Fire, grenade, weapon and reload on the right, above the nozzle's joystick.
-    fc::GameObject& fire = *MakeCanvas("joy_fire", 0, hud.root);
+    fc::GameObject& fire = JoystickHolder(*hud.root, "joy_fire");
     gc.joy2 = &fire;
     fc::Ref<WeaponInput> in = body.input;
     fc::GameObject* firePad =
-        MakePad(fire, Names::FireButton, {kBottomRight, {-24, 296}, {150, 110}}, "FIRE", kFirePad);
+        MakePad(fire, Names::FireButton, {kBottomRight, {-24, 282}, {150, 100}}, "FIRE", kFirePad);
     firePad->AddComponent<fc::HoldButton>()->onHold = [in](bool held) {
         if (in) in->SetTouchFire(held);
     };
-    MakeButton(fire, "grenade_btn", {kBottomRight, {-186, 296}, {130, 52}}, "GRENADE", [in] {
+    MakeButton(fire, "grenade_btn", {kBottomRight, {-186, 282}, {124, 46}}, "GRENADE", [in] {
         if (in) in->ThrowGrenade();
     });
-    MakeButton(fire, "reload_btn", {kBottomRight, {-186, 354}, {130, 52}}, "RELOAD", [in] {
+    MakeButton(fire, "reload_btn", {kBottomRight, {-320, 282}, {124, 46}}, "RELOAD", [in] {
         if (in) in->Reload();
     });
-    MakeButton(fire, "weapon_btn", {kBottomRight, {-24, 414}, {150, 52}}, "WEAPON >", [in] {
+    MakeButton(fire, "weapon_btn", {kBottomRight, {-186, 336}, {124, 46}}, "WEAPON", [in] {
         if (in) in->Step(1);
     });
     return hud;
@@ -230,19 +238,19 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
 
 // The tutorial card on the on-foot HUD, at the right so the fire tutorial's pages stay clear.
 void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameController>& g) {
-    fc::GameObject* card = MakePanel(parent, Names::CombatTutor, {kRight, {-20, 40}, {400, 210}}, theme::kPanel);
+    fc::GameObject* card = MakePanel(parent, Names::CombatTutor, {kTopRight, {-16, -150}, {420, 180}}, theme::kPanel);
     gc.tutor = card;
     for (int page = 0; page < 4; ++page) {
         fc::GameObject* p = MakeGroup(*card, "tutor_page" + std::to_string(page));
-        MakeText(*p, Names::Title, {kTop, {0, -10}, {380, 34}}, kCombatTutorial[page].title, 24, theme::kTitle);
-        MakeText(*p, Names::Label, {kTop, {0, -46}, {376, 100}}, kCombatTutorial[page].text, 19);
-        MakeText(*p, "page", {kBottomLeft, {16, 20}, {80, 40}}, std::to_string(page + 1) + "/4", 18, {1, 1, 1, 0.6f},
+        MakeText(*p, Names::Title, {kTop, {0, -6}, {380, 30}}, kCombatTutorial[page].title, 24, theme::kTitle);
+        MakeText(*p, Names::Label, {kTop, {0, -38}, {396, 80}}, kCombatTutorial[page].text, 19);
+        MakeText(*p, "page", {kBottomLeft, {16, 12}, {80, 40}}, std::to_string(page + 1) + "/4", 18, {1, 1, 1, 0.6f},
                  fc::TextAnchor::MiddleLeft);
         p->SetActive(page == 0);
         gc.tutorl.emplace_back(p);
     }
     fc::GameObject* next = MakeButton(
-        *card, Names::TutorNextButton, {kBottom, {40, 16}, {150, 48}}, "NEXT",
+        *card, Names::TutorNextButton, {kBottom, {40, 10}, {150, 44}}, "NEXT",
         [g] {
             if (!g) return;
             // The page on show, then the next; after the last the shop opens.

@@ -53,8 +53,8 @@ constexpr float kShellFuse = 3.0f;      // bursts on its own if it lands on noth
 constexpr float kBarrelRadius = 6.0f;   // a barrel hurts within 6 m,
 constexpr float kBarrelEnergy = 60.0f;  // by 60 per metre closer: the player loses 240 of 2000 at 2 m
 
-const fc::Color kGunMetal{0.18f, 0.18f, 0.2f, 1};
-const fc::Color kBlack{0.06f, 0.06f, 0.07f, 1};
+const fc::Color kGunMetal{0.42f, 0.43f, 0.47f, 1};
+const fc::Color kBlack{0.12f, 0.12f, 0.14f, 1};
 const fc::Color kWood{0.45f, 0.28f, 0.12f, 1};
 const fc::Color kOlive{0.3f, 0.38f, 0.18f, 1};
 const fc::Color kFlareOrange{1.0f, 0.45f, 0.05f, 1};
@@ -168,8 +168,9 @@ void BuildWeapon(int slot, fc::GameObject& root) {
     w->rechargeDelay = t.reload;
     w->OFFSET = t.spread;
 
-    // The model hangs a little ahead of the arm, lower right of the view.
-    fc::GameObject* model = Child("model", root.transform(), {0, -0.02f, 0.25f});
+    // The model hangs a little ahead of the arm, lower right of the view, turned a little
+    // inward so its side shows; the shots leave along the weapon's own forward all the same.
+    fc::GameObject* model = Child("model", root.transform(), {0, -0.02f, 0.2f}, {0, -14, 0});
     const ModelParts parts = Model(slot, model->transform());
     w->weaponObject = model;
     model->SetActive(false);

@@ -1,7 +1,9 @@
 #include "game/combat/vehicle_seat.h"
 
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
+#include "game/combat/game_controller.h"
 #include "game/combat/mouse_look.h"
 #include "game/combat/weapon_controller.h"
 #include "game/firetruck/control.h"
@@ -57,10 +59,13 @@ void VehicleSeat::StepOut() {
     if (pitch) pitch->setLocalRotation(fc::Quaternion::identity());
     body->SetActive(true);
     if (look) look->SetOn(true);
+    // The walk stick and the fire buttons, unless the game stands paused (a panel is up).
+    if (auto* gc = fc::FindObjectOfType<GameController>(); gc != nullptr && fc::Time::timeScale() > 0.0f) gc->ShowJOY();
 }
 
 void VehicleSeat::StepIn() {
     if (look) look->SetOn(false);
+    if (auto* gc = fc::FindObjectOfType<GameController>()) gc->HideJOY();
     if (onFootHud) onFootHud->SetActive(false);
     if (!body) return;
     if (auto* holder = body->GetComponent<WeaponController>()) holder->SetFire(false);

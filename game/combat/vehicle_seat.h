@@ -5,8 +5,8 @@
 //
 //   leaving   the body appears on the ground beside the driver's door, facing
 //             the vehicle's way, looking level; the touch look switches on and
-//             the on-foot HUD shows.
-//   entering  the fire control lets go, the look switches off, and the body is
+//             the on-foot HUD and the combat controller's joysticks show.
+//   entering  the fire control lets go, the look and the joysticks switch off, and the body is
 //             hidden and carried inside the vehicle, so whatever follows the
 //             body (a chasing bot) follows the vehicle.
 //
