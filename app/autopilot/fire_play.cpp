@@ -44,6 +44,8 @@ void FirePlay::Start() {
     control_ = fc::FindObjectOfType<Control>();
     // The lane network, as the spawn points of the city lay it out.
     lanes_ = RouteGraph::FromScene();
+    Share(combat_);
+    combat_.Start();
 }
 
 bool FirePlay::HandlePanels(Control& control) {
@@ -265,6 +267,11 @@ void FirePlay::Update() {
         return;
     }
     if (!control->car_transform) return;
+    combat_.Update();
+    if (combat_.busy()) {
+        hands().StopDriving();
+        return;
+    }
     if (hands().Waiting()) return;
     const bool atWheel = Shown(control->by_auto_btn);
     if (std::getenv("FC_AUTOPILOT_TRACE") != nullptr && fc::Time::frameCount() % 60 == 0) {

@@ -4,9 +4,11 @@
 // presses GET OUT, drags the joystick to aim the nozzle, holds WATER with a
 // second finger, and when the fire is out presses GET IN or, after the last
 // one, NEXT MISSION. Tutorial pages are closed with their OK buttons; an
-// empty tank is refilled with FILL TANK.
+// empty tank is refilled with FILL TANK. The combat side (combat_play.h) goes
+// first: while it has the hands the fire play waits.
 #include <vector>
 
+#include "app/autopilot/combat_play.h"
 #include "app/autopilot/play.h"
 #include "engine/core/math.h"
 #include "engine/scene/object.h"
@@ -53,6 +55,7 @@ private:
     bool leaving_ = false;  // on the way out to the menu
     fc::Vector2 joystickStart_;
     fc::Ref<fc::GameObject> waterButton_, knob_;
+    CombatPlay combat_;  // the combat side: the shop at a start, a round on foot
 };
 
 }  // namespace firecity::app

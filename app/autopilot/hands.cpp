@@ -21,6 +21,10 @@ void Hands::Axis(const char* name, float value) {
     fc::Input::SetAxis(name, value, kSource);
 }
 
+void Hands::Button(const char* name, bool down) {
+    fc::Input::SetButton(name, down, kSource);
+}
+
 void Hands::StopDriving() {
     Axis("Vertical", 0);
     Axis("Horizontal", 0);

@@ -28,6 +28,8 @@ public:
     void Axis(const char* name, float value);
     // Lets go of the driving axes: "Vertical", "Horizontal" and "Brake" to 0.
     void StopDriving();
+    // A virtual button held or let go (fire, a weapon key), under the same source.
+    void Button(const char* name, bool down);
 
     // Fingers, by id. Down: on the screen at position this frame (a new
     // touch, or a drag when moving, else held still); up: lifted there, if it

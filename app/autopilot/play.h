@@ -29,6 +29,8 @@ public:
 protected:
     Hands& hands() { return *hands_; }
     const Hands& hands() const { return *hands_; }
+    // A play that runs inside this one (one side of a scene) gets the same hands and report.
+    void Share(Play& inner) { inner.Attach(*hands_, report_); }
     // A line for each event a watcher would note (a won mission, a lost game).
     void Say(const std::string& line) {
         if (report_) report_(line);

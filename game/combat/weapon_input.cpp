@@ -58,16 +58,26 @@ void WeaponInput::Update() {
     }
     if (holder) holder->SetFire(touchFire_ || fc::Input::GetButton(kFire));
     for (int slot = 0; slot < WeaponController::kPlayerSlots; ++slot)
-        if (fc::Input::GetButtonDown(WeaponButton(slot))) Select(slot);
+        if (Pressed(WeaponButton(slot))) Select(slot);
     const float wheel = fc::Input::mouseScrollDelta().y;
     if (wheel != 0.0f) Step(wheel < 0.0f ? 1 : -1);
-    if (fc::Input::GetButtonDown(kNextWeapon)) Step(1);
-    if (fc::Input::GetButtonDown(kReload)) Reload();
-    if (fc::Input::GetButtonDown(kGrenade)) ThrowGrenade();
+    if (Pressed(kNextWeapon)) Step(1);
+    if (Pressed(kReload)) Reload();
+    if (Pressed(kGrenade)) ThrowGrenade();
+}
+
+bool WeaponInput::Pressed(const std::string& button) {
+    // Its own edge: a feeder that sets the button after this step in a frame is still seen next frame.
+    const bool down = fc::Input::GetButton(button);
+    bool& was = held_[button];
+    const bool pressed = down && !was;
+    was = down;
+    return pressed;
 }
 
 void WeaponInput::OnDisable() {
     touchFire_ = false;
+    held_.clear();
     if (holder) holder->SetFire(false);
 }
 

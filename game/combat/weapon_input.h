@@ -8,6 +8,7 @@
 //   "Grenade"           one shell from the grenade launcher, whatever weapon is in hand
 //
 // Nothing happens while the player character is not playing or the game is paused.
+#include <map>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -47,7 +48,9 @@ public:
 
 private:
     void ShowName() const;
+    bool Pressed(const std::string& button);
     bool touchFire_ = false;
+    std::map<std::string, bool> held_;  // each button as this step last saw it
 };
 
 }  // namespace firecity

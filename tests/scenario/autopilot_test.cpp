@@ -9,6 +9,7 @@
 
 #include "content/scenes.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
@@ -62,6 +63,39 @@ TEST_F(AutopilotRun, WinsTheFirstThreeMissionsInOrderAndTheSameWayTwice) {
     fc::PlayerPrefs::Open(fresh.path());
     EXPECT_EQ(Play(7, 3, 24000), first);
     fc::PlayerPrefs::Close();
+}
+
+// Before the first fire it plays a round on foot: the combat tutorial into the
+// shop, a barrel shot down, the grenade launcher taken and fired; a later
+// level start, with its shop, is answered too.
+TEST_F(AutopilotRun, PlaysTheCombatStartAndARoundOnFoot) {
+    std::vector<std::string> lines;
+    content::RegisterScenes();
+    world().System<app::AutopilotSystem>().report = [&lines](const std::string& line) { lines.push_back(line); };
+    LoadScene("GameMenu");
+    auto said = [&lines](const char* text) {
+        for (const std::string& line : lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    };
+    for (int frame = 0; frame < 600 && !said("back at the wheel"); ++frame) Step();
+    EXPECT_TRUE(said("combat tutorial at start"));
+    EXPECT_TRUE(said("weapon shop: bought GRENADE LAUNCHER, PISTOL"));
+    EXPECT_TRUE(said("a barrel blown up with the PISTOL"));
+    EXPECT_TRUE(said("weapon changed to the GRENADE LAUNCHER"));
+    EXPECT_TRUE(said("a grenade fired"));
+    EXPECT_TRUE(said("combat: back at the wheel"));
+
+    // The third start of a store opens the shop paused; the autopilot buys and plays on.
+    lines.clear();
+    LoadScene("GameMenu");
+    Step(30);
+    LoadScene("GameMenu");
+    for (int frame = 0; frame < 120 && !said("weapon shop: bought"); ++frame) Step();
+    EXPECT_TRUE(said("weapon shop: bought"));
+    EXPECT_FALSE(said("round on foot"));  // once per run
+    Step(10);
+    EXPECT_EQ(fc::Time::timeScale(), 1.0f);
 }
 
 }  // namespace

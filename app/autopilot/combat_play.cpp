@@ -1,0 +1,281 @@
+#include "app/autopilot/combat_play.h"
+
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+#include "content/names.h"
+#include "engine/core/statics.h"
+#include "engine/scene/world.h"
+#include "game/combat/game_controller.h"
+#include "game/combat/mouse_look.h"
+#include "game/combat/player_controller.h"
+#include "game/combat/shop.h"
+#include "game/combat/weapon.h"
+#include "game/combat/weapon_controller.h"
+#include "game/combat/weapon_input.h"
+#include "game/firetruck/control.h"
+
+namespace firecity::app {
+namespace {
+
+// What the round on foot buys, in this order while the money lasts: shells, then pistol rounds.
+constexpr int kShopping[] = {6, 0};
+constexpr int kPistol = 0;
+constexpr int kLauncher = 6;
+constexpr float kStandOff = 10.0f;     // m from a barrel: well outside its blast
+constexpr float kBarrelReach = 45.0f;  // barrels farther than this are not worth the walk
+constexpr float kLookStep = 3.0f;      // degrees a full look axis turns in a frame (MouseLook::lookSpeed)
+
+const std::string kPistolButton = WeaponInput::WeaponButton(kPistol);
+const std::string kLauncherButton = WeaponInput::WeaponButton(kLauncher);
+
+bool roundPlayed = false;
+const bool registered = fc::Statics::OnReset([] { CombatPlay::ResetRun(); });
+
+float Pitch(const fc::Transform& t) {
+    return fc::Mathf::DeltaAngle(0.0f, t.localEulerAngles().x);
+}
+
+}  // namespace
+
+void CombatPlay::ResetRun() {
+    roundPlayed = false;
+}
+
+void CombatPlay::Start() {
+    control_ = fc::FindObjectOfType<Control>();
+    gc_ = fc::FindObjectOfType<GameController>();
+    if (roundPlayed || !gc_ || !gc_->player) phase_ = Phase::Done;
+}
+
+bool CombatPlay::ShopOpen() const {
+    return gc_ && Hands::Shown(gc_->SHOP);
+}
+
+bool CombatPlay::Advance(Phase next, int timeoutFrames) {
+    if (++phaseFrames_ < timeoutFrames) return false;
+    phase_ = next;
+    phaseFrames_ = 0;
+    StopHands();
+    return true;
+}
+
+void CombatPlay::Press(const char* button) {
+    hands().Button(button, true);
+    pressed_ = button;
+    pressedFrames_ = 0;
+}
+
+void CombatPlay::StopHands() {
+    for (const char* axis : {"Walk X", "Walk Y", MouseLook::kLookX, MouseLook::kLookY}) hands().Axis(axis, 0);
+    hands().Button(WeaponInput::kFire, false);
+}
+
+void CombatPlay::Shop() {
+    fc::GameObject* shopObject = fc::GameObject::Find(Names::Shop);
+    firecity::Shop* shop = shopObject != nullptr ? shopObject->GetComponent<firecity::Shop>() : nullptr;
+    // One purchase a visit; the hands wait for the UI between them.
+    while (shop != nullptr && shopStep_ < static_cast<int>(std::size(kShopping))) {
+        const int slot = kShopping[shopStep_++];
+        const int price = slot < static_cast<int>(shop->price.size()) ? shop->price[static_cast<size_t>(slot)] : 0;
+        if (shop->money < price) continue;
+        if (fc::GameObject* buy = fc::GameObject::Find(("buy" + std::to_string(slot)).c_str())) {
+            hands().Click(*buy);
+            bought_ += (bought_.empty() ? "" : ", ") + shop->weaponName[static_cast<size_t>(slot)].substr(2);
+            return;
+        }
+    }
+    if (shop != nullptr)
+        Say("autopilot: weapon shop: bought " + (bought_.empty() ? std::string("nothing") : bought_) + ", $" +
+            std::to_string(shop->money) + " left, closed");
+    hands().ClickIfShown(Names::CloseShopButton);
+    shopStep_ = 0;
+    bought_.clear();
+}
+
+fc::GameObject* CombatPlay::NearestBarrel() const {
+    if (!gc_ || !gc_->player) return nullptr;
+    const fc::Vector3 here = gc_->player->position();
+    fc::GameObject* best = nullptr;
+    float bestDistance = kBarrelReach;
+    for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(Tags::barrel)) {
+        const float d = fc::Vector3::Distance(go->transform().position(), here);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = go;
+        }
+    }
+    return best;
+}
+
+bool CombatPlay::AimAt(fc::Vector3 point) {
+    const fc::Transform& body = *gc_->player;
+    const auto* look = body.GetComponent<MouseLook>();
+    const WeaponController* holder = gc_->playerWeapons.get();
+    const Weapon* weapon = holder != nullptr ? holder->Current() : nullptr;
+    if (look == nullptr || !look->trY) return false;
+    const fc::Vector3 from = weapon != nullptr ? weapon->transform().position() : look->trY->position();
+    const fc::Vector3 to = point - from;
+    const float horizontal = std::sqrt(to.x * to.x + to.z * to.z);
+    const float yawError = fc::Mathf::DeltaAngle(body.eulerAngles().y, std::atan2(to.x, to.z) * fc::Mathf::Rad2Deg);
+    const float pitchError = -std::atan2(to.y, horizontal) * fc::Mathf::Rad2Deg - Pitch(*look->trY);
+    hands().Axis(MouseLook::kLookX, fc::Mathf::Clamp(yawError / kLookStep, -1.0f, 1.0f));
+    hands().Axis(MouseLook::kLookY, fc::Mathf::Clamp(-pitchError / kLookStep, -1.0f, 1.0f));
+    return std::fabs(yawError) < 0.8f && std::fabs(pitchError) < 0.8f;
+}
+
+void CombatPlay::Update() {
+    if (!gc_ || !control_ || !busy()) return;
+    if (hands().Waiting()) return;
+    // A press is held over two frames, so the game sees it whichever runs first in a frame.
+    if (pressed_ != nullptr) {
+        if (++pressedFrames_ < 2) return;
+        hands().Button(pressed_, false);
+        pressed_ = nullptr;
+        return;
+    }
+    if (ShopOpen()) {
+        StopHands();
+        Shop();
+        return;
+    }
+    Control& control = *control_;
+    WeaponController* holder = gc_->playerWeapons.get();
+    switch (phase_) {
+        case Phase::Begin:
+            if (Advance(Phase::GetOut, 10)) Say("autopilot: combat: a round on foot before the first fire");
+            return;
+        case Phase::GetOut:
+            if (!control.caronot) {
+                phase_ = Phase::Tutorial;
+                phaseFrames_ = 0;
+                return;
+            }
+            if (Hands::Shown(control.by_auto_btn)) hands().Click(*control.by_auto_btn);
+            Advance(Phase::Back, 120);
+            return;
+        case Phase::Tutorial:
+            if (Hands::Shown(gc_->tutor)) {
+                if (phaseFrames_ == 0)
+                    Say("autopilot: combat tutorial at start: reading its pages, the last opens the shop");
+                ++phaseFrames_;
+                hands().ClickIfShown(Names::TutorNextButton);
+                return;
+            }
+            // No tutorial (a later start): the shop from its button, once.
+            if (phaseFrames_ == 0) hands().ClickIfShown(Names::CombatShopButton);
+            phase_ = Phase::Reload;
+            phaseFrames_ = 0;
+            return;
+        case Phase::Reload: {
+            const Weapon* w = holder != nullptr ? holder->Current() : nullptr;
+            if (phaseFrames_ == 0 && w != nullptr && w->bulletsInMag < w->bulletsMagSize) Press(WeaponInput::kReload);
+            ++phaseFrames_;
+            if (w == nullptr || (!w->recharging && w->bulletsInMag > 0) || phaseFrames_ > 240) {
+                phase_ = Phase::Walk;
+                phaseFrames_ = 0;
+            }
+            return;
+        }
+        case Phase::Walk: {
+            if (!target_) target_ = NearestBarrel();
+            if (!target_) {
+                phase_ = Phase::Back;
+                return;
+            }
+            const fc::Vector3 at = target_->transform().position() + fc::Vector3{0, 0.45f, 0};
+            fc::Vector3 flat = at - gc_->player->position();
+            flat.y = 0;
+            AimAt(at);
+            const float yawError = fc::Vector3::Angle(gc_->player->forward(), flat);
+            hands().Axis("Walk Y", flat.magnitude() > kStandOff && yawError < 20.0f ? 1.0f : 0.0f);
+            if (flat.magnitude() <= kStandOff) {
+                hands().Axis("Walk Y", 0);
+                phase_ = Phase::Shoot;
+                phaseFrames_ = 0;
+                shots_ = 0;
+                return;
+            }
+            Advance(Phase::Shoot, 900);
+            return;
+        }
+        case Phase::Shoot: {
+            if (!target_) {
+                hands().Button(WeaponInput::kFire, false);
+                const Weapon* w = holder != nullptr ? holder->Current() : nullptr;
+                Say("autopilot: on foot: a barrel blown up with the " +
+                    (w != nullptr ? w->weaponName : std::string("gun")));
+                phase_ = Phase::Switch;
+                phaseFrames_ = 0;
+                return;
+            }
+            const bool aimed = AimAt(target_->transform().position() + fc::Vector3{0, 0.45f, 0});
+            hands().Button(WeaponInput::kFire, aimed);
+            Advance(Phase::Switch, 600);
+            return;
+        }
+        case Phase::Switch:
+            if (holder != nullptr && holder->currentWeaponId == kLauncher) {
+                Say("autopilot: on foot: weapon changed to the " + holder->Current()->weaponName);
+                phase_ = Phase::Throw;
+                phaseFrames_ = 0;
+                target_ = NearestBarrel();
+                return;
+            }
+            if (phaseFrames_++ == 0) {
+                Press(kLauncherButton.c_str());
+                return;
+            }
+            Advance(Phase::Back, 60);
+            return;
+        case Phase::Throw: {
+            if (!target_) {
+                phase_ = Phase::Back;
+                return;
+            }
+            const fc::Vector3 at = target_->transform().position();
+            if (AimAt(at)) {
+                hands().Axis(MouseLook::kLookX, 0);
+                hands().Axis(MouseLook::kLookY, 0);
+                Press(WeaponInput::kGrenade);
+                Say("autopilot: on foot: a grenade fired at a barrel");
+                phase_ = Phase::Blast;
+                phaseFrames_ = 0;
+                return;
+            }
+            Advance(Phase::Back, 300);
+            return;
+        }
+        case Phase::Blast:
+            if (!target_) {
+                Say("autopilot: on foot: the grenade blew the barrel up");
+                phase_ = Phase::Back;
+                phaseFrames_ = 0;
+                return;
+            }
+            Advance(Phase::Back, 180);
+            return;
+        case Phase::Back:
+            StopHands();
+            if (holder != nullptr && holder->currentWeaponId != kPistol && phaseFrames_ == 0) {
+                ++phaseFrames_;
+                Press(kPistolButton.c_str());
+                return;
+            }
+            if (!control.caronot) {
+                if (control.move_btn) hands().Click(*control.move_btn);
+                Advance(Phase::Done, 240);
+                return;
+            }
+            Say("autopilot: combat: back at the wheel");
+            roundPlayed = true;
+            phase_ = Phase::Done;
+            return;
+        case Phase::Done:
+            return;
+    }
+}
+
+}  // namespace firecity::app

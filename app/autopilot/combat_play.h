@@ -1,0 +1,59 @@
+#pragma once
+// The combat side of the game scene's play, run by the fire play before its
+// own step. It answers the combat start: the weapon shop that opens at a
+// level's start (it buys magazines and closes it), and, once per run, a short
+// round on foot before the first fire: out of the engine, the combat
+// tutorial's pages (which end in the shop), a reload, a walk toward the
+// nearest barrel, aiming with the look axes and firing until it blows up, a
+// change to the grenade launcher and a grenade at the next barrel, then back
+// to the wheel. Each step gives up after a while, so the fire missions always
+// go on.
+#include <string>
+
+#include "app/autopilot/play.h"
+#include "engine/core/math.h"
+#include "engine/scene/object.h"
+
+namespace firecity {
+class Control;
+class GameController;
+}  // namespace firecity
+
+namespace firecity::app {
+
+class CombatPlay : public Play {
+public:
+    void Start() override;
+    void Update() override;
+    // True while the combat side has the hands; the fire play waits.
+    bool busy() const { return phase_ != Phase::Done || ShopOpen(); }
+
+    enum class Phase { Begin, GetOut, Tutorial, Reload, Walk, Shoot, Switch, Throw, Blast, Back, Done };
+    Phase phase() const { return phase_; }
+
+    // The round on foot is played once per run, not again after a replay.
+    static void ResetRun();
+
+private:
+    bool ShopOpen() const;
+    void Shop();
+    bool Advance(Phase next, int timeoutFrames);  // true when the phase timed out and moved on
+    void Press(const char* button);
+    fc::GameObject* NearestBarrel() const;
+    // Turns the look toward a point; true once the weapon points at it.
+    bool AimAt(fc::Vector3 point);
+    void StopHands();
+
+    fc::Ref<Control> control_;
+    fc::Ref<GameController> gc_;
+    fc::Ref<fc::GameObject> target_;
+    Phase phase_ = Phase::Begin;
+    int phaseFrames_ = 0;
+    int shots_ = 0;
+    const char* pressed_ = nullptr;  // a button held for a moment
+    int pressedFrames_ = 0;
+    int shopStep_ = 0;    // the next line of the shopping list in this opening of the shop
+    std::string bought_;  // what this opening of the shop bought, for the report
+};
+
+}  // namespace firecity::app
