@@ -1,5 +1,6 @@
 #include "app/autopilot/combat_play.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -7,6 +8,8 @@
 
 #include "content/names.h"
 #include "engine/core/statics.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "game/combat/game_controller.h"
 #include "game/combat/mouse_look.h"
@@ -27,6 +30,9 @@ constexpr int kLauncher = 6;
 constexpr float kStandOff = 10.0f;     // m from a barrel: well outside its blast
 constexpr float kBarrelReach = 45.0f;  // barrels farther than this are not worth the walk
 constexpr float kLookStep = 3.0f;      // degrees a full look axis turns in a frame (MouseLook::lookSpeed)
+constexpr int kRoundAfterMission = 3;
+constexpr float kBarrelMiddle =
+    0.45f;  // m above a barrel's foot  // the round on foot comes once this many fire missions are won
 
 const std::string kPistolButton = WeaponInput::WeaponButton(kPistol);
 const std::string kLauncherButton = WeaponInput::WeaponButton(kLauncher);
@@ -52,6 +58,14 @@ void CombatPlay::Start() {
 
 bool CombatPlay::ShopOpen() const {
     return gc_ && Hands::Shown(gc_->SHOP);
+}
+
+bool CombatPlay::TutorOnShow() const {
+    return gc_ && Hands::Shown(gc_->tutor) && !hands().AnyDown();
+}
+
+bool CombatPlay::busy() const {
+    return (phase_ != Phase::Begin && phase_ != Phase::Done) || ShopOpen() || TutorOnShow();
 }
 
 bool CombatPlay::Advance(Phase next, int timeoutFrames) {
@@ -97,15 +111,19 @@ void CombatPlay::Shop() {
 
 fc::GameObject* CombatPlay::NearestBarrel() const {
     if (!gc_ || !gc_->player) return nullptr;
-    const fc::Vector3 here = gc_->player->position();
+    const auto* look = gc_->player->GetComponent<MouseLook>();
+    const fc::Vector3 eye = look != nullptr && look->trY ? look->trY->position() : gc_->player->position();
     fc::GameObject* best = nullptr;
     float bestDistance = kBarrelReach;
     for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(Tags::barrel)) {
-        const float d = fc::Vector3::Distance(go->transform().position(), here);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = go;
-        }
+        const fc::Vector3 centre = go->transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
+        const float d = fc::Vector3::Distance(centre, eye);
+        if (d >= bestDistance) continue;
+        // Only a barrel the player can see: the first thing along the look is the barrel itself.
+        fc::RaycastHit hit;
+        if (!fc::Physics::Raycast(eye, (centre - eye).normalized(), hit, d + 1.0f) || hit.gameObject != go) continue;
+        bestDistance = d;
+        best = go;
     }
     return best;
 }
@@ -126,8 +144,22 @@ bool CombatPlay::AimAt(fc::Vector3 point) {
     return std::fabs(yawError) < 0.8f && std::fabs(pitchError) < 0.8f;
 }
 
+void CombatPlay::StartRoundWhenDue() {
+    // The round on foot waits for the first missions to be played, at the wheel between fires.
+    const Control& control = *control_;
+    if (control.lvlcount <= std::max(kRoundAfterMission, retryAfter_) || !control.caronot || control.Pause ||
+        fc::Time::timeScale() <= 0.0f)
+        return;
+    Say("autopilot: combat: a round on foot");
+    retryAfter_ = 0;
+    phase_ = Phase::GetOut;
+    phaseFrames_ = 0;
+}
+
 void CombatPlay::Update() {
-    if (!gc_ || !control_ || !busy()) return;
+    if (!gc_ || !control_) return;
+    if (phase_ == Phase::Begin) StartRoundWhenDue();
+    if (!busy()) return;
     if (hands().Waiting()) return;
     // A press is held over two frames, so the game sees it whichever runs first in a frame.
     if (pressed_ != nullptr) {
@@ -141,11 +173,18 @@ void CombatPlay::Update() {
         Shop();
         return;
     }
+    if (TutorOnShow()) {
+        // The combat tutorial shows the first time the player steps out: its pages, then the shop.
+        if (!tutorReported_)
+            Say("autopilot: combat tutorial on stepping out: reading its pages, the last opens the shop");
+        tutorReported_ = true;
+        hands().ClickIfShown(Names::TutorNextButton);
+        return;
+    }
     Control& control = *control_;
     WeaponController* holder = gc_->playerWeapons.get();
     switch (phase_) {
         case Phase::Begin:
-            if (Advance(Phase::GetOut, 10)) Say("autopilot: combat: a round on foot before the first fire");
             return;
         case Phase::GetOut:
             if (!control.caronot) {
@@ -157,15 +196,8 @@ void CombatPlay::Update() {
             Advance(Phase::Back, 120);
             return;
         case Phase::Tutorial:
-            if (Hands::Shown(gc_->tutor)) {
-                if (phaseFrames_ == 0)
-                    Say("autopilot: combat tutorial at start: reading its pages, the last opens the shop");
-                ++phaseFrames_;
-                hands().ClickIfShown(Names::TutorNextButton);
-                return;
-            }
-            // No tutorial (a later start): the shop from its button, once.
-            if (phaseFrames_ == 0) hands().ClickIfShown(Names::CombatShopButton);
+            // Spare shells and rounds from the shop's button first.
+            if (phaseFrames_++ == 0 && hands().ClickIfShown(Names::CombatShopButton)) return;
             phase_ = Phase::Reload;
             phaseFrames_ = 0;
             return;
@@ -182,10 +214,13 @@ void CombatPlay::Update() {
         case Phase::Walk: {
             if (!target_) target_ = NearestBarrel();
             if (!target_) {
+                // Nothing to shoot in sight from here: back in, and the round waits for the next mission.
+                Say("autopilot: on foot: no barrel in sight, back to the fires");
+                retryAfter_ = control.lvlcount;
                 phase_ = Phase::Back;
                 return;
             }
-            const fc::Vector3 at = target_->transform().position() + fc::Vector3{0, 0.45f, 0};
+            const fc::Vector3 at = target_->transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
             fc::Vector3 flat = at - gc_->player->position();
             flat.y = 0;
             AimAt(at);
@@ -211,7 +246,7 @@ void CombatPlay::Update() {
                 phaseFrames_ = 0;
                 return;
             }
-            const bool aimed = AimAt(target_->transform().position() + fc::Vector3{0, 0.45f, 0});
+            const bool aimed = AimAt(target_->transform().position() + fc::Vector3{0, kBarrelMiddle, 0});
             hands().Button(WeaponInput::kFire, aimed);
             Advance(Phase::Switch, 600);
             return;
@@ -270,8 +305,12 @@ void CombatPlay::Update() {
                 return;
             }
             Say("autopilot: combat: back at the wheel");
-            roundPlayed = true;
-            phase_ = Phase::Done;
+            if (retryAfter_ == 0) {
+                roundPlayed = true;
+                phase_ = Phase::Done;
+            } else {
+                phase_ = Phase::Begin;
+            }
             return;
         case Phase::Done:
             return;

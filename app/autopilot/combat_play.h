@@ -1,13 +1,13 @@
 #pragma once
 // The combat side of the game scene's play, run by the fire play before its
 // own step. It answers the combat start: the weapon shop that opens at a
-// level's start (it buys magazines and closes it), and, once per run, a short
-// round on foot before the first fire: out of the engine, the combat
-// tutorial's pages (which end in the shop), a reload, a walk toward the
-// nearest barrel, aiming with the look axes and firing until it blows up, a
-// change to the grenade launcher and a grenade at the next barrel, then back
-// to the wheel. Each step gives up after a while, so the fire missions always
-// go on.
+// level's start (it buys magazines and closes it) and the combat tutorial
+// that shows the first time the player steps out (its pages, which end in the
+// shop). Once per run, after the first three fire missions, it plays a short
+// round on foot: out of the engine, a reload, a walk toward the nearest
+// barrel, aiming with the look axes and firing until it blows up, a change to
+// the grenade launcher and a grenade at the next barrel, then back to the
+// wheel. Each step gives up after a while, so the fire missions always go on.
 #include <string>
 
 #include "app/autopilot/play.h"
@@ -26,7 +26,7 @@ public:
     void Start() override;
     void Update() override;
     // True while the combat side has the hands; the fire play waits.
-    bool busy() const { return phase_ != Phase::Done || ShopOpen(); }
+    bool busy() const;
 
     enum class Phase { Begin, GetOut, Tutorial, Reload, Walk, Shoot, Switch, Throw, Blast, Back, Done };
     Phase phase() const { return phase_; }
@@ -35,7 +35,9 @@ public:
     static void ResetRun();
 
 private:
+    void StartRoundWhenDue();
     bool ShopOpen() const;
+    bool TutorOnShow() const;
     void Shop();
     bool Advance(Phase next, int timeoutFrames);  // true when the phase timed out and moved on
     void Press(const char* button);
@@ -52,6 +54,8 @@ private:
     int shots_ = 0;
     const char* pressed_ = nullptr;  // a button held for a moment
     int pressedFrames_ = 0;
+    bool tutorReported_ = false;
+    int retryAfter_ = 0;  // no barrel was in sight in this mission: try again after it
     int shopStep_ = 0;    // the next line of the shopping list in this opening of the shop
     std::string bought_;  // what this opening of the shop bought, for the report
 };

@@ -169,8 +169,8 @@ void PlanBlocks(CityLayout& c, PlanRandom& rnd, std::vector<FireSite>& candidate
 }
 
 // Barrels stand at the building side of the sidewalk, mid-block on every other
-// block (clear of the crossings the walkers and the engine turn at), and two
-// by the start, where a player stepping out sees them. Placed without drawing
+// block (clear of the crossings the walkers and the engine turn at), beside
+// each fire site, and two by the start, where a player stepping out sees them. Placed without drawing
 // from the plan's random sequence, so the rest of the town stays as it was.
 void PlanBarrels(CityLayout& c) {
     const LocationSettings& s = c.settings;
@@ -184,6 +184,13 @@ void PlanBarrels(CityLayout& c) {
             const float z0 = c.StreetZ(j) + half;
             c.barrels.push_back({(x0 + x1) * 0.5f + 5.0f, kerbTop, z0 + inset});
         }
+    }
+    // One beside each fire site, against the same facade: a fire engine parked to fight the
+    // fire has one in sight.
+    for (const FireSite& site : c.fireSites) {
+        const fc::Vector3 along = fc::Vector3::Cross(fc::Vector3::up(), site.facing);
+        const fc::Vector3 p = site.position - site.facing * 0.5f + along * 6.0f;
+        c.barrels.push_back({p.x, kerbTop, p.z});
     }
     // Two ahead of the start, on the kerbs either side of its street.
     const fc::Vector3 side = fc::Vector3::Cross(fc::Vector3::up(), c.playerHeading);  // to the right

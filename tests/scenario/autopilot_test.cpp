@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "content/names.h"
 #include "content/scenes.h"
 #include "engine/core/random.h"
-#include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
@@ -65,11 +65,13 @@ TEST_F(AutopilotRun, WinsTheFirstThreeMissionsInOrderAndTheSameWayTwice) {
     fc::PlayerPrefs::Close();
 }
 
-// Before the first fire it plays a round on foot: the combat tutorial into the
-// shop, a barrel shot down, the grenade launcher taken and fired; a later
-// level start, with its shop, is answered too.
+// The combat side: the combat tutorial the first time it steps out (its pages
+// end in the shop, where it buys), and after the third fire a round on foot: a
+// barrel shot down, the grenade launcher taken and fired, back to the wheel; a
+// later level start, with its shop, is answered too.
 TEST_F(AutopilotRun, PlaysTheCombatStartAndARoundOnFoot) {
     std::vector<std::string> lines;
+    fc::Random::InitState(7);
     content::RegisterScenes();
     world().System<app::AutopilotSystem>().report = [&lines](const std::string& line) { lines.push_back(line); };
     LoadScene("GameMenu");
@@ -78,24 +80,26 @@ TEST_F(AutopilotRun, PlaysTheCombatStartAndARoundOnFoot) {
             if (line.find(text) != std::string::npos) return true;
         return false;
     };
-    for (int frame = 0; frame < 600 && !said("back at the wheel"); ++frame) Step();
-    EXPECT_TRUE(said("combat tutorial at start"));
+    for (int frame = 0; frame < 25000 && !said("back at the wheel"); ++frame) Step();
+    EXPECT_TRUE(said("combat tutorial on stepping out"));
     EXPECT_TRUE(said("weapon shop: bought GRENADE LAUNCHER, PISTOL"));
     EXPECT_TRUE(said("a barrel blown up with the PISTOL"));
     EXPECT_TRUE(said("weapon changed to the GRENADE LAUNCHER"));
     EXPECT_TRUE(said("a grenade fired"));
     EXPECT_TRUE(said("combat: back at the wheel"));
 
-    // The third start of a store opens the shop paused; the autopilot buys and plays on.
+    // A later start of a store opens the shop paused; the autopilot buys and plays on.
+    LoadScene("GameMenu");
+    Step(60);
     lines.clear();
     LoadScene("GameMenu");
-    Step(30);
-    LoadScene("GameMenu");
+    Step();
+    ASSERT_NE(fc::GameObject::Find(Names::ShopPanel), nullptr);
     for (int frame = 0; frame < 120 && !said("weapon shop: bought"); ++frame) Step();
     EXPECT_TRUE(said("weapon shop: bought"));
     EXPECT_FALSE(said("round on foot"));  // once per run
     Step(10);
-    EXPECT_EQ(fc::Time::timeScale(), 1.0f);
+    EXPECT_EQ(fc::GameObject::Find(Names::ShopPanel), nullptr);
 }
 
 }  // namespace
