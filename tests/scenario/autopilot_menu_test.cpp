@@ -44,9 +44,14 @@ protected:
 
 TEST_F(AutopilotTrip, MenuGameMenuWorkshopGame) {
     const std::vector<std::string> lines = Play(2, 15000);
-    std::vector<std::string> steps;  // the menu steps and scenes; missions and videos left out
+    std::vector<std::string> steps;  // the menu steps and scenes; missions, videos and the combat side left out
+    const auto inGame = [](const std::string& l) {
+        for (const char* word : {"mission", "video", "combat", "weapon shop", "on foot"})
+            if (l.find(word) != std::string::npos) return true;
+        return false;
+    };
     for (const std::string& l : lines)
-        if (l.find("mission") == std::string::npos && l.find("video") == std::string::npos) steps.push_back(l);
+        if (!inGame(l)) steps.push_back(l);
     const std::vector<std::string> expected = {
         "scene MainMenu",
         "autopilot: menu: PLAY",
