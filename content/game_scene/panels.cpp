@@ -12,6 +12,7 @@
 #include "content/ui_factory.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
+#include "engine/ui/menu_navigation.h"
 #include "engine/ui/text.h"
 #include "game/firetruck/control.h"
 
@@ -144,6 +145,7 @@ void BuildPanelsPiece(GameSceneContext& scene) {
 
     fc::GameObject* pause = MakeModalPanel(canvas, Names::PauseMenu, {kCenter, {0, 0}, {420, 466}}, theme::kPanel);
     fc::Ref<fc::GameObject> options = BuildOptionsScreen(canvas);
+    pause->AddComponent<fc::MenuNavigation>();  // the arrows and Return reach OPTIONS too; P and Escape play on
     MakeText(*pause, Names::Title, {kTop, {0, -20}, {400, 50}}, "PAUSED", theme::kTitleSize);
     control.scoretext3 = MakeText(*pause, "scoretext3", {kTop, {0, -74}, {400, 36}}, "Score: 0", theme::kHudSize);
     Column pauseButtons{kTop, {0, -124}, {300, 56}, 10};

@@ -111,7 +111,7 @@ void BuildLocationsPage(fc::GameObject& page, MenuManager& menu, const std::vect
         menu.playerInfo.LevelsMax.push_back(town.levelsMax);
     }
     fc::Toggle* survival = MakeToggle(page, Names::SurvivalToggle, {kBottom, {-140, 130}, {520, 44}},
-                                      "SURVIVAL: one long game, no levels");
+                                      "SURVIVAL: straight to the hardest game");
     survival->SetIsOnWithoutNotify(menu.isSurvival);
     survival->onValueChanged.AddListener([m](bool on) {
         if (m) m->SwitchSurvival(on);

@@ -24,9 +24,9 @@ constexpr float kRow = 50;  // one setting's height, gap included
 
 fc::Slider* Setting(fc::GameObject& panel, const std::string& name, const std::string& label, float y, float min,
                     float max) {
-    MakeText(panel, name + "_label", {kTopLeft, {40, y}, {230, 44}}, label, theme::kLabelSize, fc::Color::white(),
+    MakeText(panel, name + "_label", {kTopLeft, {40, y}, {330, 44}}, label, theme::kLabelSize, fc::Color::white(),
              fc::TextAnchor::MiddleLeft);
-    return MakeSlider(panel, name, {kTopLeft, {280, y - 8}, {250, 28}}, min, max);
+    return MakeSlider(panel, name, {kTopLeft, {370, y - 8}, {200, 28}}, min, max);
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ fc::GameObject* BuildOptionsScreen(fc::GameObject& canvas, std::function<void()>
         MakeText(*panel, a.action + "_label", {kTopLeft, {600, ky}, {260, 44}}, a.label, theme::kLabelSize,
                  fc::Color::white(), fc::TextAnchor::MiddleLeft);
         fc::GameObject* key =
-            MakeButton(*panel, Names::KeyButton(a.action), {kTopLeft, {870, ky}, {190, 44}}, "", [m, i] {
+            MakeButton(*panel, Names::KeyButton(a.action), {kTopLeft, {870, ky}, {190, 44}}, "?", [m, i] {
                 if (m) m->BeginRebind(i);
             });
         menu->keyLabels.emplace_back(key->GetComponentInChildren<fc::Text>());

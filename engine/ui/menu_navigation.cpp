@@ -99,6 +99,8 @@ GameObject* MenuNavigation::Frame() {
     RectTransform& r = RectTransform::Of(*frame);
     r.anchorMin = {0, 0};
     r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};  // exactly the control's rect
+    r.anchoredPosition = {0, 0};
     // Four bars around the control, drawn over it: its own picture stays in view.
     const struct {
         Vector2 min, max, size, offset;
