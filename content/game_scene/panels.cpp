@@ -145,7 +145,12 @@ void BuildPanelsPiece(GameSceneContext& scene) {
 
     fc::GameObject* pause = MakeModalPanel(canvas, Names::PauseMenu, {kCenter, {0, 0}, {420, 466}}, theme::kPanel);
     fc::Ref<fc::GameObject> options = BuildOptionsScreen(canvas);
-    pause->AddComponent<fc::MenuNavigation>();  // the arrows and Return reach OPTIONS too; P and Escape play on
+    // The arrows and Return work the panel's buttons; P and Escape play on.
+    auto* pauseKeys = pause->AddComponent<fc::MenuNavigation>();
+    pauseKeys->cancelButton = Buttons::Pause;
+    pauseKeys->onCancel.AddListener([c] {
+        if (c) c->ButtonPlay();
+    });
     MakeText(*pause, Names::Title, {kTop, {0, -20}, {400, 50}}, "PAUSED", theme::kTitleSize);
     control.scoretext3 = MakeText(*pause, "scoretext3", {kTop, {0, -74}, {400, 36}}, "Score: 0", theme::kHudSize);
     Column pauseButtons{kTop, {0, -124}, {300, 56}, 10};
