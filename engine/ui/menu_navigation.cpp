@@ -48,6 +48,7 @@ void MenuNavigation::OnEnable() {
     keyboard_ = false;
     held_ = {};
     lastMouse_ = Input::mousePosition();
+    openedFrame_ = Time::frameCount();
 }
 
 void MenuNavigation::OnDisable() {
@@ -184,6 +185,11 @@ void MenuNavigation::FocusFirst() {
 
 void MenuNavigation::Update() {
     if (listening() != this) return;
+    // The key that opened this menu (P on the pause button) is not also a key in it.
+    if (Time::frameCount() == openedFrame_) {
+        held_ = HeldDirection();
+        return;
+    }
     if (!acceptInput) {
         held_ = HeldDirection();  // a key held when input comes back is not a fresh press
         return;

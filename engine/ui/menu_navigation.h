@@ -71,6 +71,7 @@ private:
     Vector2 held_;
     float repeatIn_ = 0.0f;
     Vector3 lastMouse_;
+    int openedFrame_ = -1;
 };
 
 }  // namespace fc

@@ -145,6 +145,28 @@ TEST_F(Navigation, TheLastNavigationOpenedTakesTheKeys) {
     EXPECT_EQ(backs, 1);
 }
 
+TEST_F(Navigation, TheKeyThatOpensAMenuDoesNotActInIt) {
+    Build();
+    Canvas* overlay = MakeCanvas("Overlay", 5);
+    int overlayBacks = 0;
+    world().BeginBuild();
+    auto* top = overlay->gameObject().AddComponent<MenuNavigation>();
+    top->onCancel.AddListener([&] { ++overlayBacks; });
+    world().EndBuild();
+    overlay->gameObject().SetActive(false);
+    Step();
+    // A key opens the overlay (as P opens the pause panel) and is still down in that frame.
+    Input::SetButton("Cancel", true, "keys");
+    overlay->gameObject().SetActive(true);
+    Step();
+    Input::SetButton("Cancel", false, "keys");
+    Step();
+    EXPECT_EQ(overlayBacks, 0);
+    EXPECT_EQ(backs, 0);
+    Press("Cancel");  // the next press is the overlay's
+    EXPECT_EQ(overlayBacks, 1);
+}
+
 TEST_F(Navigation, TheMouseHidesTheFrame) {
     Build();
     Key("Vertical", -1);
