@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -51,30 +52,40 @@ void BM_WorldFullFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
 
-// Both loops timed in turn inside one benchmark, so machine load hits both
-// alike; reports our pass's time over the plain loop's.
+// Both loops timed in turn, in rounds of 50 passes each, so machine load hits
+// both alike; the figure is the median of the rounds' ratios, with the spread.
 void BM_DispatchRatio(benchmark::State& state) {
     Scene scene;
     std::vector<fc::Component*> plain(scene.counters.begin(), scene.counters.end());
     using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, base{};
+    constexpr int kPasses = 50;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (fc::Component* c : plain) c->Update();
+        for (int p = 0; p < kPasses; ++p)
+            for (fc::Component* c : plain) c->Update();
         const auto t1 = Clock::now();
-        scene.world.DispatchUpdate();
+        for (int p = 0; p < kPasses; ++p) scene.world.DispatchUpdate();
         const auto t2 = Clock::now();
-        base += t1 - t0;
-        ours += t2 - t1;
+        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
+                         std::chrono::duration<double>(t1 - t0).count());
     }
-    state.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(base.count());
+    const fc::bench::Spread s = fc::bench::SpreadOf(ratios);
+    state.counters["ratio"] = s.median;
+    state.counters["ratio_low"] = s.low;
+    state.counters["ratio_high"] = s.high;
+    fc::bench::Figure(
+        "Update to 10,000 components through the world / a plain loop of virtual calls (BM_DispatchRatio)",
+        fc::bench::Ratio(s), "at most 1.2x");
 }
 
-BENCHMARK(BM_DispatchRatio);
+BENCHMARK(BM_DispatchRatio)->Iterations(201);
 BENCHMARK(BM_PlainVirtualLoop);
 BENCHMARK(BM_WorldUpdatePass);
 BENCHMARK(BM_WorldFullFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return fc::bench::Main(argc, argv);
+}

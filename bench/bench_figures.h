@@ -8,8 +8,8 @@
 //   int main(int argc, char** argv) { return fc::bench::Main(argc, argv); }
 //
 // Ratios come from rounds timed side by side in one run, so machine load hits
-// both sides alike; a figure is the median of its rounds with the lowest and
-// highest beside it.
+// both sides alike; a figure is the median of its rounds with the 10th and
+// 90th percentiles beside it (the extremes are the machine's other work).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,8 +31,8 @@ inline Spread SpreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     s.median = n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-    s.low = values.front();
-    s.high = values.back();
+    s.low = values[(n - 1) / 10];
+    s.high = values[n - 1 - (n - 1) / 10];
     s.rounds = static_cast<int>(n);
     return s;
 }
@@ -44,8 +44,8 @@ inline std::string Format(const char* format, double v) {
 }
 
 inline std::string Ratio(const Spread& s) {
-    return Format("%.2fx", s.median) + " (" + Format("%.2f", s.low) + " to " + Format("%.2f", s.high) + " over " +
-           std::to_string(s.rounds) + " rounds)";
+    return Format("%.2fx", s.median) + " (" + Format("%.2f", s.low) + " to " + Format("%.2f", s.high) +
+           ", 10th to 90th percentile of " + std::to_string(s.rounds) + " rounds)";
 }
 
 struct Row {

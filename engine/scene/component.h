@@ -67,10 +67,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() { skip_ |= kSkipUpdate; }
-    virtual void FixedUpdate() { skip_ |= kSkipFixedUpdate; }
-    virtual void LateUpdate() { skip_ |= kSkipLateUpdate; }
-    virtual void OnGUI() { skip_ |= kSkipOnGUI; }
+    virtual void Update() { Skip(kSkipUpdate); }
+    virtual void FixedUpdate() { Skip(kSkipFixedUpdate); }
+    virtual void LateUpdate() { Skip(kSkipLateUpdate); }
+    virtual void OnGUI() { Skip(kSkipOnGUI); }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -86,8 +86,19 @@ private:
     friend class SearchIndex;
     static constexpr unsigned char kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4, kSkipOnGUI = 8;
     // True when the component takes part in the frame and overrides that callback.
-    bool Dispatchable(unsigned char skipBit) const;
+    bool Dispatchable(unsigned char skipBit) const { return (calls_ & skipBit) != 0; }
+    // Works out calls_ again after any of the states it sums up changed.
+    void RefreshCalls() {
+        calls_ = started_ && enabled_ && hierarchyActive_ && !destroyed_ ? static_cast<unsigned char>(~skip_ & 15) : 0;
+    }
+    void Skip(unsigned char bit) {
+        skip_ |= bit;
+        calls_ &= static_cast<unsigned char>(~bit);
+    }
     unsigned char skip_ = 0;
+    // The per-frame callbacks the passes make, one bit each: started, enabled,
+    // on an active object, not destroyed, and not skipped. One byte to test.
+    unsigned char calls_ = 0;
     bool hierarchyActive_ = true;  // mirror of the object's activeInHierarchy, read by every pass
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -30,6 +30,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     ref.gameObject_ = this;
     ref.typeSlot_ = detail::TypeSlotOf(typeid(ref));
     ref.hierarchyActive_ = activeInHierarchy_;
+    ref.RefreshCalls();
     components_.push_back(std::move(c));
     World::Get().Register(ref);
 }
@@ -99,6 +100,7 @@ bool Component::CompareTag(std::string_view t) const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    RefreshCalls();
     World::Get().OnEnabledChanged(*this);
 }
 

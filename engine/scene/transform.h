@@ -148,9 +148,4 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 
-inline bool Component::Dispatchable(unsigned char skipBit) const {
-    // One branch for the whole test: this runs for every component in every pass.
-    return static_cast<bool>(((skip_ & skipBit) == 0) & started_ & enabled_ & hierarchyActive_ & !destroyed_);
-}
-
 }  // namespace fc

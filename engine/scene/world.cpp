@@ -83,6 +83,7 @@ void World::Register(Component& c) {
     if (typeid(c) == typeid(Transform)) {
         c.awoken_ = true;
         c.started_ = true;
+        c.RefreshCalls();
         return;
     }
     components_.push_back(&c);
@@ -128,6 +129,7 @@ void World::OnActiveChanged(GameObject& go) {
     index_.RefreshObject(go);
     for (auto& c : go.components_) {
         c->hierarchyActive_ = go.activeInHierarchy_;
+        c->RefreshCalls();
         index_.Refresh(*c);
     }
     for (size_t i = 0; i < go.components_.size(); ++i) {
@@ -184,6 +186,7 @@ void World::DestroyComponentNow(Component& c) {
     DisableComponent(c);
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
+    c.RefreshCalls();
     index_.Refresh(c);
     StopRoutines(c);
     ForEachSystem([&](WorldSystem& s) { s.OnComponentDestroyed(c); });
@@ -333,6 +336,7 @@ void World::RunStarts() {
         }
         if (c->awoken_ && c->enabled_ && c->gameObject_->activeInHierarchy_) {
             c->started_ = true;
+            c->RefreshCalls();
             c->Start();
         } else {
             unstarted_.push_back(c);
