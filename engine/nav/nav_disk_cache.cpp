@@ -76,7 +76,7 @@ public:
         uint64_t n = 0;
         if (!Get(n) || n > limit || n > static_cast<uint64_t>(end_ - p_) / sizeof(T)) return false;
         v.resize(static_cast<size_t>(n));
-        std::memcpy(v.data(), p_, static_cast<size_t>(n) * sizeof(T));
+        if (n != 0) std::memcpy(v.data(), p_, static_cast<size_t>(n) * sizeof(T));
         p_ += n * sizeof(T);
         return true;
     }

@@ -7,10 +7,10 @@
 #include "engine/render/camera.h"
 #include "game/city/ai_car.h"
 #include "game/city/del.h"
+#include "game/city/point_car.h"
 #include "game/city/res_car.h"
 #include "game/city/traffic_light.h"
 #include "game/city/waypoint.h"
-#include "game/city/point_car.h"
 #include "tests/game/city/city_fixture.h"
 
 namespace firecity::test {
@@ -119,7 +119,8 @@ TEST_F(Traffic, TheCountLimitAndAnOccupiedPointKeepTheCarAway) {
     };
     for (const Case c : {Case{0, 50.0f, false}, Case{1, 50.0f, false}, Case{2, 50.0f, true}, Case{5, 9.9f, false},
                          Case{5, 10.0f, true}}) {
-        RestartWorld();
+        // A fresh world and spawner for each case.
+        TearDown();
         SetUp();
         spawner->maxaicars = c.maxaicars;
         Step();

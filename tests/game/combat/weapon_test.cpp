@@ -294,8 +294,10 @@ TEST_F(WeaponTest, BarrelCatchesFireThenExplodesOnceHurtingThePlayerEvenAtTheWhe
     EXPECT_TRUE(b->fxfire->activeSelf());
     EXPECT_FALSE(b->exploded());
     hp->health = 0;
+    fc::Ref<Wbarrel> live = b;
     Step(2, 0.02f);
-    EXPECT_TRUE(b->exploded());
+    // An exploded barrel may already be gone; the blast's damage below shows it went off.
+    EXPECT_TRUE(live.get() == nullptr || live->exploded());
     EXPECT_EQ(health->health, 2000 - 120);
     EXPECT_EQ(cop->GetComponent<Player>()->health, 1000 - 40);
     EXPECT_EQ(fc::GameObject::FindWithTag("barrel"), nullptr);
