@@ -7,8 +7,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/flow/controls_layout.h"
 #include "game/flow/game_options.h"
+#include "game/flow/options_menu.h"
 #include "game/flow/prefs_keys.h"
 #include "tests/support/world_fixture.h"
 
@@ -99,6 +101,39 @@ TEST_F(OptionsStore, ResettingTheKeysStoresTheDefaultsAndTellsListeners) {
     ReopenStore();
     Options::Load(kActions);
     EXPECT_TRUE(Options::current().keys.empty());
+}
+
+TEST_F(OptionsStore, ChoosingATakenKeySwapsItWithTheActionThatHadIt) {
+    world().BeginBuild();
+    auto* screen = Make("options")->AddComponent<OptionsMenu>();
+    screen->actions = {{"Water", "WATER", KeyCode::Space}, {"Use", "GET OUT", KeyCode::E}};
+    screen->keyLabels = {Make("water key")->AddComponent<fc::Text>(), Make("use key")->AddComponent<fc::Text>()};
+    world().EndBuild();
+    Step();
+    EXPECT_EQ(screen->keyLabels[0]->text, "Space");
+    const auto press = [this](KeyCode k) {
+        fc::Input::SetKey(k, true);
+        Step();
+        fc::Input::SetKey(k, false);
+        Step();
+    };
+    screen->BeginRebind(1);
+    EXPECT_EQ(screen->keyLabels[1]->text, "...");
+    press(KeyCode::Escape);  // keeps the old key
+    EXPECT_EQ(screen->rebinding(), -1);
+    EXPECT_EQ(screen->keyLabels[1]->text, "E");
+    EXPECT_TRUE(Options::current().keys.empty());
+
+    screen->BeginRebind(1);
+    press(KeyCode::Space);  // WATER's key: the two swap
+    EXPECT_EQ(Options::current().KeyFor("Use", KeyCode::E), KeyCode::Space);
+    EXPECT_EQ(Options::current().KeyFor("Water", KeyCode::Space), KeyCode::E);
+    EXPECT_EQ(screen->keyLabels[0]->text, "E");
+    EXPECT_EQ(screen->keyLabels[1]->text, "Space");
+
+    screen->ResetKeys();
+    EXPECT_TRUE(Options::current().keys.empty());
+    EXPECT_EQ(screen->keyLabels[1]->text, "E");
 }
 
 class Layout : public fc::test::WorldFixture {};
