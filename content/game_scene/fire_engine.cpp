@@ -5,6 +5,7 @@
 #include "content/build_kit.h"
 #include "content/effect_looks.h"
 #include "content/game_scene/context.h"
+#include "content/models/fire_engine_model.h"
 #include "content/names.h"
 #include "content/prefabs/pickups.h"
 #include "content/sounds.h"
@@ -30,7 +31,6 @@
 namespace firecity::content {
 namespace {
 
-constexpr fc::Color kRed{0.78f, 0.06f, 0.05f, 1};
 constexpr fc::Color kChrome{0.8f, 0.8f, 0.82f, 1};
 constexpr fc::Color kTyre{0.08f, 0.08f, 0.08f, 1};
 
@@ -48,6 +48,7 @@ fc::WheelCollider* Wheel(fc::Transform& body, const std::string& name, fc::Vecto
     wheel->forwardFriction.stiffness = 1.4f;
     mesh = &Shape(fc::PrimitiveType::Cylinder, name + "_mesh", kTyre, body, position, {1.0f, 0.2f, 1.0f}, {0, 0, 90})
                 ->transform();
+    DressWheel(*mesh.get());
     return wheel;
 }
 
@@ -68,11 +69,7 @@ FireEngineParts BuildFireEngine() {
     hull->setSize({2.4f, 1.6f, 7.0f});
     root->AddComponent<Cameras>();
 
-    Shape(fc::PrimitiveType::Cube, "body", kRed, t, {0, 1.45f, -0.6f}, {2.4f, 1.6f, 5.8f});
-    Shape(fc::PrimitiveType::Cube, "cab", kRed, t, {0, 1.75f, 2.65f}, {2.4f, 2.2f, 1.7f});
-    Shape(fc::PrimitiveType::Cube, "windscreen", {0.25f, 0.35f, 0.45f, 1}, t, {0, 2.2f, 3.51f}, {2.1f, 0.8f, 0.05f});
-    Shape(fc::PrimitiveType::Cube, "ladder", kChrome, t, {0.5f, 2.35f, -0.8f}, {0.5f, 0.12f, 5.2f});
-    Shape(fc::PrimitiveType::Cube, "stripe", {0.95f, 0.85f, 0.2f, 1}, t, {0, 1.2f, -0.6f}, {2.42f, 0.15f, 5.82f});
+    BuildFireEngineBody(t);
 
     auto* controller = root->AddComponent<fc::CarController>();
     auto* hum = root->AddComponent<fc::AudioSource>();
