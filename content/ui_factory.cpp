@@ -85,6 +85,13 @@ fc::Image* MakeImage(fc::GameObject& parent, const std::string& name, const Plac
     return image;
 }
 
+fc::Image* MakeImage(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color,
+                     fc::SpritePtr sprite) {
+    fc::Image* image = MakeImage(parent, name, place, color);
+    image->sprite = std::move(sprite);
+    return image;
+}
+
 fc::GameObject* MakePad(fc::GameObject& parent, const std::string& name, const Place& place, const std::string& label,
                         fc::Color color) {
     fc::GameObject* go = MakeElement(parent, name, place);

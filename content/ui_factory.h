@@ -103,6 +103,9 @@ fc::Text* MakeText(fc::GameObject& parent, const std::string& name, const Place&
                    fc::TextAnchor alignment = fc::TextAnchor::MiddleCenter);
 fc::Image* MakeImage(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color,
                      fc::SpriteShape shape = fc::SpriteShape::Rect);
+// An image showing a sprite (an icon of content/icons).
+fc::Image* MakeImage(fc::GameObject& parent, const std::string& name, const Place& place, fc::Color color,
+                     fc::SpritePtr sprite);
 // A labelled pad without click handling, for controls that hold while pressed.
 fc::GameObject* MakePad(fc::GameObject& parent, const std::string& name, const Place& place, const std::string& label,
                         fc::Color color = theme::kButton);

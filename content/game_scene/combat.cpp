@@ -16,6 +16,7 @@
 
 #include "content/build_kit.h"
 #include "content/game_scene/context.h"
+#include "content/icons.h"
 #include "content/names.h"
 #include "content/prefabs/weapons.h"
 #include "content/theme.h"
@@ -170,8 +171,8 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     pc.hpbar = &bar->gameObject();
     pc.health1 = Readout(*hud.game, "health1", {kTopLeft, {20, -190}, {260, 32}}, "Health: 100");
     pc.score1 = Readout(*hud.game, "score1", {kTopLeft, {20, -222}, {260, 32}}, "$ 500", theme::kHighlight);
-    fc::Image* icon =
-        MakeImage(*hud.game, "weaponimage", {kTopLeft, {20, -258}, {34, 34}}, Color::white(), fc::SpriteShape::Bullet);
+    fc::Image* icon = MakeImage(*hud.game, "weaponimage", {kTopLeft, {20, -258}, {34, 34}}, Color::white(),
+                                MakeIcon("weaponimage", Icon::Bullet));
     icon->raycastTarget = false;
     pc.weaponimage = icon;
     pc.weapontxt = Readout(*hud.game, "weapontxt", {kTopLeft, {62, -254}, {200, 30}}, "0/0");
@@ -185,8 +186,8 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
                                                  {0.75f, 0.75f, 0.8f, 1},
                                                  {0.45f, 0.6f, 0.25f, 1}}};
     for (int slot = 0; slot < kWeaponSlots; ++slot)
-        pc.weaponImass.push_back(fc::Sprite::Create("weapon" + std::to_string(slot), fc::SpriteShape::Bullet,
-                                                    tints[static_cast<size_t>(slot)]));
+        pc.weaponImass.push_back(
+            MakeIcon("weapon" + std::to_string(slot), Icon::Bullet, tints[static_cast<size_t>(slot)]));
     pc.Time1 = MakeText(*hud.game, "Time1", {kTop, {0, -160}, {360, 34}}, "", theme::kHudSize, theme::kHighlight);
     pc.Kills1 = MakeText(*hud.game, "Kills1", {kTop, {0, -194}, {360, 34}}, "", theme::kHudSize, theme::kHighlight);
     pc.Destroy1 = MakeText(*hud.game, "Destroy1", {kTop, {0, -228}, {360, 34}}, "", theme::kHudSize, theme::kHighlight);
@@ -208,7 +209,7 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
         MakeImage(walk, "walk_base", {kBottomLeft, {40, 206}, {200, 200}}, {1, 1, 1, 0.3f}, fc::SpriteShape::Ring);
     base->raycastTarget = false;
     fc::Image* knob = MakeImage(walk, Names::WalkKnob, {kBottomLeft, {90, 256}, {100, 100}}, {1, 1, 1, 0.75f},
-                                fc::SpriteShape::Joystick);
+                                MakeIcon(Names::WalkKnob, Icon::Joystick));
     auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
     stick->movementRange = 80.0f;
     stick->horizontalAxisName = "Walk X";

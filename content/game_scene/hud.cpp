@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/game_scene/context.h"
+#include "content/icons.h"
 #include "content/names.h"
 #include "content/theme.h"
 #include "content/ui_factory.h"
@@ -109,11 +110,11 @@ void BuildHudPiece(GameSceneContext& scene) {
     radar->pltr = &engine.root->transform();
     radar->distance = kRadarRange * kRadarRange;
     radar->coaf = kRadarRange / kRadarRadius;
-    radar->fire = fc::Sprite::Create("blip_fire", fc::SpriteShape::Fire, {1.0f, 0.2f, 0.1f, 1});
-    radar->Water = fc::Sprite::Create("blip_water", fc::SpriteShape::Water, {0.3f, 0.6f, 1.0f, 1});
+    radar->fire = MakeIcon("blip_fire", Icon::Fire, {1.0f, 0.2f, 0.1f, 1});
+    radar->Water = MakeIcon("blip_water", Icon::Water, {0.3f, 0.6f, 1.0f, 1});
     for (int i = 0; i < kRadarBlips; ++i) {
-        fc::Image* blip =
-            MakeImage(disc->gameObject(), "blip", {kCenter, {0, 0}, {18, 18}}, {1, 1, 1, 0}, fc::SpriteShape::Blip);
+        fc::Image* blip = MakeImage(disc->gameObject(), "blip", {kCenter, {0, 0}, {18, 18}}, {1, 1, 1, 0},
+                                    MakeIcon("blip", Icon::Blip));
         blip->gameObject().setTag(Tags::RadarBlip);
         blip->raycastTarget = false;
     }
@@ -170,7 +171,7 @@ void BuildOnFootPiece(GameSceneContext& scene) {
     fc::Image* base =
         MakeImage(joy, "joystick_base", {kBottomRight, {-20, 20}, {256, 256}}, {1, 1, 1, 0.35f}, fc::SpriteShape::Ring);
     fc::Image* knob = MakeImage(joy, Names::JoystickKnob, {kBottomRight, {-84, 84}, {128, 128}}, {1, 1, 1, 0.8f},
-                                fc::SpriteShape::Joystick);
+                                MakeIcon(Names::JoystickKnob, Icon::Joystick));
     base->raycastTarget = false;
     auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
     stick->movementRange = 100.0f;

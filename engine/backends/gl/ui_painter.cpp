@@ -195,15 +195,10 @@ void UiPainter::DrawShape(ImDrawList& list, SpriteShape shape, ImVec2 min, ImVec
             list.AddRectFilled(min, max, col, std::min(w, h) * 0.25f);
             break;
         case SpriteShape::Circle:
-        case SpriteShape::Blip:
             list.AddCircleFilled(c, r, col, 32);
             break;
         case SpriteShape::Ring:
             list.AddCircle(c, r * 0.94f, col, 48, std::max(1.5f, r * 0.1f));
-            break;
-        case SpriteShape::Joystick:
-            list.AddCircleFilled(c, r, col, 40);
-            list.AddCircle(c, r * 0.7f, Darker(col, 0.75f), 40, std::max(1.0f, r * 0.06f));
             break;
         case SpriteShape::Star:
             Star(list, c, r, r * 0.45f, col);
@@ -236,47 +231,45 @@ void UiPainter::DrawShape(ImDrawList& list, SpriteShape shape, ImVec2 min, ImVec
             list.AddTriangleFilled(at(0.04f, 0.42f), at(0.96f, 0.42f), at(0.5f, 0.95f), col);
             break;
         }
-        case SpriteShape::Bullet:
-            list.AddRectFilled(at(0.3f, 0.35f), at(0.7f, 1.0f), col);
-            list.AddCircleFilled(at(0.5f, 0.35f), w * 0.2f, col, 16);
-            list.AddTriangleFilled(at(0.3f, 0.35f), at(0.5f, 0.0f), at(0.7f, 0.35f), col);
-            break;
-        case SpriteShape::Gun:
-        case SpriteShape::Pistol:
-            list.AddRectFilled(at(0.05f, 0.25f), at(0.95f, 0.5f), col, h * 0.05f);
-            list.AddRectFilled(at(0.12f, 0.45f), at(0.38f, 0.9f), col, h * 0.05f);
-            break;
-        case SpriteShape::Rifle:
-            list.AddRectFilled(at(0.0f, 0.35f), at(1.0f, 0.52f), col);
-            list.AddRectFilled(at(0.0f, 0.35f), at(0.22f, 0.75f), col);
-            list.AddRectFilled(at(0.45f, 0.5f), at(0.55f, 0.85f), col);
-            break;
-        case SpriteShape::Shotgun:
-            list.AddRectFilled(at(0.0f, 0.3f), at(1.0f, 0.45f), col);
-            list.AddRectFilled(at(0.3f, 0.45f), at(0.85f, 0.58f), col);
-            list.AddRectFilled(at(0.0f, 0.3f), at(0.2f, 0.8f), col);
-            break;
-        case SpriteShape::Grenade:
-            list.AddCircleFilled(at(0.5f, 0.6f), r * 0.75f, col, 24);
-            list.AddRectFilled(at(0.38f, 0.05f), at(0.62f, 0.3f), col);
-            break;
-        case SpriteShape::Fire:
-            Drop(list, min, max, col);
-            Drop(list, at(0.28f, 0.35f), at(0.72f, 1.0f), ImGui::ColorConvertFloat4ToU32({1.0f, 0.9f, 0.3f, 0.9f}));
-            break;
-        case SpriteShape::Water:
-            Drop(list, min, max, col);
-            break;
         case SpriteShape::Pause:
             list.AddRectFilled(at(0.22f, 0.15f), at(0.42f, 0.85f), col, w * 0.04f);
             list.AddRectFilled(at(0.58f, 0.15f), at(0.78f, 0.85f), col, w * 0.04f);
             break;
-        case SpriteShape::Steering:
-            list.AddCircle(c, r * 0.85f, col, 48, std::max(2.0f, r * 0.15f));
-            list.AddCircleFilled(c, r * 0.2f, col, 20);
-            list.AddLine({c.x - r * 0.85f, c.y}, {c.x + r * 0.85f, c.y}, col, std::max(2.0f, r * 0.12f));
-            list.AddLine(c, {c.x, c.y + r * 0.85f}, col, std::max(2.0f, r * 0.12f));
-            break;
+    }
+}
+
+void UiPainter::DrawMarks(ImDrawList& list, const std::vector<SpriteMark>& marks, ImVec2 min, ImVec2 max, ImU32 col) {
+    const float w = max.x - min.x, h = max.y - min.y;
+    if (w <= 0.0f || h <= 0.0f) return;
+    const float side = std::min(w, h);
+    const auto at = [&](Vector2 p) { return Lerp(min, max, p.x, p.y); };
+    const ImVec4 base = ImGui::ColorConvertU32ToFloat4(col);
+    for (const SpriteMark& m : marks) {
+        const Color c = m.color;
+        const ImU32 mc = m.ownColor
+                             ? ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a})
+                             : ImGui::ColorConvertFloat4ToU32({base.x * c.r, base.y * c.g, base.z * c.b, base.w * c.a});
+        const float thick = std::max(m.minPixels, m.width * side);
+        switch (m.kind) {
+            case SpriteMark::Kind::Box:
+                list.AddRectFilled(at(m.a), at(m.b), mc, m.rounding * side);
+                break;
+            case SpriteMark::Kind::Disc:
+                list.AddCircleFilled(at(m.a), m.radius * side, mc, 32);
+                break;
+            case SpriteMark::Kind::Ring:
+                list.AddCircle(at(m.a), m.radius * side, mc, 48, thick);
+                break;
+            case SpriteMark::Kind::Triangle:
+                list.AddTriangleFilled(at(m.a), at(m.b), at(m.c), mc);
+                break;
+            case SpriteMark::Kind::Line:
+                list.AddLine(at(m.a), at(m.b), mc, thick);
+                break;
+            case SpriteMark::Kind::Drop:
+                Drop(list, at(m.a), at(m.b), mc);
+                break;
+        }
     }
 }
 
@@ -335,7 +328,11 @@ void UiPainter::PaintCanvas(ImDrawList& list, const Canvas& canvas, int screenHe
                 Pie(list, min, max, image->fillAmount, image->fillClockwise, image->fillOrigin, col);
             } else {
                 const Color tinted = image->sprite ? item.color * image->sprite->tint : item.color;
-                DrawShape(list, image->sprite ? image->sprite->shape : SpriteShape::Rect, min, max, ToImColor(tinted));
+                if (image->sprite && !image->sprite->drawing.empty())
+                    DrawMarks(list, image->sprite->drawing, min, max, ToImColor(tinted));
+                else
+                    DrawShape(list, image->sprite ? image->sprite->shape : SpriteShape::Rect, min, max,
+                              ToImColor(tinted));
             }
         } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
             if (raw->texture)

@@ -39,6 +39,7 @@ public:
     ImVec2 DrawText(ImDrawList& list, std::string_view text, ImVec2 min, ImVec2 max, float size, TextAnchor anchor,
                     ImU32 color, bool wrap, float lineSpacing = 1.0f, bool shadow = true) const;
     static void DrawShape(ImDrawList& list, SpriteShape shape, ImVec2 min, ImVec2 max, ImU32 color);
+    static void DrawMarks(ImDrawList& list, const std::vector<SpriteMark>& marks, ImVec2 min, ImVec2 max, ImU32 color);
 
 private:
     void PaintCanvas(ImDrawList& list, const Canvas& canvas, int screenHeight);

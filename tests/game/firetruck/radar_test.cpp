@@ -32,8 +32,8 @@ protected:
         radar->pltr = &player->transform();
         radar->distance = 2500.0f;
         radar->coaf = 10.0f;
-        radar->fire = fc::Sprite::Create("fire", fc::SpriteShape::Fire);
-        radar->Water = fc::Sprite::Create("water", fc::SpriteShape::Water);
+        radar->fire = fc::Sprite::Create("fire", fc::SpriteShape::Circle);
+        radar->Water = fc::Sprite::Create("water", fc::SpriteShape::Star);
     }
     fc::GameObject* Fire(Vector3 at) {
         fc::GameObject* f = Make("fire site");
