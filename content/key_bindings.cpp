@@ -30,10 +30,10 @@ fc::InputBindings GameBindings() {
         {"Horizontal", KeyCode::A, KeyCode::D, "wasd"},
         {"Vertical", KeyCode::S, KeyCode::W, "wasd"},
         // On foot: WASD walks, the arrows aim the nozzle.
-        {"Walk X", KeyCode::A, KeyCode::D, ""},
-        {"Walk Y", KeyCode::S, KeyCode::W, ""},
-        {"Nozzle X", KeyCode::LeftArrow, KeyCode::RightArrow, ""},
-        {"Nozzle Y", KeyCode::DownArrow, KeyCode::UpArrow, ""},
+        {Axes::WalkX, KeyCode::A, KeyCode::D, ""},
+        {Axes::WalkY, KeyCode::S, KeyCode::W, ""},
+        {Axes::NozzleX, KeyCode::LeftArrow, KeyCode::RightArrow, ""},
+        {Axes::NozzleY, KeyCode::DownArrow, KeyCode::UpArrow, ""},
     };
     b.keyButtons = {
         {Buttons::Water, KeyCode::Space},    // holds the water button
@@ -58,9 +58,9 @@ fc::InputBindings GameBindings() {
     b.padAxes = {
         // The left stick steers and walks; the right one looks.
         {PadControl::LeftStickX, "Horizontal", "pad_stick"},
-        {PadControl::LeftStickX, "Walk X", "pad_stick"},
+        {PadControl::LeftStickX, Axes::WalkX, "pad_stick"},
         {PadControl::LeftStickY, "Vertical", "pad_stick"},
-        {PadControl::LeftStickY, "Walk Y", "pad_stick"},
+        {PadControl::LeftStickY, Axes::WalkY, "pad_stick"},
         {PadControl::RightStickX, "Mouse X", "pad_look"},
         {PadControl::RightStickY, "Mouse Y", "pad_look"},
         // The right trigger is the gas, the left one the brake.
@@ -68,9 +68,9 @@ fc::InputBindings GameBindings() {
         {PadControl::LeftTrigger, "Brake", "pad"},
         // The d-pad steers and aims the nozzle.
         {PadControl::DpadX, "Horizontal", "pad_dpad"},
-        {PadControl::DpadX, "Nozzle X", "pad_dpad"},
+        {PadControl::DpadX, Axes::NozzleX, "pad_dpad"},
         {PadControl::DpadY, "Vertical", "pad_dpad"},
-        {PadControl::DpadY, "Nozzle Y", "pad_dpad"},
+        {PadControl::DpadY, Axes::NozzleY, "pad_dpad"},
     };
     b.padButtons = {
         {PadControl::RightTrigger, "Fire1", 0.5f},  // pulled halfway fires

@@ -91,3 +91,11 @@ inline constexpr const char* Submit = "Submit";  // the panel on show
 inline constexpr const char* Water = "Water";    // holds the water button
 inline constexpr const char* Shop = "Shop";      // the weapon shop on foot
 }  // namespace firecity::Buttons
+
+// The virtual axes on foot, fed by the key bindings and the on-screen sticks.
+namespace firecity::Axes {
+inline constexpr const char* WalkX = "Walk X";
+inline constexpr const char* WalkY = "Walk Y";
+inline constexpr const char* NozzleX = "Nozzle X";
+inline constexpr const char* NozzleY = "Nozzle Y";
+}  // namespace firecity::Axes

@@ -98,6 +98,8 @@ Body BuildBody(GameSceneContext& scene) {
     auto* walker = b.root->AddComponent<fc::FirstPersonController>();
     walker->walkSpeed = 4.5f;
     walker->runSpeed = 8.0f;
+    walker->strafeAxis = Axes::WalkX;  // WASD and the left stick (content/key_bindings)
+    walker->forwardAxis = Axes::WalkY;
     auto* capsule = b.root->AddComponent<fc::CharacterController>();
     capsule->center = {0, 0.9f, 0};
     capsule->radius = 0.35f;
@@ -212,8 +214,8 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
                                 MakeIcon(Names::WalkKnob, Icon::Joystick));
     auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
     stick->movementRange = 80.0f;
-    stick->horizontalAxisName = "Walk X";
-    stick->verticalAxisName = "Walk Y";
+    stick->horizontalAxisName = Axes::WalkX;
+    stick->verticalAxisName = Axes::WalkY;
     MakeText(walk, "walk_label", {kBottomLeft, {40, 182}, {200, 24}}, "WALK", 18, {1, 1, 1, 0.7f});
 
     // Fire, grenade, weapon and reload on the right, above the nozzle's joystick.

@@ -178,8 +178,8 @@ void BuildOnFootPiece(GameSceneContext& scene) {
     stick->feedAxes = false;   // the axes drive the engine; on foot the knob aims the nozzle
     stick->followAxes = true;  // at a desk the arrow keys or a pad's d-pad push the knob
     // Axes of its own: WASD and the pad's left stick walk the body on foot.
-    stick->horizontalAxisName = "Nozzle X";
-    stick->verticalAxisName = "Nozzle Y";
+    stick->horizontalAxisName = Axes::NozzleX;
+    stick->verticalAxisName = Axes::NozzleY;
     scene.knob = &knob->gameObject();
     auto* graphic = joy.AddComponent<Joy>();
     graphic->pointer = &base->gameObject();

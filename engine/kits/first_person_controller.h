@@ -25,8 +25,8 @@ public:
     bool isActive = true;
     float walkSpeed = 4.0f;  // metres per second
     float runSpeed = 8.0f;
-    std::string strafeAxis = "Walk X";
-    std::string forwardAxis = "Walk Y";
+    std::string strafeAxis = "Horizontal";  // the game names its own walking axes
+    std::string forwardAxis = "Vertical";
     std::string runButton = "Run";
     Ref<Transform> heading;  // whose yaw sets "forward"; the body itself when unset
     Ref<Component> look;

@@ -27,6 +27,8 @@ protected:
         yaw = Make("yaw");
         walker = body->AddComponent<FirstPersonController>();
         walker->heading = &yaw->transform();
+        walker->strafeAxis = "Walk X";  // as the game names them
+        walker->forwardAxis = "Walk Y";
         Step(10);
     }
     GameObject* body = nullptr;
