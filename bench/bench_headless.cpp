@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -27,7 +28,11 @@
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
+#include "game/city/ai_car.h"
+#include "game/city/point_car.h"
+#include "game/city/res_car.h"
 
 namespace {
 
@@ -127,6 +132,64 @@ void BM_HeadlessStartup(benchmark::State& state) {
                       "under 0.1 s");
 }
 BENCHMARK(BM_HeadlessStartup)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// Traffic: cars placed on the spawn points nearest the fire engine, driving on
+// to the next point as the spawner sends them, the game otherwise idle.
+void BM_TrafficCars(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Game game(false);
+    const std::string model = firecity::Res_Car::ModelPath(1);
+    if (!fc::Resources::Load(model)) {
+        fc::bench::Figure("headless frame with 10 to 100 traffic cars (BM_TrafficCars)",
+                          "not measured: the game has no traffic car model at \"" + model + "\" yet",
+                          "a curve once traffic exists");
+        state.SkipWithError("no traffic car models yet");
+        return;
+    }
+    for (firecity::Res_Car* spawner : fc::FindObjectsOfType<firecity::Res_Car>()) spawner->maxaicars = 0;
+    for (int i = 0; i < 60; ++i) game.Frame(i);
+    const fc::GameObject* player = fc::GameObject::Find("Car_player");
+    const fc::Vector3 centre = player != nullptr ? player->transform().position() : fc::Vector3{};
+    std::vector<firecity::Point_car*> points;
+    for (firecity::Point_car* p : fc::FindObjectsOfType<firecity::Point_car>())
+        if (!p->next.empty() && p->next.front()) points.push_back(p);
+    std::sort(points.begin(), points.end(), [&](const firecity::Point_car* a, const firecity::Point_car* b) {
+        return fc::Vector3::Distance(a->transform().position(), centre) <
+               fc::Vector3::Distance(b->transform().position(), centre);
+    });
+    int placed = 0;
+    for (size_t i = 0; placed < n && i < points.size(); ++i) {
+        const fc::Prefab prefab =
+            fc::Resources::Load(firecity::Res_Car::ModelPath(1 + placed % firecity::Res_Car::kModels));
+        if (!prefab) break;
+        fc::GameObject* car = prefab.Instantiate(points[i]->transform().position(), fc::Quaternion::identity());
+        const fc::Vector3 target = points[i]->next.front()->transform().position();
+        if (auto* driver = car->GetComponent<firecity::Ai_Car>()) driver->target = target;
+        car->transform().LookAt(target);
+        ++placed;
+    }
+    int frame = 60;
+    for (int i = 0; i < 120; ++i) game.Frame(frame++);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 60; ++i) game.Frame(frame++);
+        ms.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count() / 60);
+    }
+    state.counters["cars"] = placed;
+    const fc::bench::Spread s = fc::bench::SpreadOf(ms);
+    static double none = 0;
+    if (n == 0) none = s.median;
+    const std::string count = std::to_string(n);
+    fc::bench::Figure(
+        "headless frame of GameMenu with " + count + " traffic cars (BM_TrafficCars/" + count + ")",
+        fc::bench::Format("%.3f ms", s.median) +
+            (n > 0 && none > 0 ? fc::bench::Format(", %.1f us per car over none", 1e3 * (s.median - none) / n)
+                               : std::string()) +
+            (placed < n ? ", only " + std::to_string(placed) + " placed" : std::string()),
+        n == 0 ? "" : "grows with the cars");
+}
+BENCHMARK(BM_TrafficCars)->Arg(0)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 

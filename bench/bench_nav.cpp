@@ -3,10 +3,15 @@
 // build cache, and one crowd step of cars driving the roads, at several crowd
 // sizes so the per-agent cost shows.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <chrono>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_source.h"
@@ -103,8 +108,11 @@ void BM_CrowdStepCars(benchmark::State& state) {
     fc::NavMesh& nav = fc::NavMesh::Instance();
     for (int i = 0; i < 120; ++i) nav.AfterUpdate(kFrame);  // past the first path searches
     long frame = 0;
+    double seconds = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         nav.AfterUpdate(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         // Cars that arrived drive on, as traffic does.
         if (++frame % 30 == 0)
             for (fc::NavMeshAgent* car : cars)
@@ -114,9 +122,47 @@ void BM_CrowdStepCars(benchmark::State& state) {
     for (fc::NavMeshAgent* car : cars) moving += car->velocity().magnitude() > 1.0f ? 1 : 0;
     state.counters["moving"] = moving;
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    const double ms = 1e3 * seconds / static_cast<double>(state.iterations());
+    const std::string n = std::to_string(state.range(0));
+    fc::bench::Figure("crowd update of " + n + " cars on the city's roads (BM_CrowdStepCars/" + n + ")",
+                      fc::bench::Format("%.2f ms per frame", ms) + ", " +
+                          fc::bench::Format("%.1f us per car", 1e3 * ms / static_cast<double>(state.range(0))),
+                      state.range(0) == 100 ? "under 1 ms" : "");
 }
-BENCHMARK(BM_CrowdStepCars)->Arg(25)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStepCars)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+// A second launch: the meshes read from the data folder's cache, nothing in memory.
+void BM_LoadCityNavMeshFromDisk(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fc-bench-nav-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    const std::filesystem::path folder = made != nullptr ? made : "fc-bench-nav";
+    fc::World world;
+    BuildCity();
+    fc::NavMesh::SetDiskCacheFolder(folder);
+    fc::NavMesh::ClearBuildCache();
+    auto t0 = std::chrono::steady_clock::now();
+    fc::NavMesh::Build();
+    const double built = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::vector<double> loads;
+    for (auto _ : state) {
+        fc::NavMesh::ClearBuildCache();
+        t0 = std::chrono::steady_clock::now();
+        fc::NavMesh::Build();
+        loads.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["read_types"] = fc::NavMesh::lastBuild().typesLoaded;
+    const fc::bench::Spread s = fc::bench::SpreadOf(loads);
+    fc::bench::Figure("city nav meshes: built by Recast / read from the disk cache (BM_LoadCityNavMeshFromDisk)",
+                      fc::bench::Format("%.2f s", built) + " / " + fc::bench::Format("%.1f ms", 1e3 * s.median),
+                      "a second launch builds nothing");
+    fc::NavMesh::SetDiskCacheFolder({});
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_LoadCityNavMeshFromDisk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return fc::bench::Main(argc, argv);
+}
