@@ -242,6 +242,7 @@ void PhysicsImpl::BuildOwnObject(ColliderSlot& s) {
     world->addCollisionObject(obj.get(), 1, -1);
     s.object = std::move(obj);
     s.movedAt = stepIndex + 1;  // a new object: pairs with the old one are not carried over
+    ++wakes;
     s.staticIndex = static_cast<int>(statics.size());
     statics.push_back(&s);
     if (!s.mover && !stepping) WakeBodiesNear(*s.object);

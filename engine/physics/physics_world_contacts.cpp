@@ -157,7 +157,12 @@ void PhysicsImpl::CollectContacts() {
     }
     for (size_t i = 0; i < pairs.size();) {
         PairState& p = pairs[i];
-        if (p.lastSeen == stepIndex || p.exiting || (!p.trigger && StillTouching(p))) {
+        if (p.lastSeen == stepIndex || p.exiting) {
+            p.dormant = false;
+            ++i;
+        } else if (!p.trigger && ((p.dormant && p.dormantAt == wakes) || StillTouching(p))) {
+            p.dormant = true;
+            p.dormantAt = wakes;
             ++i;
         } else if (p.trigger) {
             p.exiting = true;

@@ -83,6 +83,7 @@ void PhysicsImpl::PushMoved() {
             }
             const btTransform t = ColliderWorldTransform(s);
             s.movedAt = stepIndex + 1;
+            ++wakes;
             s.object->setWorldTransform(t);
             s.object->setInterpolationWorldTransform(t);
             world->updateSingleAabb(s.object.get());
@@ -150,7 +151,10 @@ void PhysicsImpl::WriteBack() {
     for (BodySlot* b : bodies) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
-        if (body.isActive()) b->quietSince = kAwake;
+        if (body.isActive() && b->quietSince != kAwake) {
+            b->quietSince = kAwake;
+            ++wakes;
+        }
         if (b->rb->kinematic_ ? !b->movedThisStep : !body.isActive()) continue;
         const btTransform& t = body.getWorldTransform();
         const Vector3 position = FromBt(t.getOrigin() - t.getBasis() * b->com);

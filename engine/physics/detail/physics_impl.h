@@ -112,6 +112,10 @@ struct PairState {
     bool trigger;
     bool exiting;
     int lastSeen;
+    // Both sides asleep when last looked at, at this count of wakes; not
+    // looked at again until something wakes or a static collider moves.
+    bool dormant = false;
+    unsigned dormantAt = 0;
 };
 
 struct WheelWork {
@@ -218,6 +222,7 @@ struct PhysicsImpl {
     std::vector<PairState> pairs;
     std::unordered_map<std::uint64_t, size_t> pairIndex;
     int stepIndex = 0;
+    unsigned wakes = 0;  // sleeping bodies woken and static colliders moved, ever
 
     void FlushNow();
     void ResolveCollider(ColliderSlot& s);
