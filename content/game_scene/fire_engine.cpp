@@ -5,6 +5,7 @@
 #include "content/build_kit.h"
 #include "content/effect_looks.h"
 #include "content/game_scene/context.h"
+#include "content/game_scene/water_jet_look.h"
 #include "content/models/fire_engine_model.h"
 #include "content/names.h"
 #include "content/prefabs/pickups.h"
@@ -13,6 +14,7 @@
 #include "engine/kits/car_camera.h"
 #include "engine/kits/car_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/camera.h"
@@ -113,8 +115,39 @@ FireEngineParts BuildFireEngine() {
           {90, 0, 0});
     parts.jet = Child("fx_water", parts.nozzle->transform(), {0, 0, 1.2f});
     parts.jet->setTag(Tags::WaterJet);
+    // A dense stream of bright droplets that read as water at any distance, and a mist around it.
     auto* spray = parts.jet->AddComponent<fc::ParticleSystem>();
     ApplyLook(*spray, EffectLook::WaterJet);
+    spray->emissionRate = 320.0f;
+    spray->maxParticles = 700;
+    spray->startSize = 0.32f;
+    spray->endSizeScale = 3.0f;
+    spray->spreadAngle = 2.0f;
+    spray->startColor = {0.85f, 0.93f, 1.0f, 0.95f};
+    spray->endColor = {0.95f, 0.98f, 1.0f, 0.25f};
+    fc::GameObject* mist = Effect(parts.jet->transform(), "mist", EffectLook::WaterJet, {});
+    auto* fine = mist->GetComponent<fc::ParticleSystem>();
+    fine->emissionRate = 90.0f;
+    fine->startSize = 0.6f;
+    fine->endSizeScale = 4.0f;
+    fine->spreadAngle = 6.0f;
+    fine->startSpeed = 16.0f;
+    fine->startColor = {0.9f, 0.95f, 1.0f, 0.35f};
+    fine->endColor = {1, 1, 1, 0};
+    // Where it lands it splashes: a looping spray kept at the end of the droplets' arc.
+    fc::GameObject* splash = Effect(t, "jet_splash", EffectLook::Splash, {});
+    auto* splashFx = splash->GetComponent<fc::ParticleSystem>();
+    splashFx->loop = true;
+    splashFx->burstCount = 0;
+    splashFx->emissionRate = 80.0f;
+    splashFx->startSize = 0.45f;
+    splashFx->maxParticles = 200;
+    splash->SetActive(false);
+    auto* landing = parts.jet->AddComponent<JetSplash>();
+    landing->splash = splash;
+    landing->ownBody = body;
+    landing->speed = spray->startSpeed;
+    landing->gravity = 9.81f * spray->gravityModifier;
     auto* stream = parts.jet->AddComponent<fc::BoxCollider>();
     stream->isTrigger = true;
     stream->setCenter({0, 0, 8.0f});
@@ -177,6 +210,8 @@ void BuildFireEnginePiece(GameSceneContext& scene) {
     camera->fieldOfView = 60.0f;
     auto* follow = rig->AddComponent<Cam>();
     follow->setEnabled(false);
+    // On foot the orbit stops in front of walls and the engine instead of looking out of them.
+    follow->lineOfSightMask = fc::Physics::DefaultRaycastLayers;
     auto* chase = rig->AddComponent<fc::CarCamera>();
     chase->playerCar = &engine.root->transform();
     chase->distance = 12.0f;

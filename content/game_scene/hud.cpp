@@ -83,6 +83,10 @@ void BuildHudPiece(GameSceneContext& scene) {
     fc::GameObject* fireFrame = MakePanel(canvas, "life_frame", {kTop, {0, -130}, {240, 16}}, theme::kBarFrame);
     fc::Image* life = MakeImage(*fireFrame, "life_bar", {kLeft, {0, 0}, {240, 16}}, theme::kFireBar);
     control.life_bar = &life->gameObject();
+    // A flame beside it says whose strength the bar is.
+    MakeImage(canvas, "life_icon", {kTop, {-138, -124}, {26, 28}}, Color::white(),
+              MakeIcon("life_icon", Icon::Fire, {1.0f, 0.45f, 0.1f, 1}))
+        ->raycastTarget = false;
     // The tank refill is the rewarded video's reward: a full tank once the advert has run to its end.
     fc::GameObject* refill =
         MakeButton(canvas, Names::FillTankButton, {kTopLeft, {270, -92}, {140, 40}}, "FILL TANK", nullptr);

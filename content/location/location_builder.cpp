@@ -1,9 +1,12 @@
 #include "content/location/location_builder.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/build_kit.h"
 #include "content/location/dressing.h"
+#include "content/location/fire_site_look.h"
 #include "content/location/spawn_point.h"
 #include "content/location/street_furniture.h"
 #include "content/materials.h"
@@ -12,9 +15,11 @@
 #include "engine/nav/nav_mesh_source.h"
 #include "engine/physics/collider.h"
 #include "engine/render/environment.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture_scroll.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/world.h"
@@ -32,17 +37,40 @@ void MarkWalkable(fc::GameObject& go, fc::NavArea area) {
     go.AddComponent<fc::NavMeshSource>()->area = area;
 }
 
+// Flames out of the lower windows, glowing windows, a tall dark column of smoke above the roof
+// and a flickering orange light on the street: a burning building that reads as one from across
+// town and from every camera view. The window flames are the site's own effects (the firebar
+// lights some of them each time); the glow, the column and the light come after the firebar, so
+// they burn whenever the site does.
 void BuildFireSite(const FireSite& site, int index, fc::Transform& parent, const LocationLinks& links) {
     fc::GameObject* holder = fc::GameObject::Create("FireSite" + std::to_string(index));
     holder->transform().SetParent(&parent, false);
     holder->transform().setLocalPosition(site.position);
     holder->transform().setLocalRotation(fc::Quaternion::LookRotation(site.facing));
     fc::Transform& h = holder->transform();
-    // Flames and smoke along the facade; some stay dark when the site is lit.
-    Effect(h, "fire_low", EffectLook::Fire, {0, 0.5f, 0.5f});
-    Effect(h, "fire_left", EffectLook::Fire, {-2.0f, 2.5f, 0.2f});
-    Effect(h, "fire_right", EffectLook::Fire, {2.0f, 4.0f, 0.2f});
-    Effect(h, "smoke", EffectLook::Smoke, {0, 6.0f, 0});
+    constexpr float kFacade = -0.9f;  // the facade's plane, local z: the site stands a metre in front of it
+    constexpr float kFloor = 3.2f;
+    const float across = site.width * 0.28f;
+    const int floors = std::clamp(static_cast<int>((site.height - 1.0f) / kFloor), 1, 3);
+    struct Window {
+        float x, y;
+    };
+    std::vector<Window> windows;
+    for (int f = 0; f < floors; ++f) {
+        const float y = 1.8f + kFloor * static_cast<float>(f);
+        windows.push_back({f % 2 == 0 ? -across : across, y});
+        if (f == 0) windows.push_back({across, y});
+    }
+    for (size_t w = 0; w < windows.size(); ++w) {
+        fc::GameObject* flames = Effect(h, "fire_window" + std::to_string(w), EffectLook::Fire,
+                                        {windows[w].x, windows[w].y + 0.4f, kFacade + 0.4f});
+        auto* ps = flames->GetComponent<fc::ParticleSystem>();
+        ps->startSize = 1.5f;
+        ps->emissionRate = 45.0f;
+        ps->shapeRadius = 0.5f;
+        ps->direction = fc::Vector3(0, 1, 0.45f).normalized();  // out of the window and up the wall
+        ps->startLifetime = 1.1f;
+    }
 
     fc::GameObject* fire = fc::GameObject::Create("firebar");
     fire->setTag(Tags::Fire);
@@ -52,11 +80,39 @@ void BuildFireSite(const FireSite& site, int index, fc::Transform& parent, const
     zone->setCenter({0, 3.0f, 1.5f});
     zone->setSize({7.0f, 6.0f, 5.0f});
     auto* bar = fire->AddComponent<firebar>();
-    fc::GameObject* strength = fc::CreatePrimitive(fc::PrimitiveType::Cube, "firehealth", {1, 0.25f, 0.1f, 1});
-    strength->transform().SetParent(&h, false);
-    strength->transform().setLocalPosition({0, 8.0f, 1.0f});
-    strength->transform().setLocalScale({3.0f, 0.3f, 0.1f});
+
+    for (size_t w = 0; w < windows.size(); ++w) {
+        fc::GameObject* glow = Shape(fc::PrimitiveType::Cube, "glow" + std::to_string(w), {1.0f, 0.45f, 0.1f, 1}, h,
+                                     {windows[w].x, windows[w].y, kFacade + 0.05f}, {1.5f, 1.3f, 0.1f});
+        if (auto* r = glow->GetComponent<fc::Renderer>()) r->material()->emission = {1.0f, 0.5f, 0.12f, 1};
+    }
+    fc::GameObject* column = Effect(h, "smoke_column", EffectLook::Smoke, {0, site.height + 0.5f, -3.0f});
+    auto* smoke = column->GetComponent<fc::ParticleSystem>();
+    smoke->startSize = 4.0f;
+    smoke->endSizeScale = 3.5f;
+    smoke->startLifetime = 9.0f;
+    smoke->startSpeed = 3.2f;
+    smoke->emissionRate = 10.0f;
+    smoke->startColor = {0.08f, 0.08f, 0.08f, 0.9f};
+    smoke->endColor = {0.3f, 0.3f, 0.3f, 0.0f};
+    smoke->gravityModifier = -0.04f;
+    smoke->spreadAngle = 10.0f;
+    smoke->shapeRadius = 2.0f;
+    smoke->maxParticles = 140;
+    fc::GameObject* light = Child("fire_light", h, {0, 3.0f, 2.5f});
+    auto* lamp = light->AddComponent<fc::Light>();
+    lamp->type = fc::LightType::Point;
+    lamp->color = {1.0f, 0.5f, 0.15f, 1};
+    lamp->range = 24.0f;
+    light->AddComponent<FireGlow>()->baseIntensity = 3.0f;
+
+    // The strength bar, shown by the firebar while water reaches it: drawn over the site on screen.
+    fc::GameObject* strength = Child("firehealth", h, {0, 0, 0});
     strength->SetActive(false);
+    auto* meter = strength->AddComponent<FireMeter>();
+    meter->fire = bar;
+    meter->hud = links.hud;
+    meter->above = {0, std::min(site.height, 7.0f), 1.0f};
     bar->firehealth = strength;
     bar->missiontext = links.missionText;
 }

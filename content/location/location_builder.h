@@ -18,6 +18,7 @@ namespace firecity::content {
 // Objects of the scene around the location that its content points at.
 struct LocationLinks {
     fc::Ref<fc::GameObject> missionText;  // shown when a fire is out
+    fc::Ref<fc::GameObject> hud;          // the canvas the fires' strength bars are drawn on
 };
 
 // A location's entry for InitScene: its city as a prefab, and its sky.

@@ -7,7 +7,9 @@ namespace firecity {
 
 float Cam::AdjustLineOfSight(fc::Vector3 origin, fc::Vector3 direction) const {
     fc::RaycastHit hit;
-    if (lineOfSightMask != 0 && fc::Physics::Raycast(fc::Ray(origin, direction), hit, distance, lineOfSightMask))
+    // Only solid geometry blocks the view; trigger zones (a fire's, the jet's reach) are seen through.
+    if (lineOfSightMask != 0 && fc::Physics::Raycast(fc::Ray(origin, direction), hit, distance, lineOfSightMask,
+                                                     fc::QueryTriggerInteraction::Ignore))
         return hit.distance;
     return distance;
 }

@@ -65,25 +65,40 @@ TEST_F(Flow, EveryOtherSceneLeadsBackToTheFireEngine) {
     }
 }
 
-// Fire, smoke and the water jet must look like themselves, not like a default white puff.
+// Fire, smoke and the water jet must look like themselves, not like a default white puff:
+// tuned for size and rate as they may be, flames stay warm, smoke grey and water blue-white.
 TEST_F(Flow, TheGameSceneEffectsCarryTheLookOfTheirPreset) {
     content::RegisterScenes();
     LoadScene(std::string(Scenes::GameMenu));
     int effects = 0;
     bool jet = false, fire = false;
+    const fc::ParticleSystem puff;
     for (fc::Component* c : world().components()) {
         auto* ps = dynamic_cast<fc::ParticleSystem*>(c);  // lit or not
         if (ps == nullptr || ps->look.empty()) continue;
         const std::optional<content::EffectLook> named = content::LookNamed(ps->look);
         ASSERT_TRUE(named.has_value()) << ps->look;
-        fc::ParticleSystem look;
-        content::ApplyLook(look, *named);
+        const std::string name = ps->gameObject().name();
         ++effects;
         jet = jet || *named == content::EffectLook::WaterJet;
         fire = fire || *named == content::EffectLook::Fire;
-        EXPECT_EQ(ps->startColor, look.startColor) << ps->gameObject().name();
-        EXPECT_EQ(ps->startLifetime, look.startLifetime) << ps->gameObject().name();
-        EXPECT_EQ(ps->startSpeed, look.startSpeed) << ps->gameObject().name();
+        const fc::Color c0 = ps->startColor;
+        EXPECT_FALSE(c0 == puff.startColor) << name;
+        EXPECT_GT(ps->startLifetime, 0.0f) << name;
+        EXPECT_GT(ps->emissionRate + static_cast<float>(ps->burstCount), 0.0f) << name;
+        switch (*named) {
+            case content::EffectLook::Fire:
+                EXPECT_GT(c0.r, c0.b) << name;
+                break;
+            case content::EffectLook::Smoke:
+                EXPECT_NEAR(c0.r, c0.b, 0.15f) << name;
+                break;
+            case content::EffectLook::WaterJet:
+                EXPECT_GE(c0.b, c0.r) << name;
+                break;
+            default:
+                break;
+        }
     }
     EXPECT_GT(effects, 10);
     EXPECT_TRUE(jet);

@@ -100,6 +100,21 @@ TEST_F(CamTest, OrbitSitsBehindAndAboveUnlessMaskedGeometryIsCloser) {
     }
 }
 
+// A trigger (the jet's reach, a fire's zone) is no wall: the orbit looks through it.
+TEST_F(CamTest, TriggersOnTheMaskDoNotPullTheOrbitIn) {
+    fc::GameObject* zone = Make("zone");
+    zone->transform().setPosition({0.0f, 5.0f, -2.5f});
+    auto* box = zone->AddComponent<fc::BoxCollider>();
+    box->setSize({10.0f, 10.0f, 1.0f});
+    box->isTrigger = true;
+    rig->lineOfSightMask = ~0;
+    rig->Switch = true;
+    rig->transform().setRotation(Quaternion::identity());
+    PhysicsStep();
+    Step();
+    ExpectNear(rig->transform().position(), {0.0f, 5.0f, -5.0f}, 1e-3f, "through the trigger");
+}
+
 TEST_F(CamTest, OrbitSmoothsTowardTheAnchorsHeading) {
     rig->Switch = true;
     anchor->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
