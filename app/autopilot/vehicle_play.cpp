@@ -6,6 +6,7 @@
 
 #include "content/vehicle_mode/level_plan.h"
 #include "content/vehicle_mode/train_run.h"
+#include "content/vehicle_mode/trains.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/world.h"
@@ -39,6 +40,9 @@ constexpr float kBraking = 0.9f;
 constexpr float kBacking = 3;
 constexpr float kStopWithin = 1.5f;
 
+constexpr int kTrainPrice = 1000;
+constexpr int kTrainReserve = 200;  // kept back when buying a train, for the workshop
+
 }  // namespace
 
 bool ShowroomPlay::Fits() {
@@ -60,9 +64,28 @@ void ShowroomPlay::Showroom() {
         hands().Press3DIfShown(Buttons::playMenu1);
         return;
     }
+    if (buying_ > 0) {
+        // Browse to the train being bought, then buy it; it is driven from then on.
+        if (Global::TrainSelect < buying_) {
+            hands().Press3DIfShown(Buttons::NextTrain);
+            return;
+        }
+        hands().Press3DIfShown(Buttons::BUY);
+        Say("autopilot: bought the " + std::string(content::Train(buying_).name) + ", $" +
+            std::to_string(PlayerPrefs::GetInt(Keys::score, 0) - kTrainPrice) + " left");
+        buying_ = 0;
+        return;
+    }
     if (!shopped_) {
         shopped_ = true;
         const int score = PlayerPrefs::GetInt(Keys::score, 0);
+        // The next train along, once the money covers it with some to spare.
+        const int next = Global::TrainSelect + 1;
+        if (next < content::kTrainCount && PlayerPrefs::GetInt(Keys::Store(next), 0) != 1 &&
+            score >= kTrainPrice + kTrainReserve) {
+            buying_ = next;
+            return;
+        }
         for (const Upgrade& u : kUpgrades) {
             if (score < u.price || PlayerPrefs::GetInt(u.key, 0) >= 100) continue;
             if (!hands().ClickIfShown(u.button)) continue;

@@ -2,7 +2,8 @@
 // The vehicle-mode plays. ShowroomPlay plays the showroom and the level menu
 // through their 3D buttons: in the showroom it enters the garage, buys the
 // cheapest workshop upgrade it can afford (once a visit) and opens the
-// levels; in the level menu it says which level a finished run opened and
+// levels, or, once it can spare the money, browses to the next train along
+// and buys it (driving it from then on); in the level menu it says which level a finished run opened and
 // goes back to spend the takings, else it starts the highest open level.
 // LinePlay drives a level: throttle and brake held to a speed that lets the
 // train stop at the next platform, standing there until every passenger is
@@ -30,6 +31,7 @@ private:
     void Showroom();
     void LevelMenu();
     bool shopped_ = false;
+    int buying_ = 0;  // the train being browsed to and bought, 0 for none
 };
 
 inline const bool kShowroomPlayResetRegistered = fc::Statics::OnReset(&ShowroomPlay::Reset);
