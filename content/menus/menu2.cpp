@@ -197,7 +197,11 @@ void BuildMenu2() {
     MakeText(top, "privacy_note", {kTopRight, {-12, -56}, {260, 40}}, "Progress stays on this computer.", 14,
              {0.8f, 0.8f, 0.85f, 1});
 
-    garage->SetActive(false);
+    // Back from the levels the garage opens at once; from elsewhere the first page comes first.
+    const bool onGarage = ShowroomEntry::onGarage;
+    ShowroomEntry::onGarage = false;
+    events->GUI1->SetActive(!onGarage);
+    garage->SetActive(onGarage);
 }
 
 }  // namespace firecity::content

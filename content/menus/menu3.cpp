@@ -35,6 +35,7 @@ fc::Vector3 LevelPlace(int i) {
 }  // namespace
 
 void BuildMenu3() {
+    ShowroomEntry::onGarage = true;
     fc::RenderSettings::skybox = fc::Material::CreateSky("levels", {0.1f, 0.16f, 0.3f, 1}, {0.5f, 0.55f, 0.6f, 1});
     MainCamera({0, 1.6f, -12}, {0, 1.6f, 0});
     fc::GameObject* sun = fc::GameObject::Create("Sun");

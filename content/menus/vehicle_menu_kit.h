@@ -9,6 +9,7 @@
 
 #include "content/ui_factory.h"
 #include "engine/core/math.h"
+#include "engine/core/statics.h"
 
 namespace fc {
 class GameObject;
@@ -28,5 +29,13 @@ fc::TextMesh* Text3D(fc::Transform& parent, const std::string& name, const std::
 // Whole-number slider from minValue to maxValue.
 fc::Slider* MakeSlider(fc::GameObject& parent, const std::string& name, const Place& place, float minValue,
                        float maxValue);
+
+// Whether the next showroom visit skips its first page: set when the level menu is built, so coming back
+// from the levels opens on the garage; used up by the showroom that reads it.
+struct ShowroomEntry {
+    static inline bool onGarage = false;
+    static void Reset() { onGarage = false; }
+};
+inline const bool kShowroomEntryResetRegistered = fc::Statics::OnReset(&ShowroomEntry::Reset);
 
 }  // namespace firecity::content

@@ -232,3 +232,25 @@ TEST_F(VehicleScenes, TheLevelSceneOnItsOwnIsLevelOneAndFinishingItOpensLevelTwo
 
 }  // namespace
 }  // namespace firecity
+
+namespace firecity {
+namespace {
+
+TEST_F(VehicleScenes, BackFromTheLevelsTheShowroomOpensOnTheGarage) {
+    LoadScene(std::string(Scenes::Menu2));
+    Step();
+    auto* events = fc::FindObjectOfType<MyButtomEvents>();
+    EXPECT_TRUE(events->GUI1->activeSelf());
+    EXPECT_FALSE(events->GUI2->activeSelf());
+    Press3D(Buttons::playMenu1);
+    Press3D(Buttons::playMenu2);
+    ASSERT_EQ(world().sceneName(), Scenes::Menu3);
+    Press3D(Buttons::Back);
+    ASSERT_EQ(world().sceneName(), Scenes::Menu2);
+    events = fc::FindObjectOfType<MyButtomEvents>();
+    EXPECT_FALSE(events->GUI1->activeSelf());
+    EXPECT_TRUE(events->GUI2->activeSelf());
+}
+
+}  // namespace
+}  // namespace firecity
