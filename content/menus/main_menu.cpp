@@ -6,6 +6,7 @@
 // number, its stars and, while closed, a lock. Escape (or the pad's B) goes
 // back a page; the arrows and Return work every button.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,16 @@ void BuildMainPage(fc::GameObject& page, MenuManager& menu, fc::GameObject& opti
           }},
          {Names::QuitButton, "QUIT", [] { fc::Application::Quit(); }}});
     controller->loading = menu.textLoading;
+
+    // The privacy policy, when the build names one (FIRECITY_PRIVACY_URL, as the showroom's): no button that does
+    // nothing.
+    const char* privacy = std::getenv("FIRECITY_PRIVACY_URL");
+    if (privacy != nullptr && privacy[0] != '\0') {
+        const std::string address = privacy;
+        MakeButton(page, "privacy_btn", {kBottomLeft, {20, 20}, {240, 44}}, "PRIVACY POLICY", [m, address] {
+            if (m) m->OpenGameURL(address);
+        });
+    }
 }
 
 void BuildLocationsPage(fc::GameObject& page, MenuManager& menu, const std::vector<LocationSettings>& towns,
