@@ -17,6 +17,7 @@
 #include "game/firetruck/control.h"
 #include "game/flow/object_names.h"
 #include "game/flow/prefs_keys.h"
+#include "game/flow/star_rating.h"
 
 namespace firecity {
 
@@ -209,6 +210,10 @@ void PlayerController::Win() {
     if (PlayerPrefs::GetInt(Keys::LevelCurrent(location), 0) > ended)
         PlayerPrefs::SetInt(Keys::LevelEnded(location), ended + 1);
     PlayerPrefs::SetInt(Keys::ScoreIn(location), money);
+    // The menu's stars for this level: the share of health left (see star_rating.h).
+    const Player* body = player.get();
+    RecordStars(location, PlayerPrefs::GetInt(Keys::LevelCurrent(location), 0),
+                StarsFor(body != nullptr && starthp > 0 ? static_cast<float>(body->health) / starthp : 1.0f));
     gameObject().SendMessage("StopController");
 }
 

@@ -108,6 +108,16 @@ TEST_F(PlayerControllerTest, WinStoresOneLevelMoreThanEndedAndTheMoney) {
     EXPECT_TRUE(log().Contains("YOU WIN!"));
 }
 
+TEST_F(PlayerControllerTest, AWonLevelEarnsStarsFromTheHealthLeft) {
+    PlayerPrefs::SetInt(Keys::LevelCurrent(0), 2);
+    BuildScene();
+    Begin();
+    ASSERT_TRUE(pc->player);
+    pc->player->health = static_cast<int>(pc->starthp * 0.3f);  // under a half, over a quarter
+    pc->Win();
+    EXPECT_EQ(PlayerPrefs::GetInt(Keys::Stars(0, 2)), 2);
+}
+
 TEST_F(PlayerControllerTest, KillGoalMetPaysAndClearsTheBotsAndTheWantedLevel) {
     BuildScene();
     fc::GameObject* cop = MakeTarget("bot", {50, 0, 0}, true);
