@@ -4,7 +4,7 @@
 PACKAGES := $(shell grep -v '^\s*\#' deps/debian-packages.txt | grep -v '^\s*$$')
 ARGS ?=
 
-.PHONY: all deps build play test asan bench release clean format
+.PHONY: all deps build play test asan bench release clean format soak-kill
 
 all: build
 
@@ -41,6 +41,10 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+# 1,000 kills of the autopilot game at random moments; prints how many lost anything.
+soak-kill: build
+	./build/dev/tests/stress/kill_test --game build/dev/app/firecity --kills 1000
 
 bench: build
 	@for b in build/dev/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

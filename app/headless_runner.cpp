@@ -1,10 +1,13 @@
 #include "app/headless_runner.h"
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "app/autopilot/autopilot.h"
+#include "app/input_tape.h"
 #include "app/screen_report.h"
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
@@ -13,16 +16,25 @@
 
 namespace firecity::app {
 
-int RunHeadless(const Options& o, fc::World& world) {
+int RunHeadless(const Options& o, fc::World& world, Tape* tape) {
     ScreenReport report(std::cout);
-    if (o.autoplay)
-        AttachAutopilot(world, [&report](const std::string& line) { report.Line(fc::Time::frameCount(), line); });
+    std::function<void(const std::string&)> say = [&report](const std::string& line) {
+        report.Line(fc::Time::frameCount(), line);
+    };
+    if (tape != nullptr) say = tape->Say(say);
+    if (o.autoplay) AttachAutopilot(world, say);
+    if (tape != nullptr) tape->Attach(world);
     world.LoadSceneNow(o.scene);
-    const int frames = HeadlessFrames(o);
-    for (int i = 0; i < frames && !fc::Application::quitRequested(); ++i) {
-        world.Step(o.dt);
+    const bool replaying = tape != nullptr && tape->replaying();
+    const int frames = replaying && o.frames < 0 ? std::numeric_limits<int>::max() : HeadlessFrames(o);
+    int i = 0;
+    for (; i < frames && !fc::Application::quitRequested(); ++i) {
+        float dt = o.dt;
+        if (tape != nullptr && !tape->BeforeFrame(dt)) break;
+        world.Step(dt);
         report.AfterFrame(i);
     }
+    if (tape != nullptr) tape->Finish(i);
     // Headless, the picture is what the cameras clear the screen to.
     if (!o.screenshot.empty()) {
         std::error_code ec;

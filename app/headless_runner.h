@@ -11,7 +11,11 @@ class World;
 
 namespace firecity::app {
 
-// The exit status: 0, or 1 when the screenshot could not be written.
-int RunHeadless(const Options& options, fc::World& world);
+struct Tape;
+
+// The exit status: 0, or 1 when the screenshot could not be written. With a
+// tape the run is recorded, or its input and frame times come from a record
+// (and it lasts as long as the record).
+int RunHeadless(const Options& options, fc::World& world, Tape* tape = nullptr);
 
 }  // namespace firecity::app

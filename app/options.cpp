@@ -92,6 +92,8 @@ ParseResult ParseOptions(int argc, char** argv, const SceneChoice& scenes) {
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG of the last one and exit");
     cli.add_flag("--mute", o.mute, "Turn sound off");
+    cli.add_option("--record", o.record, "Write every input of the run, frame by frame, to this file");
+    cli.add_option("--replay", o.replay, "Play the recorded input of this file again (headless or in the window)");
     cli.add_flag("--no-ads", o.noAds, "Show no interstitial adverts (rewarded videos stay your choice)");
     cli.add_flag("--verbose", o.verbose, "Print every log line on the terminal, not only warnings and errors");
     try {
@@ -109,6 +111,16 @@ ParseResult ParseOptions(int argc, char** argv, const SceneChoice& scenes) {
                 throw BadValue{"--data-dir: '" + o.dataDir + "' is a file, not a folder"};
         }
         if (cli.count("--screenshot")) NotEmpty("--screenshot", o.screenshot, "file name");
+        if (cli.count("--record")) NotEmpty("--record", o.record, "file name");
+        if (cli.count("--replay")) {
+            NotEmpty("--replay", o.replay, "file name");
+            // A record brings its own seed, scene and hands.
+            for (const char* flag : {"--record", "--autoplay", "--seed", "--scene"})
+                if (cli.count(flag))
+                    throw BadValue{
+                        std::string(flag) + " cannot go with --replay: the record holds " +
+                        (std::string(flag) == "--record" ? "the input already" : "its own seed, scene and hands")};
+        }
         // Given empty, the name is checked against the scenes like any other and refused.
         if (!cli.count("--scene")) o.scene = scenes.defaultScene;
     } catch (const CLI::CallForHelp&) {

@@ -19,8 +19,10 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     std::string screenshot;
+    std::string record;  // write every input of the run to this file
+    std::string replay;  // play the input of this record instead of the hands
     bool mute = false;
-    bool noAds = false;  // no interstitial adverts
+    bool noAds = false;    // no interstitial adverts
     bool verbose = false;  // every log line on the terminal, not only problems
 };
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 
 #include "app/autopilot/autopilot.h"
+#include "app/input_tape.h"
 #include "app/screen_report.h"
 #include "content/key_bindings.h"
 #include "content/names.h"
@@ -30,7 +32,7 @@ constexpr int kScreenshotFrames = 120;
 
 }  // namespace
 
-std::optional<int> RunWindow(const Options& o, fc::World& world) {
+std::optional<int> RunWindow(const Options& o, fc::World& world, Tape* tape) {
     const bool screenshot = !o.screenshot.empty();
     fc::Desktop::Settings settings;
     settings.width = o.width;
@@ -72,14 +74,27 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
     MakeDiagnostics();
 
     ScreenReport report(std::cout);
-    if (o.autoplay)
-        AttachAutopilot(world, [&report](const std::string& line) { report.Line(fc::Time::frameCount(), line); });
+    std::function<void(const std::string&)> say = [&report](const std::string& line) {
+        report.Line(fc::Time::frameCount(), line);
+    };
+    if (tape != nullptr) say = tape->Say(say);
+    if (o.autoplay) AttachAutopilot(world, say);
+    if (tape != nullptr) tape->Attach(world);
     world.LoadSceneNow(o.scene);
 
     int frames = o.frames >= 0 ? o.frames : (screenshot ? kScreenshotFrames : -1);
     if (screenshot) frames = std::max(1, frames);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
+    int stepped = 0;
+    // A record is written whole however the loop ends.
+    struct Finish {
+        Tape* tape;
+        const int& frames;
+        ~Finish() {
+            if (tape != nullptr) tape->Finish(frames);
+        }
+    } finish{tape, stepped};
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
         if (!desktop->PollEvents() || fc::Application::quitRequested()) break;
         if (desktop->fullscreen() != shownFullscreen) {
@@ -93,7 +108,10 @@ std::optional<int> RunWindow(const Options& o, fc::World& world) {
         const float real = std::chrono::duration<float>(now - last).count();
         last = now;
         // Screenshots step at the fixed frame time, so a seed always gives the same picture.
-        world.Step(screenshot ? o.dt : std::clamp(real, 1e-4f, kLongestFrame));
+        float dt = screenshot ? o.dt : std::clamp(real, 1e-4f, kLongestFrame);
+        if (tape != nullptr && !tape->BeforeFrame(dt)) break;
+        world.Step(dt);
+        ++stepped;
         if (screenshot && frame + 1 >= frames) {
             const bool saved = desktop->SaveScreenshot(o.screenshot);
             if (saved)

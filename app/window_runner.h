@@ -13,8 +13,11 @@ class World;
 
 namespace firecity::app {
 
+struct Tape;
+
 // nullopt when no window could be opened (the caller runs headless then);
-// otherwise the exit status.
-std::optional<int> RunWindow(const Options& options, fc::World& world);
+// otherwise the exit status. With a tape the game is recorded, or replayed
+// from a record (its input and frame times instead of the player's).
+std::optional<int> RunWindow(const Options& options, fc::World& world, Tape* tape = nullptr);
 
 }  // namespace firecity::app

@@ -234,6 +234,34 @@ const char* KeyCodeName(KeyCode key) {
     }
 }
 
+InputState Input::CaptureState() {
+    const State& s = S();
+    InputState out;
+    out.touches = s.touches;
+    out.touchSupported = s.touchSupported;
+    out.mouse = s.mouse;
+    out.scroll = s.scroll;
+    out.mouseButtons = s.mouseNow;
+    out.keys = s.keysNow;
+    out.acceleration = s.acceleration;
+    out.axes = s.axes;
+    out.buttons = s.buttons;
+    return out;
+}
+
+void Input::RestoreState(const InputState& in) {
+    State& s = S();
+    s.touches = in.touches;
+    s.touchSupported = in.touchSupported;
+    s.mouse = in.mouse;
+    s.scroll = in.scroll;
+    s.mouseNow = in.mouseButtons;
+    s.keysNow = in.keys;
+    s.acceleration = in.acceleration;
+    s.axes = in.axes;
+    s.buttons = in.buttons;
+}
+
 void Input::BeginFrame() {}
 
 void Input::EndFrame() {

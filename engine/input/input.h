@@ -2,6 +2,8 @@
 // The frame's input state. A backend (SDL events in the window), a script or
 // a test fills it; game code reads it. Virtual axes and buttons ("Horizontal",
 // "Vertical", "Fire1") are fed by keys, on-screen controls and the autopilot.
+#include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +95,21 @@ enum class KeyCode {
 // The key's name as a keyboard prints it ("Space", "E", "Left Arrow"), for the screens that show bindings.
 const char* KeyCodeName(KeyCode key);
 
+// Everything the feeders set, as plain values: what a recorder keeps of a
+// frame and a replay puts back. The edges (down this frame, up this frame)
+// follow from it as they do from live input.
+struct InputState {
+    std::vector<Touch> touches;
+    bool touchSupported = false;
+    Vector2 mouse;
+    Vector2 scroll;
+    std::array<bool, 3> mouseButtons{};
+    std::array<bool, static_cast<size_t>(KeyCode::Count)> keys{};
+    Vector3 acceleration{0, 0, -1};
+    std::map<std::string, std::map<std::string, float, std::less<>>, std::less<>> axes;    // name, source
+    std::map<std::string, std::map<std::string, bool, std::less<>>, std::less<>> buttons;  // name, source
+};
+
 class Input {
 public:
     // Touches.
@@ -144,6 +161,10 @@ public:
     static void UnmapButtonKeys(std::string_view button);
     // The keys mapped onto a button, in the order they were mapped.
     static std::vector<KeyCode> ButtonKeys(std::string_view button);
+
+    // The fed state as it stands, and putting one back (recording and replaying input).
+    static InputState CaptureState();
+    static void RestoreState(const InputState& state);
 
     static void BeginFrame();  // the world calls these around each frame
     static void EndFrame();

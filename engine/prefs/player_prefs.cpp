@@ -683,6 +683,27 @@ void PrefStore::RetryPending() {
     }
 }
 
+std::vector<PrefStore::Entry> PrefStore::Entries() const {
+    std::map<std::string, Value, std::less<>> all;
+    if (db_ != nullptr) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_.get(), "SELECT key FROM prefs ORDER BY key", -1, &raw, nullptr) == SQLITE_OK) {
+            const Stmt keys(raw);
+            while (sqlite3_step(keys.get()) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys.get(), 0));
+                const std::string key(text != nullptr ? text : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(keys.get(), 0)));
+                Value v;
+                if (Find(key, v)) all[key] = v;
+            }
+        }
+    }
+    for (const auto& [key, value] : pending_) all[key] = value;
+    std::vector<Entry> out;
+    for (auto& [key, value] : all) out.push_back({key, value});
+    return out;
+}
+
 bool PrefStore::HasKey(std::string_view key) const {
     Value v;
     return Find(key, v);

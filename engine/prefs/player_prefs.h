@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,6 +50,11 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     void SetFloat(std::string_view key, float value);
 
+    // Every key with its value as the getters read it, in key order (what a
+    // recorded game starts from).
+    struct Entry;
+    std::vector<Entry> Entries() const;
+
     const std::filesystem::path& file() const { return file_; }
     // False when no file could be opened: not even a fresh one could be made,
     // or another program holds it locked. The store then keeps this run's
@@ -69,6 +75,10 @@ public:
         Type type = Type::Int;
         int intValue = 0;
         float floatValue = 0.0f;
+    };
+    struct Entry {
+        std::string key;
+        Value value;
     };
 
 private:
@@ -124,6 +134,7 @@ public:
     static void Close();
     // Opens in Application::persistentDataPath() on first use.
     static PrefStore& store();
+    static std::vector<PrefStore::Entry> Entries() { return store().Entries(); }
 };
 
 }  // namespace fc

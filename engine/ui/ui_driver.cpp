@@ -1,5 +1,6 @@
 #include "engine/ui/ui_driver.h"
 
+#include "engine/core/statics.h"
 #include "engine/scene/world.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -8,7 +9,14 @@
 namespace fc {
 namespace {
 
+UiDriver::Observer& TheObserver() {
+    static UiDriver::Observer observer;
+    return observer;
+}
+const bool registered = Statics::OnReset([] { TheObserver() = nullptr; });
+
 void Queue(GameObject* target, Vector2 point, bool down) {
+    if (TheObserver()) TheObserver()(target, point, down);
     EventSystem::ScriptedStep step;
     step.target = target;
     step.point = target != nullptr ? RectTransform::Of(*target).screenRect().center() : point;
@@ -33,6 +41,12 @@ void UiDriver::Press(GameObject& target) {
 }
 void UiDriver::Release(GameObject& target) {
     Queue(&target, {}, false);
+}
+void UiDriver::QueueStep(GameObject* target, Vector2 point, bool down) {
+    Queue(target, point, down);
+}
+void UiDriver::SetObserver(Observer observer) {
+    TheObserver() = std::move(observer);
 }
 int UiDriver::pending() {
     return EventSystem::current().scriptedPending();

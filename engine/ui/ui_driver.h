@@ -15,6 +15,7 @@
 // The pointer is the mouse unless fingers are on the screen; then it is one
 // more touch (finger EventSystem::kScriptedFinger), so a held joystick touch
 // does not hide it.
+#include <functional>
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -32,6 +33,13 @@ public:
     static void Release(GameObject& target);
     // Steps still to be fed.
     static int pending();
+
+    // One step as the calls above queue it: the pointer down or up on target
+    // (aimed at its centre), or at point when target is null.
+    static void QueueStep(GameObject* target, Vector2 point, bool down);
+    // Sees every step as it is queued (the input recorder); empty: none.
+    using Observer = std::function<void(GameObject* target, Vector2 point, bool down)>;
+    static void SetObserver(Observer observer);
 
     // The first Text on an active object, enabled, whose text contains the fragment.
     static Text* FindText(std::string_view fragment);

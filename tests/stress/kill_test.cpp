@@ -18,11 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -55,7 +55,8 @@ Store ReadStore(const fs::path& file) {
         return s;
     }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         s.verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     else
         s.verdict = std::string("integrity check failed to run: ") + sqlite3_errmsg(db);
@@ -133,11 +134,16 @@ std::string RunAndKill(const Settings& settings, const fs::path& dataDir, int de
 bool Parse(int argc, char** argv, Settings& s) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--game") s.game = argv[i + 1];
-        else if (flag == "--kills") s.kills = std::atoi(argv[i + 1]);
-        else if (flag == "--longest-run-ms") s.longestRunMs = std::atoi(argv[i + 1]);
-        else if (flag == "--seed") s.seed = static_cast<unsigned>(std::atoll(argv[i + 1]));
-        else return false;
+        if (flag == "--game")
+            s.game = argv[i + 1];
+        else if (flag == "--kills")
+            s.kills = std::atoi(argv[i + 1]);
+        else if (flag == "--longest-run-ms")
+            s.longestRunMs = std::atoi(argv[i + 1]);
+        else if (flag == "--seed")
+            s.seed = static_cast<unsigned>(std::atoll(argv[i + 1]));
+        else
+            return false;
     }
     return !s.game.empty() && s.kills > 0 && s.longestRunMs > 0;
 }
