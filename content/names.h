@@ -27,6 +27,7 @@ inline constexpr const char* GetInButton = "move_btn";
 inline constexpr const char* FillTankButton = "fill_tank_btn";
 inline constexpr const char* WaterButton = "water_btn";
 inline constexpr const char* JoystickKnob = "joystick_knob";
+inline constexpr const char* SteeringWheel = "steering_wheel";
 
 // The on-foot HUD and the weapon shop.
 inline constexpr const char* CombatShopButton = "combat_shop_btn";

@@ -2,6 +2,7 @@
 // the right, the water and fire bars, the radar, the driving controls; and on
 // a canvas of their own the on-foot controls (joystick and water button).
 #include <string>
+#include <vector>
 
 #include "content/game_scene/context.h"
 #include "content/icons.h"
@@ -11,6 +12,7 @@
 #include "engine/kits/button_hold.h"
 #include "engine/kits/car_controller.h"
 #include "engine/kits/pedal_button.h"
+#include "engine/kits/steering_wheel.h"
 #include "engine/kits/virtual_joystick.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -42,6 +44,20 @@ constexpr float kRadarRadius = kRadarSize / 2 - 8;
 constexpr float kRadarRange = 340.0f;
 // The virtual button the keys, a game pad and the on-screen pad hold to spray.
 constexpr const char* kWaterInput = Buttons::Water;
+
+// Shows the steering controls of the chosen scheme: the arrow pads for ARROWS, the wheel for
+// WHEEL, neither for TILT (the tilt steers, fed on a desktop by the arrow keys or a pad's stick).
+class SteeringControls : public fc::Component {
+public:
+    fc::Ref<fc::GameObject> wheel;
+    std::vector<fc::Ref<fc::GameObject>> arrows;
+    void Update() override {
+        const bool arrowsScheme = !Control::rulecontrol && !Control::girocontrol;
+        if (wheel && wheel->activeSelf() != Control::rulecontrol) wheel->SetActive(Control::rulecontrol);
+        for (const auto& pad : arrows)
+            if (pad && pad->activeSelf() != arrowsScheme) pad->SetActive(arrowsScheme);
+    }
+};
 
 }  // namespace
 
@@ -162,6 +178,20 @@ void BuildHudPiece(GameSceneContext& scene) {
     leftPedal->pressedValue = -1;
     fc::GameObject* right = MakePad(dashboard, "steer_right", {kBottomLeft, {150, 24}, {110, 110}}, ">");
     right->AddComponent<fc::PedalButton>()->axisName = "Horizontal";
+
+    // The WHEEL scheme's steering wheel, where the arrow pads are: dragged round with the mouse or
+    // a finger, and turned by the arrow keys or a pad's stick while nobody holds it.
+    fc::Image* wheel = MakeImage(dashboard, Names::SteeringWheel, {kBottomLeft, {24, 24}, {220, 220}}, {1, 1, 1, 0.9f},
+                                 MakeIcon(Names::SteeringWheel, Icon::Steering));
+    fc::RectTransform& wheelRect = fc::RectTransform::Of(wheel->gameObject());
+    wheelRect.pivot = {0.5f, 0.5f};  // it turns about its hub
+    wheelRect.anchoredPosition += fc::Vector2{110, 110};
+    auto* turn = wheel->gameObject().AddComponent<fc::SteeringWheel>();
+    turn->followAxis = "Horizontal";
+    if (auto* car = engine.root->GetComponent<fc::CarController>()) car->steeringWheel = turn;
+    auto* schemes = dashboard.AddComponent<SteeringControls>();
+    schemes->wheel = &wheel->gameObject();
+    schemes->arrows = {left, right};
 }
 
 void BuildOnFootPiece(GameSceneContext& scene) {
@@ -208,7 +238,7 @@ void BuildOnFootPiece(GameSceneContext& scene) {
     // The size and side the options give the on-screen controls, left-handed players' too.
     auto* layout = scene.hud->AddComponent<ControlsLayout>();
     layout->controls = {control.kppD_btn, control.kppR_btn, &base->gameObject(), &knob->gameObject(), waterButton};
-    for (const char* pad : {"gas_pedal", "brake_pedal", "steer_left", "steer_right"})
+    for (const char* pad : {"gas_pedal", "brake_pedal", "steer_left", "steer_right", Names::SteeringWheel})
         if (fc::GameObject* go = fc::GameObject::Find(pad)) layout->controls.emplace_back(go);
     // The white flash over the whole HUD.
     fc::Image* flash = MakeImage(*scene.hud, "fader", {kCenter, {0, 0}, {4000, 4000}}, {1, 1, 1, 0});

@@ -31,11 +31,16 @@ const char* const kTutorial[8] = {
 };
 
 // A text that shows what `read` says, every frame while it is shown: a panel tells the state the
-// game stopped in (why it ended, the money) however it was opened.
+// game stopped in (why it ended, the money) however it was opened. Read after the frame's game
+// steps, so the frame that opens the panel already shows what it ended on.
 class LiveText : public fc::Component {
 public:
     std::function<std::string()> read;
-    void Update() override {
+    void OnEnable() override { Refresh(); }
+    void LateUpdate() override { Refresh(); }
+
+private:
+    void Refresh() {
         if (auto* t = GetComponent<fc::Text>(); t != nullptr && read) t->text = read();
     }
 };

@@ -1,6 +1,7 @@
 #include "engine/kits/steering_wheel.h"
 
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
 
@@ -72,9 +73,11 @@ void SteeringWheel::OnPointerUp(PointerEventData& eventData) {
 }
 
 void SteeringWheel::Update() {
-    if (held() || angle == 0.0f) return;
+    if (held()) return;
+    const float rest = followAxis.empty() ? 0.0f : Mathf::Clamp(Input::GetAxis(followAxis), -1.0f, 1.0f) * maxAngle;
+    if (angle == rest) return;
     // UI time: the wheel settles even while the game is paused.
-    angle = Mathf::MoveTowards(angle, 0.0f, releaseSpeed * Time::unscaledDeltaTime());
+    angle = Mathf::MoveTowards(angle, rest, releaseSpeed * Time::unscaledDeltaTime());
     ShowAngle();
 }
 

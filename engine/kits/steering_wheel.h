@@ -3,8 +3,10 @@
 // turns about the image's centre. Turning clockwise steers right (positive
 // angle). The wheel follows the finger's angle around the centre, so it can
 // be wound past half a turn, up to maxAngle either way; let go, it spins back
-// to the centre at releaseSpeed. The image is rotated with it (about z,
-// negative for clockwise as seen on screen).
+// to the centre at releaseSpeed, or to where followAxis points. The image is
+// rotated with it (about z, negative for clockwise as seen on screen).
+#include <string>
+
 #include "engine/scene/component.h"
 #include "engine/ui/event_system.h"
 
@@ -15,6 +17,9 @@ public:
     float maxAngle = 200.0f;      // degrees of wheel turn either way for full lock
     float releaseSpeed = 400.0f;  // degrees per second back to the centre once released
     float angle = 0.0f;           // current wheel angle, -maxAngle..maxAngle
+    // Named axis that turns the wheel while no finger holds it (the arrow keys, a pad's stick at a
+    // desk); empty: it only springs back.
+    std::string followAxis;
 
     // Steering in -1..1 (right positive).
     float input() const;

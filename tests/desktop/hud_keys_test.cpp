@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/sdl_input.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/kits/car_controller.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_driver.h"
 #include "game/firetruck/control.h"
@@ -174,6 +175,30 @@ TEST_F(HudKeysTest, TheSteeringPanelClosesOnAChoiceAndOnGameOver) {
     EXPECT_FALSE(control->setting->activeSelf());
     EXPECT_NE(fc::UiDriver::FindText("Time ran out"), nullptr);
     EXPECT_NE(fc::UiDriver::FindText("Score: 0"), nullptr);
+}
+
+// WHEEL puts a steering wheel on screen in place of the arrow pads, and it steers the engine,
+// turned by the arrow keys at a desk; TILT shows neither; ARROWS brings the pads back.
+TEST_F(HudKeysTest, TheChosenSteeringSchemeShowsItsControlsAndSteers) {
+    control->TUTOR = false;
+    const fc::Ref<fc::GameObject> left = fc::GameObject::Find("steer_left");
+    ASSERT_TRUE(left);
+    control->ButtonRuleControl();
+    Step(2);
+    fc::GameObject* wheel = fc::GameObject::Find("steering_wheel");
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FALSE(left->activeSelf());
+    Key(fc::KeyCode::RightArrow, true);
+    Step(30);
+    EXPECT_GT(control->carcontroll->steering(), 0.9f);
+    Key(fc::KeyCode::RightArrow, false);
+    control->ButtonGiroControl();
+    Step(2);
+    EXPECT_FALSE(wheel->activeSelf());
+    EXPECT_FALSE(left->activeSelf());
+    control->ButtonArrowControl();
+    Step(2);
+    EXPECT_TRUE(left->activeSelf());
 }
 
 }  // namespace

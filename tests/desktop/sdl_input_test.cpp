@@ -192,6 +192,17 @@ TEST_F(SdlInputTest, OppositeKeysCancelAndArrowsAndWasdDoNotAddUp) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
 }
 
+// A desk has no accelerometer: the steering keys lean the tilt, so TILT steers with them.
+TEST_F(SdlInputTest, SteeringKeysLeanTheTiltAtADesk) {
+    Frame({Key(SDLK_RIGHT, true)});
+    EXPECT_GT(Input::acceleration().x, 0.5f);
+    Frame({Key(SDLK_RIGHT, false), Key(SDLK_a, true)});
+    EXPECT_LT(Input::acceleration().x, -0.5f);
+    Frame({Key(SDLK_a, false)});
+    EXPECT_FLOAT_EQ(Input::acceleration().x, 0.0f);
+    EXPECT_FLOAT_EQ(Input::acceleration().z, -1.0f) << "lying flat, screen up";
+}
+
 TEST_F(SdlInputTest, KeysAlsoReachTheEngineAsKeys) {
     Frame({Key(SDLK_u, true)});
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::U));

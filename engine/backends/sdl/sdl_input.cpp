@@ -10,6 +10,7 @@ namespace {
 
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerDeadZone = 0.05f;
+constexpr float kDeskTilt = 0.6f;  // g of sideways lean the full steering axis stands for
 // A captured mouse's motion, pixels to look-axis units (about a tenth of a degree a pixel).
 constexpr float kMouseLookScale = 0.04f;
 // A trigger pulled past this counts as the fire button.
@@ -370,6 +371,9 @@ void SdlInput::BeginFrame() {
 
     for (const auto& [key, value] : pendingAxes_) Input::SetAxis(key.first, value, key.second);
     pendingAxes_.clear();
+    // A desktop has no accelerometer: the steering axis (arrow keys, a pad's stick) leans it
+    // instead, so tilt steering works at a desk. Full steer is a good lean to that side.
+    Input::SetAcceleration({Input::GetAxis("Horizontal") * kDeskTilt, 0.0f, -1.0f});
     for (auto& [button, latch] : padButtons_)
         if (latch.Take()) Input::SetButton(button, latch.reported, "pad");
 

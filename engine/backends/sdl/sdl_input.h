@@ -1,5 +1,6 @@
 #pragma once
-// Turns SDL events into the engine's input model. Events are collected
+// Turns SDL events into the engine's input model. The tilt is fed from the
+// steering axis (arrows, WASD, a pad's stick), a desktop having no accelerometer. Events are collected
 // between frames; BeginFrame hands the frame's state to fc::Input. The mouse
 // is both the mouse and the first touch (finger 0) while its left button is
 // held; SDL touch fingers become further touches. A press and release that

@@ -104,6 +104,21 @@ TEST_F(SteeringWheelTest, ReturnsToCentreOnlyWhenReleased) {
     EXPECT_EQ(wheel->input(), 0.0f);
 }
 
+// At a desk the arrow keys turn the wheel while no finger holds it; a finger takes over.
+TEST_F(SteeringWheelTest, UnheldItFollowsItsAxis) {
+    wheel->followAxis = "Horizontal";
+    Input::SetAxis("Horizontal", 1.0f, "keys");
+    Step(60);
+    EXPECT_NEAR(wheel->input(), 1.0f, 1e-3f);
+    Input::SetAxis("Horizontal", -0.5f, "keys");
+    Step(60);
+    EXPECT_NEAR(wheel->input(), -0.5f, 1e-3f);
+    Turn({90, 45});
+    Step(5);
+    EXPECT_NEAR(wheel->angle, -0.5f * wheel->maxAngle + 45.0f, 1e-2f) << "the finger turns it from where it was";
+    Input::SetAxis("Horizontal", 0.0f, "keys");
+}
+
 TEST_F(SteeringWheelTest, OnlyTheHoldingPointerTurnsIt) {
     Turn({90, 45}, 1);
     PointerEventData other = At(Rim(90), 2);
