@@ -154,6 +154,15 @@ TEST_F(FrontDoor, EveryMenuPageLeadsBackTheWayItCame) {
     Step(2);
     Click(Names::BackButton, 4);
     EXPECT_EQ(world().sceneName(), Scenes::MainMenu);
+
+    // The game's pause panel: WORKSHOP, and from there PLAY back into the game.
+    LoadScene(std::string(Scenes::GameMenu));
+    Step(2);
+    Click(Names::PauseButton);
+    Click(Names::ShopButton, 4);
+    EXPECT_EQ(world().sceneName(), Scenes::SettingMenu);
+    Click(Names::PlayButton, 4);
+    EXPECT_EQ(world().sceneName(), Scenes::GameMenu);
 }
 
 TEST_F(FrontDoor, TheSurvivalSwitchStartsTheSurvivalGameOfTheTown) {
