@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/kits/advert_service.h"
 #include "engine/platform/application.h"
+#include "engine/render/render_settings.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/menu_navigation.h"
@@ -50,10 +51,12 @@ std::optional<int> RunWindow(const Options& o, fc::World& world, Tape* tape) {
         return std::nullopt;
     }
     desktop->Attach(world);
-    // Interstitials in the window only, unless the player said no on the command line or in the options.
+    // Options the window applies at once: interstitials (window only, unless the player said no on the
+    // command line or in the options) and the share of the resolution the 3D view is drawn at.
     const bool noAds = o.noAds || screenshot;
     const int adsListener = firecity::Options::Listen([noAds](const firecity::GameOptions& options) {
         fc::AdvertService::SetInterstitialsAllowed(!noAds && options.interstitialAds);
+        fc::RenderSettings::renderScale = options.renderScale;
     });
     struct Unlisten {
         int id;

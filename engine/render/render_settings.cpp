@@ -13,6 +13,7 @@ FogMode RenderSettings::fogMode = FogMode::ExponentialSquared;
 float RenderSettings::fogDensity = 0.01f;
 float RenderSettings::fogStartDistance = 0.0f;
 float RenderSettings::fogEndDistance = 300.0f;
+float RenderSettings::renderScale = 1.0f;
 
 void RenderSettings::Reset() {
     skybox.reset();
@@ -24,6 +25,7 @@ void RenderSettings::Reset() {
     fogDensity = 0.01f;
     fogStartDistance = 0.0f;
     fogEndDistance = 300.0f;
+    renderScale = 1.0f;
 }
 
 namespace {

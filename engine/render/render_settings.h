@@ -20,6 +20,8 @@ public:
     static float fogDensity;
     static float fogStartDistance;
     static float fogEndDistance;
+    // Share of the window's resolution the 3D view is drawn at (0.25..1): a slow machine draws fewer pixels.
+    static float renderScale;
 
     static void Reset();
 };

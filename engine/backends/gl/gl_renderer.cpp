@@ -518,10 +518,12 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     }
     ++stats_.cameras;
-    const Rect r = camera.pixelRect();
+    Rect r = camera.pixelRect();
+    if (toScreen && screenFbo_ != 0)
+        r = {r.x * screenScale_, r.y * screenScale_, r.width * screenScale_, r.height * screenScale_};
     const int x = Mathf::RoundToInt(r.x), y = Mathf::RoundToInt(r.y);
     const int w = std::max(1, Mathf::RoundToInt(r.width)), h = std::max(1, Mathf::RoundToInt(r.height));
     glViewport(x, y, w, h);
@@ -590,7 +592,9 @@ void GlRenderer::RenderFrame(World& world, int screenWidth, int screenHeight) {
     const std::vector<Camera*> cameras = Camera::allCameras();
     for (Camera* cam : cameras)
         if (cam->targetTexture) DrawCamera(*cam, false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A render scale below 1 draws the 3D view into a smaller picture, stretched over the window after.
+    PrepareScaledScreen();
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     glViewport(0, 0, screenWidth_, screenHeight_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -598,6 +602,7 @@ void GlRenderer::RenderFrame(World& world, int screenWidth, int screenHeight) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : cameras)
         if (!cam->targetTexture) DrawCamera(*cam, true);
+    PresentScaledScreen();
     std::stable_sort(labels_.begin(), labels_.end(),
                      [](const WorldLabel& a, const WorldLabel& b) { return a.depth > b.depth; });
 }

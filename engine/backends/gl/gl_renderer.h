@@ -118,6 +118,9 @@ private:
     void DeleteShadowResources();
     void RenderShadowMap(const Camera& camera);
     void SetShadowUniforms();
+    // The render scale (gl_shadows.cpp): the smaller picture the screen's cameras draw into.
+    void PrepareScaledScreen();
+    void PresentScaledScreen();
     void DrawCamera(Camera& camera, bool toScreen);
     void DrawSky(const Camera& camera, const Matrix4x4& viewProj);
     void DrawItems(const std::vector<const Item*>& items, bool blended);
@@ -134,9 +137,13 @@ private:
     size_t particleQuadCapacity_ = 0;
     GLuint whiteTexture_ = 0;
     GLuint shadowProgram_ = 0, shadowFbo_ = 0, shadowTexture_ = 0, cloudsTexture_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;
     bool shadowsOn_ = false;
     Matrix4x4 shadowMatrix_;
+    GLuint screenFbo_ = 0;  // the frame's 3D target: the scaled picture, or 0 for the window
+    GLuint scaledFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+    int scaledWidth_ = 0, scaledHeight_ = 0;
+    float screenScale_ = 1.0f;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

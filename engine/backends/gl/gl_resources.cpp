@@ -97,13 +97,11 @@ GLuint GlRenderer::TextureFor(const TexturePtr& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels->data());
-    // Pictures made with a mip chain (tiling ground, walls) hold up at a distance and at grazing angles.
+    // Pictures made with a mip chain (tiling ground, walls) hold up at a distance.
     const auto* picture = dynamic_cast<const Texture2D*>(texture.get());
     if (picture != nullptr && picture->mipChain()) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
-            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }

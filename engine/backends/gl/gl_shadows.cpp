@@ -1,4 +1,4 @@
-// The sun's shadow map and the sky's clouds. Each screen camera first draws
+// The sun's shadow map, the sky's clouds and the render scale's smaller screen. Each screen camera first draws
 // the opaque world's depth as the sun sees it, over a square in front of the
 // camera (snapped to whole shadow texels so edges do not crawl as the camera
 // moves); the mesh shader then darkens sunlight where that depth is nearer
@@ -12,6 +12,7 @@
 #include "engine/backends/gl/gl_renderer.h"
 #include "engine/backends/gl/gl_shaders.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 #include "engine/scene/transform.h"
 
 namespace fc {
@@ -19,8 +20,8 @@ namespace {
 
 // How far the shadows reach: a square of this half-size, centred this far
 // ahead of the camera, covers the street the player looks along.
-constexpr float kShadowHalfSize = 75.0f;
-constexpr float kShadowAhead = 45.0f;
+constexpr float kShadowHalfSize = 55.0f;
+constexpr float kShadowAhead = 35.0f;
 constexpr float kSunDistance = 250.0f;
 
 // A tiling value-noise picture in a few octaves, the clouds' raw shapes.
@@ -103,7 +104,51 @@ void GlRenderer::CreateShadowResources() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void GlRenderer::PrepareScaledScreen() {
+    const float scale = std::clamp(RenderSettings::renderScale, 0.25f, 1.0f);
+    if (scale >= 0.999f) {
+        screenFbo_ = 0;
+        screenScale_ = 1.0f;
+        return;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * scale)));
+    if (screenColor_ == 0) {
+        glGenFramebuffers(1, &scaledFbo_);
+        glGenRenderbuffers(1, &screenColor_);
+        glGenRenderbuffers(1, &screenDepth_);
+    }
+    if (w != scaledWidth_ || h != scaledHeight_) {
+        glBindRenderbuffer(GL_RENDERBUFFER, screenColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scaledWidth_ = w;
+        scaledHeight_ = h;
+    }
+    screenFbo_ = scaledFbo_;
+    screenScale_ = static_cast<float>(w) / static_cast<float>(screenWidth_);
+}
+
+void GlRenderer::PresentScaledScreen() {
+    if (screenFbo_ == 0) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, scaledWidth_, scaledHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    screenFbo_ = 0;
+}
+
 void GlRenderer::DeleteShadowResources() {
+    if (scaledFbo_ != 0) glDeleteFramebuffers(1, &scaledFbo_);
+    if (screenColor_ != 0) glDeleteRenderbuffers(1, &screenColor_);
+    if (screenDepth_ != 0) glDeleteRenderbuffers(1, &screenDepth_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteTextures(1, &cloudsTexture_);

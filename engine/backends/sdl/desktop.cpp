@@ -87,7 +87,7 @@ struct Desktop::Parts {
     bool quit = false;
 
     explicit Parts(const Settings& s)
-        : settings(s), window(SdlWindow::Settings{s.title, s.width, s.height, s.fullscreen, s.vsync}) {}
+        : settings(s), window(SdlWindow::Settings{s.title, s.width, s.height, s.fullscreen, s.vsync, s.msaaSamples}) {}
 };
 
 Desktop::Desktop(const Settings& settings) : parts_(std::make_unique<Parts>(settings)) {

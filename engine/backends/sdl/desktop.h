@@ -29,6 +29,7 @@ public:
         bool fullscreen = false;
         bool mute = false;
         bool vsync = true;
+        int msaaSamples = 4;  // anti-aliased edges where the driver offers multisampling; 0 turns it off
         // Waits for the GPU at the end of drawing, so drawing time is measured whole (benchmarks).
         bool finishDrawing = false;
     };

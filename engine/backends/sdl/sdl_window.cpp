@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/sdl_window.h"
 
+#include <epoxy/gl.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -7,6 +9,19 @@
 #include "engine/platform/application.h"
 
 namespace fc {
+namespace {
+
+// Mesa's llvmpipe and softpipe, or any renderer that says it draws in software.
+bool SoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name == nullptr) return false;
+    const std::string r(name);
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("Software") != std::string::npos;
+}
+
+}  // namespace
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -38,19 +53,45 @@ SdlWindow::SdlWindow(const Settings& s) : fullscreen_(s.fullscreen) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow((s.title.empty() ? Application::productName() : s.title).c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    const std::string title = s.title.empty() ? Application::productName() : s.title;
+    // Multisampled first; a driver without it gets a window without it.
+    for (const int samples : {s.msaaSamples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+        if (window_ == nullptr) continue;
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ != nullptr || samples == 0) break;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
     if (window_ == nullptr) {
         SDL_Quit();
         Fail("SDL_CreateWindow");
     }
-    context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
         SDL_DestroyWindow(window_);
         SDL_Quit();
         Fail("SDL_GL_CreateContext");
     }
     SDL_GL_MakeCurrent(window_, context_);
+    // A software renderer pays for every sample: it draws single-sampled.
+    if (s.msaaSamples > 0 && SoftwareRenderer()) {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+        context_ = window_ != nullptr ? SDL_GL_CreateContext(window_) : nullptr;
+        if (context_ == nullptr) {
+            if (window_ != nullptr) SDL_DestroyWindow(window_);
+            SDL_Quit();
+            Fail("SDL_GL_CreateContext");
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+    }
     // Adaptive vsync first; plain vsync when the driver lacks it.
     if (s.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!s.vsync) SDL_GL_SetSwapInterval(0);

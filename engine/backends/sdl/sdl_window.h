@@ -17,6 +17,7 @@ public:
         int height = 720;
         bool fullscreen = false;
         bool vsync = true;
+        int msaaSamples = 4;  // multisampled edges; a driver that cannot gets a plain window
     };
 
     // Throws std::runtime_error when SDL or the GL context cannot start.
