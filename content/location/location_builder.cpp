@@ -151,13 +151,14 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
     air->fogColor = look.skyHorizon;
     air->fogStart = look.fogStart;
     air->fogEnd = look.fogEnd;
-    MarkWalkable(*Block(parent, "Terrain_land", c.ground.center, c.ground.size, GroundMaterial(c.settings), Solid::Yes),
+    MarkWalkable(*Block(parent, Names::Terrain, c.ground.center, c.ground.size, GroundMaterial(c.settings), Solid::Yes),
                  fc::NavArea::Ground);
     for (const Box& w : c.edgeWalls) MakeBox(w, "edge_wall", parent, true);
     for (const Box& r : c.roads)
-        MarkWalkable(*Block(parent, "road", r.center, r.size, materials::Asphalt(), Solid::Yes), fc::NavArea::Road);
+        MarkWalkable(*Block(parent, Names::Road, r.center, r.size, materials::Asphalt(), Solid::Yes),
+                     fc::NavArea::Road);
     for (const Box& s : c.sidewalks)
-        MarkWalkable(*Block(parent, "road", s.center, s.size, materials::Pavement(), Solid::Yes),
+        MarkWalkable(*Block(parent, Names::Road, s.center, s.size, materials::Pavement(), Solid::Yes),
                      fc::NavArea::Sidewalk);
     for (const Box& m : c.laneMarks) MakeBox(m, "lane_mark", parent, false);
     for (size_t i = 0; i < c.buildings.size(); ++i)

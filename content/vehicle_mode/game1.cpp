@@ -157,7 +157,7 @@ void Sign(fc::Transform& world, const std::string& text, Vector3 at) {
 
 fc::GameObject* Node(fc::Transform& world, const std::string& name, Vector3 at) {
     fc::GameObject* node = Child(name, world, at);
-    node->setTag("Node");
+    node->setTag(Tags::Node);
     auto* w = node->AddComponent<Waypoint>();
     w->manual = true;
     return node;
@@ -246,10 +246,10 @@ void ComputerCar(fc::Transform& route, int index, Vector3 at, float yaw, int fir
 void RingRoad(fc::Transform& world, const LevelPlan& plan) {
     const float x0 = plan.trafficLoopX, x1 = plan.trafficLoopX - 12;
     const float z0 = 10, z1 = plan.length - 10;
-    Block(world, "road", {x0, 0.01f, (z0 + z1) * 0.5f}, {6, 0.02f, z1 - z0 + 6}, kRoad, Solid::No);
-    Block(world, "road", {x1, 0.01f, (z0 + z1) * 0.5f}, {6, 0.02f, z1 - z0 + 6}, kRoad, Solid::No);
-    Block(world, "road", {(x0 + x1) * 0.5f, 0.01f, z0}, {x0 - x1 + 6, 0.02f, 6}, kRoad, Solid::No);
-    Block(world, "road", {(x0 + x1) * 0.5f, 0.01f, z1}, {x0 - x1 + 6, 0.02f, 6}, kRoad, Solid::No);
+    Block(world, Names::Road, {x0, 0.01f, (z0 + z1) * 0.5f}, {6, 0.02f, z1 - z0 + 6}, kRoad, Solid::No);
+    Block(world, Names::Road, {x1, 0.01f, (z0 + z1) * 0.5f}, {6, 0.02f, z1 - z0 + 6}, kRoad, Solid::No);
+    Block(world, Names::Road, {(x0 + x1) * 0.5f, 0.01f, z0}, {x0 - x1 + 6, 0.02f, 6}, kRoad, Solid::No);
+    Block(world, Names::Road, {(x0 + x1) * 0.5f, 0.01f, z1}, {x0 - x1 + 6, 0.02f, 6}, kRoad, Solid::No);
 
     fc::GameObject* route = Child("AIPath", world, {});
     route->AddComponent<AIPath>();

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/world.h"
 #include "game/city/waypoint.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
@@ -33,7 +34,7 @@ fc::GameObject* AI::FindStartNode() {
     // The last node within range in search order, not the nearest; without one, the walker itself.
     fc::GameObject* result = &gameObject();
     const fc::Vector3 here = transform().position();
-    for (fc::GameObject* node : fc::GameObject::FindGameObjectsWithTag("Node"))
+    for (fc::GameObject* node : fc::GameObject::FindGameObjectsWithTag(Tags::Node))
         if (fc::Vector3::Distance(node->transform().position(), here) < kStartRange) result = node;
     return result;
 }

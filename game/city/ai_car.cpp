@@ -4,9 +4,10 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/world.h"
+#include "game/city/point_car.h"
 #include "game/city/waypoint.h"
 #include "game/firetruck/control.h"
-#include "game/city/point_car.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
@@ -25,7 +26,7 @@ void Ai_Car::Drive(fc::Vector3 to) {
 
 void Ai_Car::OnTriggerEnter(fc::Collider& other) {
     const std::string& name = other.gameObject().name();
-    if (name == "point_car") {
+    if (name == Names::PointCar) {
         if (const auto* links = other.gameObject().GetComponent<Point_car>();
             links != nullptr && !links->next.empty()) {
             const auto& next =
@@ -43,7 +44,7 @@ void Ai_Car::OnTriggerEnter(fc::Collider& other) {
     }
     if (name == "collider") health -= kColliderDamage;
     // The player's hull, not its sensors: one touch, one penalty.
-    if (name == "Car_player" && !other.isTrigger && cc) cc->UpdateScore(kTouchPenalty);
+    if (name == Names::CarPlayer && !other.isTrigger && cc) cc->UpdateScore(kTouchPenalty);
 }
 
 void Ai_Car::Update() {
@@ -59,7 +60,7 @@ void Ai_Car::Update() {
 }
 
 void Ai_Car::Explode() {
-    if (const fc::Prefab blast = fc::Resources::Load("Explosion"))
+    if (const fc::Prefab blast = fc::Resources::Load(Assets::Explosion))
         blast.Instantiate(transform().position(), fc::Quaternion::identity());
     fc::Destroy(gameObject());
     setEnabled(false);

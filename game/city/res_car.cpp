@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/city/ai_car.h"
 #include "game/city/point_car.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
@@ -17,11 +18,11 @@ void Res_Car::Start() {
 
 void Res_Car::Refresh() {
     aicaars.clear();
-    for (fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag("tagcar")) aicaars.emplace_back(car);
+    for (fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::tagcar)) aicaars.emplace_back(car);
 }
 
 void Res_Car::OnTriggerEnter(fc::Collider& other) {
-    if (other.gameObject().name() != "point_car") return;
+    if (other.gameObject().name() != Names::PointCar) return;
     if (fc::Random::Range(0, 4) != 2) return;
     const fc::Vector3 at = other.transform().position();
     const fc::Vector3 here = transform().position();
@@ -46,7 +47,7 @@ void Res_Car::OnTriggerEnter(fc::Collider& other) {
         return;
     }
     fc::GameObject* car = prefab.Instantiate({at.x + a, at.y, at.z + b}, fc::Quaternion::identity());
-    car->setName("Car_player1");
+    car->setName(Names::TrafficCar);
     const fc::Vector3 target = next->transform().position();
     if (auto* driver = car->GetComponent<Ai_Car>()) driver->target = target;
     car->transform().LookAt(target);

@@ -5,6 +5,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "game/city/traffic_light.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
@@ -26,7 +27,7 @@ void Waypoint::FindNeighbours() {
     for (int slot = 0; slot < rays; ++slot) {
         fc::RaycastHit hit;
         if (!fc::Physics::Raycast(from, directions[slot], hit, searchRange)) continue;
-        if (hit.gameObject == nullptr || !hit.gameObject->CompareTag("Node")) continue;
+        if (hit.gameObject == nullptr || !hit.gameObject->CompareTag(Tags::Node)) continue;
         if (static_cast<int>(possibleNodes.size()) > slot) possibleNodes[static_cast<size_t>(slot)] = hit.gameObject;
     }
 }

@@ -9,12 +9,14 @@
 #include "engine/scene/world.h"
 #include "game/firetruck/cameras.h"
 #include "game/firetruck/control.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
 bool Damage_car::Harmless(std::string_view name) {
-    static constexpr std::array<std::string_view, 8> kHarmless = {
-        "road", "Terrain_land", "point_man", "point_car", "res_man", "res_car", "Car_detected", "ai_man"};
+    static constexpr std::array<std::string_view, 8> kHarmless = {Names::Road,        Names::Terrain, Names::PointMan,
+                                                                  Names::PointCar,    Names::ResMan,  Names::ResCar,
+                                                                  Names::CarDetected, Names::AiMan};
     for (std::string_view n : kHarmless)
         if (n == name) return true;
     return false;
@@ -27,7 +29,7 @@ void Damage_car::Start() {
 }
 
 void Damage_car::GameOver() const {
-    if (const fc::Prefab blast = fc::Resources::Load("Explosion"))
+    if (const fc::Prefab blast = fc::Resources::Load(Assets::Explosion))
         blast.Instantiate(transform().position(), fc::Quaternion::identity());
     if (!control) return;
     control->Pause = true;
@@ -54,7 +56,7 @@ void Damage_car::OnTriggerExit(fc::Collider& other) {
 
 void Damage_car::Update() {
     if (health < kBurning && !oneshot) {
-        if (const fc::Prefab fire = fc::Resources::Load("fx_fire")) {
+        if (const fc::Prefab fire = fc::Resources::Load(Assets::FireFx)) {
             fc::GameObject* fx =
                 fire.Instantiate(transform().position() + fc::Vector3(0, 0, 2), fc::Quaternion::identity());
             fx->transform().SetParent(&transform(), true);

@@ -25,6 +25,14 @@ inline constexpr const char* Shop = "Shop";                      // the weapon s
 inline constexpr const char* GlobalFire = "GlobalFire";          // the flare gun's hit flare
 inline constexpr const char* sndDie = "sndDie";                  // the player's death sound
 inline constexpr const char* Game = "Game";                      // hidden by the player character's HideGameGUI
+inline constexpr const char* TrafficCar = "Car_player1";         // a traffic car spawned on a lane
+inline constexpr const char* Road = "road";                      // street and sidewalk surfaces
+inline constexpr const char* Terrain = "Terrain_land";           // the ground
+inline constexpr const char* PointMan = "point_man";             // a pedestrian spawn point
+inline constexpr const char* ResMan = "res_man";                 // the pedestrian spawner's area
+inline constexpr const char* ResCar = "res_car";                 // the traffic spawner's area
+inline constexpr const char* CarDetected = "Car_detected";       // a car's look-ahead sensor
+inline constexpr const char* AiMan = "ai_man";                   // a pedestrian
 }  // namespace Names
 
 namespace Tags {
@@ -40,6 +48,7 @@ inline constexpr const char* barrel = "barrel";              // explosive barrel
 inline constexpr const char* tagcar = "tagcar";              // traffic cars
 inline constexpr const char* car = "car";                    // the player's vehicles
 inline constexpr const char* PlayerBullet = "PlayerBullet";  // a thrown grenade
+inline constexpr const char* Node = "Node";                  // waypoint nodes
 }  // namespace Tags
 
 // Paths the prefab catalogue (content/prefabs/) registers its factories under.
