@@ -2,6 +2,7 @@
 // --screenshot draws the game scene into the window and writes the last frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,7 @@ TEST(WindowScreenshot, GameSceneIsDrawnAtTheWindowSize) {
     const std::string command =
         "xvfb-run -a -s '-screen 0 1024x768x24' env LIBGL_ALWAYS_SOFTWARE=1 "
         "ASAN_OPTIONS=detect_leaks=0 '" +
-        game.string() + "' --scene GameMenu --frames 20 --width 800 --height 450 --seed 3" + " --data-dir '" +
+        game.string() + "' --scene GameMenu --frames 40 --width 800 --height 450 --seed 3" + " --data-dir '" +
         dir.path().string() + "' --screenshot '" + shot.string() + "' > '" + (dir.path() / "out.txt").string() +
         "' 2>&1";
     const int status = std::system(command.c_str());
@@ -54,16 +55,24 @@ TEST(WindowScreenshot, GameSceneIsDrawnAtTheWindowSize) {
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 450);
     std::set<unsigned> colours;
-    int red = 0;
+    int red = 0, shadedGrey = 0, litGrey = 0;
     for (int i = 0; i < w * h; ++i) {
-        const unsigned r = pixels[3 * i], g = pixels[3 * i + 1], b = pixels[3 * i + 2];
-        colours.insert(r << 16 | g << 8 | b);
+        const int r = pixels[3 * i], g = pixels[3 * i + 1], b = pixels[3 * i + 2];
+        colours.insert(static_cast<unsigned>(r << 16 | g << 8 | b));
         // The fire engine fills the middle of the chase view.
         if (r > 140 && g < 60 && b < 60) ++red;
+        // Road and pavement are grey: in the sun they are light, in a shadow dark.
+        const bool grey = std::abs(r - g) < 14 && std::abs(g - b) < 18;
+        const int luma = (r * 3 + g * 6 + b) / 10;
+        if (grey && luma > 25 && luma < 85) ++shadedGrey;
+        if (grey && luma > 135) ++litGrey;
     }
     stbi_image_free(pixels);
-    EXPECT_GT(colours.size(), 100u) << "the picture is (nearly) one colour";
+    // Textured walls, roads and sky give thousands of colours where flat boxes gave a few dozen.
+    EXPECT_GT(colours.size(), 10000u) << "the picture is flat";
     EXPECT_GT(red, w * h / 100) << "no red fire engine in view";
+    EXPECT_GT(shadedGrey, w * h / 200) << "no shadowed ground";
+    EXPECT_GT(litGrey, w * h / 200) << "no sunlit ground";
 }
 
 }  // namespace
