@@ -1,6 +1,7 @@
 #include "content/location/dressing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/build_kit.h"
 #include "content/materials.h"
@@ -34,17 +35,34 @@ uint32_t Mix(uint32_t h) {
 fc::GameObject* DressedBuilding(const Box& b, uint32_t index, fc::Transform& parent) {
     const FacadeStyle style = StyleFor(b);
     const uint32_t h = Mix(index * 2654435761u + 12345u);
-    fc::GameObject* go =
-        Block(parent, "building", b.center, b.size, materials::Facade(style, Lighter(b.color, 0.25f), h), Solid::Yes);
-    // The roof, a parapet's worth above the walls, and a unit or two on it.
+    const fc::MaterialPtr facade = materials::Facade(style, Lighter(b.color, 0.25f), h);
+    const float base = b.center.y - b.size.y * 0.5f;
     const float top = b.center.y + b.size.y * 0.5f;
-    const fc::Vector3 roof{b.size.x - 0.6f, 0.3f, b.size.z - 0.6f};
+    fc::GameObject* go = nullptr;
+    // Tall buildings on roomy lots step back above a few floors, so skylines vary.
+    const float inset = 1.5f + static_cast<float>(h % 3) * 0.5f;
+    const bool setback = b.size.y > 18.0f && std::min(b.size.x, b.size.z) > 4.0f * inset + 8.0f && h % 3 != 0;
+    if (setback) {
+        const float floors = std::round(b.size.y * (0.55f + 0.1f * static_cast<float>((h >> 4) % 3)) / 3.3f);
+        const float lowTop = base + std::max(3.0f, floors) * 3.3f;
+        go = Block(parent, "building", {b.center.x, (base + lowTop) * 0.5f, b.center.z},
+                   {b.size.x, lowTop - base, b.size.z}, facade, Solid::Yes);
+        Block(parent, "roof", {b.center.x, lowTop + 0.05f, b.center.z}, {b.size.x - 0.6f, 0.3f, b.size.z - 0.6f},
+              materials::Roof(), Solid::No);
+        Block(parent, "building_upper", {b.center.x, (lowTop + top) * 0.5f, b.center.z},
+              {b.size.x - 2 * inset, top - lowTop, b.size.z - 2 * inset}, facade, Solid::Yes);
+    } else {
+        go = Block(parent, "building", b.center, b.size, facade, Solid::Yes);
+    }
+    const fc::Vector3 footprint = setback ? fc::Vector3(b.size.x - 2 * inset, 0, b.size.z - 2 * inset) : b.size;
+    // The roof, a parapet's worth above the walls, and a unit or two on it.
+    const fc::Vector3 roof{footprint.x - 0.6f, 0.3f, footprint.z - 0.6f};
     Block(parent, "roof", {b.center.x, top + 0.05f, b.center.z}, roof, materials::Roof(), Solid::No);
     const int units = 1 + static_cast<int>(h % 3);
     for (int i = 0; i < units; ++i) {
         const uint32_t r = Mix(h + static_cast<uint32_t>(i) * 97u);
-        const float fx = (static_cast<float>(r % 100) / 100.0f - 0.5f) * (b.size.x - 5.0f);
-        const float fz = (static_cast<float>((r / 100) % 100) / 100.0f - 0.5f) * (b.size.z - 5.0f);
+        const float fx = (static_cast<float>(r % 100) / 100.0f - 0.5f) * (footprint.x - 5.0f);
+        const float fz = (static_cast<float>((r / 100) % 100) / 100.0f - 0.5f) * (footprint.z - 5.0f);
         const float w = 1.5f + static_cast<float>((r >> 20) % 3);
         Block(parent, "roof_unit", {b.center.x + fx, top + 0.2f + 0.6f, b.center.z + fz}, {w, 1.2f, w * 0.7f},
               fc::Color(0.62f, 0.63f, 0.64f, 1), Solid::No);
