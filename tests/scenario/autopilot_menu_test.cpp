@@ -44,14 +44,11 @@ protected:
 
 TEST_F(AutopilotTrip, MenuGameMenuWorkshopGame) {
     const std::vector<std::string> lines = Play(2, 15000);
-    std::vector<std::string> steps;  // the menu steps and scenes; missions, videos and the combat side left out
-    const auto inGame = [](const std::string& l) {
-        for (const char* word : {"mission", "video", "combat", "weapon shop", "on foot"})
-            if (l.find(word) != std::string::npos) return true;
-        return false;
-    };
+    std::vector<std::string> steps;  // the scenes and the menu steps; what happens in play is left out
     for (const std::string& l : lines)
-        if (!inGame(l)) steps.push_back(l);
+        if (l.rfind("scene ", 0) == 0 || l.find(" menu: ") != std::string::npos ||
+            l.find(" workshop: ") != std::string::npos || l.find("back to the menu") != std::string::npos)
+            steps.push_back(l);
     const std::vector<std::string> expected = {
         "scene MainMenu",
         "autopilot: menu: PLAY",
