@@ -15,8 +15,8 @@ GameObject* GameObject::Create(std::string name) {
 
 void GameObject::setName(std::string n) {
     if (n == name_) return;
-    name_ = std::move(n);
-    World::Get().OnHierarchyChanged();
+    const std::string old = std::exchange(name_, std::move(n));
+    World::Get().OnRenamed(*this, old);
 }
 
 void GameObject::setTag(std::string t) {
@@ -71,9 +71,8 @@ bool GameObject::BroadcastMessage(std::string_view message, const MessageArg& ar
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    for (const auto& go : World::Get().objects())
-        if (go->activeInHierarchy_ && !go->destroyRequested() && go->name_ == name) return go.get();
-    return nullptr;
+    const auto& named = World::Get().ObjectsNamed(name);
+    return named.empty() ? nullptr : named.front();
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {

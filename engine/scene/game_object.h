@@ -87,7 +87,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
-    bool tagIndexed_ = false;  // listed under its tag in the world's search index
+    bool tagIndexed_ = false;  // listed under its tag and name in the world's search index
     std::uint64_t indexOrder_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

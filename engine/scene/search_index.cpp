@@ -147,29 +147,52 @@ void SearchIndex::AddObject(GameObject& go) {
     RefreshObject(go);
 }
 
+void SearchIndex::Join(ByKey& lists, const std::string& key, GameObject& go) {
+    auto it = lists.find(key);
+    if (it == lists.end()) it = lists.emplace(key, std::vector<GameObject*>{}).first;
+    Insert(it->second, &go);
+}
+
+void SearchIndex::Leave(ByKey& lists, const std::string& key, GameObject& go) {
+    if (auto it = lists.find(key); it != lists.end()) {
+        Remove(it->second, &go);
+        if (it->second.empty()) lists.erase(it);  // names come and go with spawned objects
+    }
+}
+
 void SearchIndex::RefreshObject(GameObject& go) {
     const bool listed = Listed(go);
     if (listed == go.tagIndexed_) return;
     go.tagIndexed_ = listed;
     if (listed) {
-        auto it = tags_.find(go.tag());
-        if (it == tags_.end()) it = tags_.emplace(go.tag(), std::vector<GameObject*>{}).first;
-        Insert(it->second, &go);
-    } else if (auto it = tags_.find(go.tag()); it != tags_.end()) {
-        Remove(it->second, &go);
+        Join(tags_, go.tag(), go);
+        Join(names_, go.name(), go);
+    } else {
+        Leave(tags_, go.tag(), go);
+        Leave(names_, go.name(), go);
     }
 }
 
 void SearchIndex::Retag(GameObject& go, const std::string& oldTag) {
     if (!go.tagIndexed_) return;
-    if (auto it = tags_.find(oldTag); it != tags_.end()) Remove(it->second, &go);
-    go.tagIndexed_ = false;
-    RefreshObject(go);
+    Leave(tags_, oldTag, go);
+    Join(tags_, go.tag(), go);
+}
+
+void SearchIndex::Rename(GameObject& go, const std::string& oldName) {
+    if (!go.tagIndexed_) return;
+    Leave(names_, oldName, go);
+    Join(names_, go.name(), go);
 }
 
 const std::vector<GameObject*>& SearchIndex::WithTag(std::string_view tag) const {
     auto it = tags_.find(tag);
     return it == tags_.end() ? kNone : it->second;
+}
+
+const std::vector<GameObject*>& SearchIndex::Named(std::string_view name) const {
+    auto it = names_.find(name);
+    return it == names_.end() ? kNone : it->second;
 }
 
 }  // namespace fc

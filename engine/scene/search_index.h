@@ -1,6 +1,6 @@
 #pragma once
 // The world's search index: the active components by type and the active
-// objects by tag, each list in creation order, so a search by type or tag
+// objects by tag and by name, each list in creation order, so a search by type or tag
 // costs what it finds rather than what the scene holds. The world keeps it
 // up to date as objects are created, activated, deactivated, re-tagged and
 // destroyed; game code reaches it through FindObjectsOfType and
@@ -39,11 +39,13 @@ public:
     // Rises whenever the result of Find for this type may have changed.
     std::uint64_t Revision(std::size_t query, Matcher match) const;
 
-    // Objects by tag.
+    // Objects by tag and by name.
     void AddObject(GameObject& go);
     void RefreshObject(GameObject& go);
     void Retag(GameObject& go, const std::string& oldTag);
+    void Rename(GameObject& go, const std::string& oldName);
     const std::vector<GameObject*>& WithTag(std::string_view tag) const;
+    const std::vector<GameObject*>& Named(std::string_view name) const;
 
     // A number for each searched type, the same for the whole run.
     template <class T>
@@ -76,7 +78,11 @@ private:
     mutable std::vector<Query> queries_;        // in the order this world first met them
     mutable std::vector<std::size_t> localOf_;  // QueryOf number -> place in queries_ + 1
     std::uint64_t nextOrder_ = 0;
-    std::map<std::string, std::vector<GameObject*>, std::less<>> tags_;
+    using ByKey = std::map<std::string, std::vector<GameObject*>, std::less<>>;
+    static void Join(ByKey& lists, const std::string& key, GameObject& go);
+    static void Leave(ByKey& lists, const std::string& key, GameObject& go);
+    ByKey tags_;
+    ByKey names_;
     std::uint64_t nextObjectOrder_ = 0;
 };
 

@@ -151,6 +151,11 @@ void World::OnTagChanged(GameObject& go, const std::string& oldTag) {
     index_.Retag(go, oldTag);
 }
 
+void World::OnRenamed(GameObject& go, const std::string& oldName) {
+    index_.Rename(go, oldName);
+    OnHierarchyChanged();
+}
+
 void World::OnEnabledChanged(Component& c) {
     index_.Refresh(c);
     if (c.destroyed_ || !c.awoken_) return;

@@ -107,6 +107,8 @@ public:
     std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
     // The active objects with this tag, in creation order.
     const std::vector<GameObject*>& ObjectsWithTag(std::string_view tag) const { return index_.WithTag(tag); }
+    // The active objects with this name, in creation order.
+    const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const { return index_.Named(name); }
     // Every live component, creation order (systems walk this to find theirs).
     const std::vector<Component*>& components() const { return components_; }
 
@@ -136,6 +138,7 @@ public:
     void Register(Component& c);
     void OnTagChanged(GameObject& go, const std::string& oldTag);
     void OnHierarchyChanged() { ++hierarchyRevision_; }
+    void OnRenamed(GameObject& go, const std::string& oldName);
     void OnComponentChanged(const Component& c) { index_.MarkChanged(c); }
 
 private:

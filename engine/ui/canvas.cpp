@@ -16,8 +16,9 @@ namespace {
 Color DrawColor(const Graphic& g) {
     Color c = g.color;
     for (const auto& comp : g.gameObject().components()) {
-        const auto* s = dynamic_cast<const Selectable*>(comp.get());
-        if (s == nullptr || s->targetGraphic.get() != &g || !s->isActiveAndEnabled()) continue;
+        if (!IsA<Selectable>(*comp)) continue;
+        const auto* s = static_cast<const Selectable*>(comp.get());
+        if (s->targetGraphic.get() != &g || !s->isActiveAndEnabled()) continue;
         const Color t = s->currentTint();
         c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
         break;

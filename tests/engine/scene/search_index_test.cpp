@@ -1,4 +1,4 @@
-// Searches by type and tag answer from the world's index; these tests hold the
+// Searches by type, tag and name answer from the world's index; these tests hold the
 // index to what a walk over every object would find, through creation,
 // activation, enabling, re-tagging, re-parenting and destruction.
 #include <gtest/gtest.h>
@@ -28,6 +28,12 @@ std::vector<T*> WalkForType() {
     return out;
 }
 
+GameObject* WalkForName(const std::string& name) {
+    for (const auto& go : World::Get().objects())
+        if (go->activeInHierarchy() && !go->destroyRequested() && go->name() == name) return go.get();
+    return nullptr;
+}
+
 std::vector<GameObject*> WalkForTag(const std::string& tag) {
     std::vector<GameObject*> out;
     for (const auto& go : World::Get().objects())
@@ -44,6 +50,7 @@ protected:
         EXPECT_EQ(FindObjectsOfType<Other>(), WalkForType<Other>());
         const auto bases = WalkForType<Base>();
         EXPECT_EQ(FindObjectOfType<Base>(), bases.empty() ? nullptr : bases.front());
+        for (const std::string name : {"a", "b", "c"}) EXPECT_EQ(GameObject::Find(name), WalkForName(name)) << name;
         for (const std::string tag : {"Untagged", "red", "blue"}) {
             EXPECT_EQ(GameObject::FindGameObjectsWithTag(tag), WalkForTag(tag)) << tag;
             const auto tagged = WalkForTag(tag);
@@ -64,12 +71,12 @@ TEST_F(SearchIndexTest, MatchesAWalkOfTheSceneThroughEveryKindOfChange) {
     };
     const char* tags[] = {"Untagged", "red", "blue"};
     for (int i = 0; i < 600; ++i) {
-        const int op = static_cast<int>(rng() % 8);
+        const int op = static_cast<int>(rng() % 9);
         GameObject* go = pick();
         std::string what = "step " + std::to_string(i) + " op " + std::to_string(op);
         switch (op) {
             case 0: {  // a new object with a component or two, sometimes under another
-                GameObject* fresh = Make("o" + std::to_string(i));
+                GameObject* fresh = Make(std::string(1, static_cast<char>('a' + rng() % 3)));
                 const int kind = static_cast<int>(rng() % 3);
                 if (kind == 0) fresh->AddComponent<Base>();
                 if (kind == 1) fresh->AddComponent<Derived>();
@@ -105,6 +112,9 @@ TEST_F(SearchIndexTest, MatchesAWalkOfTheSceneThroughEveryKindOfChange) {
                 break;
             case 7:
                 if (go) go->AddComponent<Base>();
+                break;
+            case 8:
+                if (go) go->setName(std::string(1, static_cast<char>('a' + rng() % 3)));
                 break;
         }
         ExpectSameAsWalk(what);
