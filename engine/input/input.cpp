@@ -229,6 +229,10 @@ const char* KeyCodeName(KeyCode key) {
             return "Right Mouse";
         case KeyCode::Mouse2:
             return "Middle Mouse";
+        case KeyCode::PageUp:
+            return "Page Up";
+        case KeyCode::PageDown:
+            return "Page Down";
         default:
             return "None";
     }

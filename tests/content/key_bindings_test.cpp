@@ -45,6 +45,7 @@ TEST(KeyNames, KeysAreNamedAsAKeyboardPrintsThem) {
                                                      {KeyCode::F11, "F11"},
                                                      {KeyCode::LeftArrow, "Left Arrow"},
                                                      {KeyCode::LeftControl, "Left Ctrl"},
+                                                     {KeyCode::PageUp, "Page Up"},
                                                      {KeyCode::None, "None"}};
     for (const auto& [key, name] : cases) EXPECT_STREQ(fc::KeyCodeName(key), name);
 }
