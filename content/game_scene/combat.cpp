@@ -279,21 +279,24 @@ void BuildShopPanel(fc::GameObject& canvas, Shop& shop, Body& body, GameControll
     MakeText(*panel, Names::Title, {kTop, {0, -16}, {700, 50}}, "WEAPON SHOP", theme::kTitleSize, theme::kTitle);
     shop.moneyText =
         MakeText(*panel, "shop_money", {kTop, {0, -64}, {700, 34}}, "$ 0", theme::kHudSize, theme::kHighlight);
-    MakeText(*panel, "columns", {kTop, {0, -100}, {700, 26}},
-             "weapon                       price     loaded / spare shots     spare mags", 18, {1, 1, 1, 0.6f},
-             fc::TextAnchor::MiddleLeft);
+    // The columns, as the rows below lay them out.
+    const Color heading{1, 1, 1, 0.6f};
+    Readout(*panel, "col_weapon", {kTopLeft, {42, -100}, {200, 26}}, "weapon", heading, 18);
+    Readout(*panel, "col_price", {kTopLeft, {320, -100}, {90, 26}}, "price", heading, 18);
+    Readout(*panel, "col_shots", {kTopLeft, {410, -100}, {150, 26}}, "shots / spare", heading, 18);
+    Readout(*panel, "col_mags", {kTopLeft, {560, -100}, {100, 26}}, "spare mags", heading, 18);
     Column rows{kTop, {0, -134}, {700, 52}, 8};
     fc::Ref<Shop> s = &shop;
     for (int slot = 0; slot < kWeaponSlots; ++slot) {
         const Place place = rows.Next();
         fc::GameObject* row = MakePanel(*panel, "shop_row" + std::to_string(slot), place, {1, 1, 1, 0.06f});
-        shop.btnTxt.emplace_back(Readout(*row, "name", {kLeft, {12, 0}, {250, 40}},
-                                         std::to_string(slot + 1) + " " + WeaponName(slot), Color::white(), 22));
-        Readout(*row, "price", {kLeft, {250, 0}, {90, 40}}, "$" + std::to_string(MagazinePrice(slot)),
+        shop.btnTxt.emplace_back(Readout(*row, "name", {kLeft, {12, 0}, {270, 40}},
+                                         std::to_string(slot + 1) + " " + WeaponName(slot), Color::white(), 21));
+        Readout(*row, "price", {kLeft, {290, 0}, {80, 40}}, "$" + std::to_string(MagazinePrice(slot)),
                 theme::kHighlight, 22);
         body.character->wtxt[static_cast<size_t>(slot)] =
-            Readout(*row, "ammo", {kLeft, {350, 0}, {120, 40}}, "0/0", {1, 1, 1, 0.8f}, 22);
-        shop.btnTxt2.emplace_back(Readout(*row, "mags", {kLeft, {490, 0}, {60, 40}}, "0", Color::white(), 22));
+            Readout(*row, "ammo", {kLeft, {380, 0}, {130, 40}}, "0/0", {1, 1, 1, 0.8f}, 22);
+        shop.btnTxt2.emplace_back(Readout(*row, "mags", {kLeft, {560, 0}, {50, 40}}, "0", Color::white(), 22));
         MakeButton(
             *row, "buy" + std::to_string(slot), {kRight, {-10, 0}, {110, 42}}, "BUY",
             [s, slot] {

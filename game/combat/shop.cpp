@@ -43,7 +43,11 @@ int Shop::PriceOf(int id) const {
 }
 
 void Shop::Open() {
-    if (const PlayerController* pc = Character()) money = pc->money;
+    if (PlayerController* pc = Character()) {
+        money = pc->money;
+        // The counts beside the buttons, as they stand now (the body may be hidden at the wheel).
+        pc->UpdateWGUI();
+    }
     if (const WeaponController* wc = Holder()) {
         for (int i = 0; i < kSlots; ++i)
             if (const Weapon* w = wc->At(i)) mags[static_cast<size_t>(i)] = w->bulletsMag;
