@@ -240,6 +240,9 @@ void BuildOnFootPiece(GameSceneContext& scene) {
     layout->controls = {control.kppD_btn, control.kppR_btn, &base->gameObject(), &knob->gameObject(), waterButton};
     for (const char* pad : {"gas_pedal", "brake_pedal", "steer_left", "steer_right", Names::SteeringWheel})
         if (fc::GameObject* go = fc::GameObject::Find(pad)) layout->controls.emplace_back(go);
+    // "<" stays left of ">" on either side; the knob stays on its ring.
+    layout->keepOrder = {{fc::GameObject::Find("steer_left"), fc::GameObject::Find("steer_right")}};
+    layout->together = {{&knob->gameObject(), &base->gameObject()}};
     // The white flash over the whole HUD.
     fc::Image* flash = MakeImage(*scene.hud, "fader", {kCenter, {0, 0}, {4000, 4000}}, {1, 1, 1, 0});
     flash->raycastTarget = false;

@@ -15,11 +15,11 @@ fc::Vector2 MirrorX(fc::Vector2 v) {
     return {1.0f - v.x, v.y};
 }
 
-// A control grown past the screen's edge is moved back in.
-void KeepOnScreen(fc::RectTransform& r) {
+// How far a control grown past the screen's edge must move back in, in its own position's units.
+fc::Vector2 OntoScreen(fc::RectTransform& r) {
     const fc::Rect box = r.screenRect();
     const fc::Vector2 scale = r.placement().scale;
-    if (scale.x == 0 || scale.y == 0) return;
+    if (scale.x == 0 || scale.y == 0) return {};
     const float w = static_cast<float>(fc::Screen::width()), h = static_cast<float>(fc::Screen::height());
     float dx = 0, dy = 0;
     if (box.x < 0) dx = -box.x;
@@ -29,7 +29,7 @@ void KeepOnScreen(fc::RectTransform& r) {
     // The parent's scale: the control's own scale does not move its pivot.
     const fc::Vector3 own = r.transform().localScale();
     const float px = own.x != 0 ? scale.x / own.x : scale.x, py = own.y != 0 ? scale.y / own.y : scale.y;
-    r.anchoredPosition += fc::Vector2{dx / px, dy / py};
+    return {dx / px, dy / py};
 }
 
 }  // namespace
@@ -66,15 +66,43 @@ void ControlsLayout::OnDisable() {
 void ControlsLayout::Apply(float scale, bool mirrored) {
     // The scene's own layout is the right-handed one at size 1; every change starts again from it.
     Remember();
+    const auto laidOf = [this](const fc::Ref<fc::GameObject>& go) -> const Laid* {
+        for (const Laid& l : laid_)
+            if (l.control == go) return &l;
+        return nullptr;
+    };
+    std::vector<std::pair<const Laid*, fc::Vector2>> moved;  // each control and the nudge that kept it on screen
     for (const Laid& l : laid_) {
         if (!l.control) continue;
         fc::RectTransform& r = fc::RectTransform::Of(*l.control);
         r.anchorMin = mirrored ? MirrorX(l.anchorMax) : l.anchorMin;
         r.anchorMax = mirrored ? MirrorX(l.anchorMin) : l.anchorMax;
         r.pivot = mirrored ? MirrorX(l.pivot) : l.pivot;
-        r.anchoredPosition = mirrored ? fc::Vector2{-l.position.x, l.position.y} : l.position;
+        // The gaps grow with the controls, so grown neighbours do not overlap.
+        fc::Vector2 p = l.position * scale;
+        // A pair that reads left to right (the steering arrows) keeps its order on the other side.
+        for (const auto& [a, b] : keepOrder) {
+            const fc::Ref<fc::GameObject>& other =
+                l.control == a ? b : (l.control == b ? a : fc::Ref<fc::GameObject>());
+            if (const Laid* o = mirrored && other ? laidOf(other) : nullptr) p = o->position * scale;
+        }
+        r.anchoredPosition = mirrored ? fc::Vector2{-p.x, p.y} : p;
         l.control->transform().setLocalScale(l.scale * scale);
-        KeepOnScreen(r);
+        moved.emplace_back(&l, fc::Vector2{});
+    }
+    for (auto& [l, nudge] : moved) {
+        const fc::Ref<fc::GameObject>* leader = nullptr;
+        for (const auto& [follower, lead] : together)
+            if (follower == l->control) leader = &lead;
+        if (leader != nullptr) continue;  // moved with its leader below
+        fc::RectTransform& r = fc::RectTransform::Of(*l->control);
+        nudge = OntoScreen(r);
+        r.anchoredPosition += nudge;
+    }
+    for (const auto& [follower, lead] : together) {
+        if (!follower || !lead) continue;
+        for (const auto& [l, nudge] : moved)
+            if (l->control == lead) fc::RectTransform::Of(*follower).anchoredPosition += nudge;
     }
 }
 

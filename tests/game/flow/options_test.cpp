@@ -161,10 +161,10 @@ TEST_F(Layout, ControlsFollowTheChosenSizeAndSide) {
     Options::Set(o);
     EXPECT_EQ(r.anchorMin, fc::Vector2(0, 0));  // bottom left
     EXPECT_EQ(r.pivot, fc::Vector2(0, 0));
-    EXPECT_EQ(r.anchoredPosition, fc::Vector2(40, 30));
+    EXPECT_EQ(r.anchoredPosition, fc::Vector2(60, 45));  // the gap to the corner grows with it
     EXPECT_EQ(joystick->transform().localScale(), fc::Vector3(1.5f, 1.5f, 1.5f));
     EXPECT_EQ(p.anchorMin, fc::Vector2(1, 0));
-    EXPECT_EQ(p.anchoredPosition, fc::Vector2(-75, 300));  // mirrored, then moved in: 150 px wide now
+    EXPECT_EQ(p.anchoredPosition, fc::Vector2(-90, 450));
 
     Options::Set(GameOptions{});  // back to the scene's own layout
     EXPECT_EQ(r.anchorMin, fc::Vector2(1, 0));
@@ -174,6 +174,38 @@ TEST_F(Layout, ControlsFollowTheChosenSizeAndSide) {
     layout->gameObject().SetActive(false);  // a HUD gone stops following
     Options::Set(o);
     EXPECT_EQ(r.anchorMin, fc::Vector2(1, 0));
+}
+
+TEST_F(Layout, SteeringKeepsItsOrderAndAKnobStaysOnItsBase) {
+    const auto place = [this](const char* name, fc::Vector2 anchor, fc::Vector2 pivot, fc::Vector2 at, float size) {
+        fc::GameObject* go = Make(name);
+        fc::RectTransform& r = fc::RectTransform::Of(*go);
+        r.anchorMin = r.anchorMax = anchor;
+        r.pivot = pivot;
+        r.anchoredPosition = at;
+        r.sizeDelta = {size, size};
+        return go;
+    };
+    fc::GameObject* left = place("steer_left", {0, 0}, {0, 0}, {24, 24}, 110);
+    fc::GameObject* right = place("steer_right", {0, 0}, {0, 0}, {150, 24}, 110);
+    // The joystick as it lays itself out: by pixels from the bottom-left, near the right edge.
+    fc::GameObject* base = place("base", {0, 0}, {0.5f, 0.5f}, {1132, 148}, 256);
+    fc::GameObject* knob = place("knob", {0, 0}, {0.5f, 0.5f}, {1132, 148}, 128);
+    world().BeginBuild();
+    auto* layout = Make("hud")->AddComponent<ControlsLayout>();
+    layout->controls = {left, right, base, knob};
+    layout->keepOrder = {{left, right}};
+    layout->together = {{knob, base}};
+    world().EndBuild();
+    Step();
+
+    layout->Apply(1.0f, true);
+    const auto x = [](fc::GameObject* go) { return fc::RectTransform::Of(*go).screenRect().center().x; };
+    EXPECT_LT(x(left), x(right));  // "<" still on the left of ">", now at the right edge
+    EXPECT_GT(x(left), 1000.0f);
+    layout->Apply(1.5f, false);
+    EXPECT_FLOAT_EQ(x(knob), x(base));  // pushed back on screen together
+    EXPECT_LE(fc::RectTransform::Of(*base).screenRect().xMax(), 1280.0f + 0.01f);
 }
 
 }  // namespace
