@@ -30,6 +30,7 @@ namespace {
 // A slow frame (a scene load, the window being dragged) counts as this much.
 constexpr float kLongestFrame = 0.1f;
 constexpr int kScreenshotFrames = 120;
+constexpr int kScreenshotDrawnFrames = 3;
 
 }  // namespace
 
@@ -113,6 +114,8 @@ std::optional<int> RunWindow(const Options& o, fc::World& world, Tape* tape) {
         // Screenshots step at the fixed frame time, so a seed always gives the same picture.
         float dt = screenshot ? o.dt : std::clamp(real, 1e-4f, kLongestFrame);
         if (tape != nullptr && !tape->BeforeFrame(dt)) break;
+        // A screenshot is of the last frame: the ones before are played, and only the last few drawn.
+        if (screenshot) desktop->SetDrawing(frame + kScreenshotDrawnFrames >= frames);
         world.Step(dt);
         ++stepped;
         if (screenshot && frame + 1 >= frames) {
@@ -122,7 +125,7 @@ std::optional<int> RunWindow(const Options& o, fc::World& world, Tape* tape) {
                           << ")\n";
             return saved ? 0 : 1;
         }
-        desktop->Present(world);
+        if (desktop->drawing()) desktop->Present(world);
     }
     return 0;
 }

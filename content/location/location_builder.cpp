@@ -88,17 +88,17 @@ void BuildFireSite(const FireSite& site, int index, fc::Transform& parent, const
     }
     fc::GameObject* column = Effect(h, "smoke_column", EffectLook::Smoke, {0, site.height + 0.5f, -3.0f});
     auto* smoke = column->GetComponent<fc::ParticleSystem>();
-    smoke->startSize = 4.0f;
-    smoke->endSizeScale = 3.5f;
-    smoke->startLifetime = 9.0f;
-    smoke->startSpeed = 3.2f;
-    smoke->emissionRate = 10.0f;
+    smoke->startSize = 6.0f;
+    smoke->endSizeScale = 3.0f;
+    smoke->startLifetime = 12.0f;
+    smoke->startSpeed = 4.0f;
+    smoke->emissionRate = 12.0f;
     smoke->startColor = {0.08f, 0.08f, 0.08f, 0.9f};
     smoke->endColor = {0.3f, 0.3f, 0.3f, 0.0f};
     smoke->gravityModifier = -0.04f;
     smoke->spreadAngle = 10.0f;
     smoke->shapeRadius = 2.0f;
-    smoke->maxParticles = 140;
+    smoke->maxParticles = 200;
     fc::GameObject* light = Child("fire_light", h, {0, 3.0f, 2.5f});
     auto* lamp = light->AddComponent<fc::Light>();
     lamp->type = fc::LightType::Point;

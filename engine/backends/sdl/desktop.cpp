@@ -35,11 +35,12 @@ public:
     Desktop* desktop = nullptr;
     World* world = nullptr;
     SystemPhase phase() const override { return SystemPhase::Drawing; }
+    bool draw = true;
     void Render() override {
-        if (desktop != nullptr) desktop->DrawScene(*world);
+        if (desktop != nullptr && draw) desktop->DrawScene(*world);
     }
     void EndGUI() override {
-        if (desktop != nullptr) desktop->DrawUi(*world);
+        if (desktop != nullptr && draw) desktop->DrawUi(*world);
     }
 };
 
@@ -241,6 +242,14 @@ bool Desktop::SaveScreenshot(const std::string& path) {
         return false;
     }
     return true;
+}
+
+void Desktop::SetDrawing(bool on) {
+    if (parts_->draw != nullptr) parts_->draw->draw = on;
+}
+
+bool Desktop::drawing() const {
+    return parts_->draw == nullptr || parts_->draw->draw;
 }
 
 int Desktop::width() const {

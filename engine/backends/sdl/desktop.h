@@ -54,6 +54,9 @@ public:
     bool PollEvents();
     // Mixes this frame's sound and shows the frame.
     void Present(World& world);
+    // Off, frames are stepped but not drawn (a screenshot run draws only its last frames).
+    void SetDrawing(bool on);
+    bool drawing() const;
     // A PNG of the frame drawn last; call before Present. False (and a log line) on failure.
     bool SaveScreenshot(const std::string& path);
 
