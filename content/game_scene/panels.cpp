@@ -90,6 +90,10 @@ void PanelKeys(fc::GameObject& panel) {
     }
 }
 
+// The game-over and mission-complete panels: a little below the centre, so the fire-out message
+// above them stays clear of their titles.
+const Place kEndPanel{kCenter, {0, -20}, {520, 360}};
+
 fc::GameObject* MakePage(fc::GameObject& canvas, int i, Control* control) {
     fc::GameObject* page = MakeModalPanel(canvas, "Tutorial" + std::to_string(i), {kCenter, {0, 40}, {760, 260}},
                                           theme::kPanel, theme::kLightBackdrop);
@@ -174,7 +178,7 @@ void BuildPanelsPiece(GameSceneContext& scene) {
     control.pause_menu = pause;
 
     // Game over says why the game ended and what the player has.
-    fc::GameObject* over = MakeModalPanel(canvas, "end_menu", {kCenter, {0, 0}, {520, 380}}, theme::kPanel);
+    fc::GameObject* over = MakeModalPanel(canvas, "end_menu", kEndPanel, theme::kPanel);
     MakeText(*over, Names::Title, {kTop, {0, -20}, {500, 60}}, "GAME OVER", 46, theme::kDanger);
     MakeLiveText(
         *over, "reason", {kTop, {0, -84}, {500, 40}},
@@ -195,7 +199,7 @@ void BuildPanelsPiece(GameSceneContext& scene) {
     control.end_menu = over;
 
     // Mission complete shows what it paid and the money now.
-    fc::GameObject* win = MakeModalPanel(canvas, "WinMenu", {kCenter, {0, 0}, {520, 380}}, theme::kPanel);
+    fc::GameObject* win = MakeModalPanel(canvas, "WinMenu", kEndPanel, theme::kPanel);
     MakeText(*win, Names::Title, {kTop, {0, -20}, {500, 60}}, "MISSION COMPLETE", theme::kTitleSize, theme::kSuccess);
     MakeLiveText(
         *win, "reward", {kTop, {0, -84}, {500, 40}},
@@ -220,7 +224,7 @@ void BuildPanelsPiece(GameSceneContext& scene) {
     win->SetActive(false);
     control.WinMenu = win;
 
-    fc::Text* mission = MakeText(canvas, "misstext", {kCenter, {0, 182}, {600, 60}}, "The fire is out!",
+    fc::Text* mission = MakeText(canvas, "misstext", {kCenter, {0, 215}, {600, 60}}, "The fire is out!",
                                  theme::kTitleSize, theme::kHighlight);
     mission->gameObject().SetActive(false);
     control.misstext = &mission->gameObject();
