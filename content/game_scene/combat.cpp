@@ -165,21 +165,21 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     hud.root = MakeCanvas("combat_hud", 2);
     PlayerController& pc = *body.character;
 
-    // GAME: health, money and weapon on the left under the radar; mission goals under the clock.
+    // GAME: health, money and weapon at the bottom left, beside the water button; mission goals under the clock.
     hud.game = MakeGroup(*hud.root, "GAME");
-    fc::GameObject* frame = MakePanel(*hud.game, "hp_frame", {kTopLeft, {20, -166}, {240, 16}}, theme::kBarFrame);
-    fc::Image* bar = MakeImage(*frame, "hpbar", {kLeft, {0, 0}, {240, 16}}, kHealthBar);
+    fc::GameObject* frame = MakePanel(*hud.game, "hp_frame", {kBottomLeft, {280, 272}, {220, 14}}, theme::kBarFrame);
+    fc::Image* bar = MakeImage(*frame, "hpbar", {kLeft, {0, 0}, {220, 14}}, kHealthBar);
     bar->raycastTarget = false;
     pc.hpbar = &bar->gameObject();
-    pc.health1 = Readout(*hud.game, "health1", {kTopLeft, {20, -190}, {260, 32}}, "Health: 100");
-    pc.score1 = Readout(*hud.game, "score1", {kTopLeft, {20, -222}, {260, 32}}, "$ 500", theme::kHighlight);
-    fc::Image* icon = MakeImage(*hud.game, "weaponimage", {kTopLeft, {20, -258}, {34, 34}}, Color::white(),
+    pc.health1 = Readout(*hud.game, "health1", {kBottomLeft, {280, 236}, {240, 30}}, "Health: 100");
+    pc.score1 = Readout(*hud.game, "score1", {kBottomLeft, {280, 204}, {240, 30}}, "$ 500", theme::kHighlight);
+    fc::Image* icon = MakeImage(*hud.game, "weaponimage", {kBottomLeft, {280, 160}, {30, 30}}, Color::white(),
                                 MakeIcon("weaponimage", Icon::Bullet));
     icon->raycastTarget = false;
     pc.weaponimage = icon;
-    pc.weapontxt = Readout(*hud.game, "weapontxt", {kTopLeft, {62, -254}, {200, 30}}, "0/0");
+    pc.weapontxt = Readout(*hud.game, "weapontxt", {kBottomLeft, {318, 162}, {200, 30}}, "0/0");
     body.input->nameText =
-        Readout(*hud.game, "weaponname", {kTopLeft, {62, -282}, {240, 26}}, WeaponName(0), theme::kFireText, 20);
+        Readout(*hud.game, "weaponname", {kBottomLeft, {318, 136}, {220, 26}}, WeaponName(0), theme::kFireText, 20);
     const std::array<Color, kWeaponSlots> tints{{{0.7f, 0.7f, 0.75f, 1},
                                                  {0.7f, 0.45f, 0.2f, 1},
                                                  {0.55f, 0.4f, 0.25f, 1},
@@ -204,19 +204,18 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
                           }),
               Buttons::Shop);
 
-    // The walk stick, bottom left above the water button.
+    // The walk stick, bottom left between the water button and the radar.
     fc::GameObject& walk = JoystickHolder(*hud.root, "joy_walk");
     gc.joy1 = &walk;
     fc::Image* base =
-        MakeImage(walk, "walk_base", {kBottomLeft, {40, 206}, {200, 200}}, {1, 1, 1, 0.3f}, fc::SpriteShape::Ring);
+        MakeImage(walk, "walk_base", {kBottomLeft, {80, 196}, {140, 140}}, {1, 1, 1, 0.3f}, fc::SpriteShape::Ring);
     base->raycastTarget = false;
-    fc::Image* knob = MakeImage(walk, Names::WalkKnob, {kBottomLeft, {90, 256}, {100, 100}}, {1, 1, 1, 0.75f},
+    fc::Image* knob = MakeImage(walk, Names::WalkKnob, {kBottomLeft, {115, 231}, {70, 70}}, {1, 1, 1, 0.75f},
                                 MakeIcon(Names::WalkKnob, Icon::Joystick));
     auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
-    stick->movementRange = 80.0f;
+    stick->movementRange = 60.0f;
     stick->horizontalAxisName = Axes::WalkX;
     stick->verticalAxisName = Axes::WalkY;
-    MakeText(walk, "walk_label", {kBottomLeft, {40, 182}, {200, 24}}, "WALK", 18, {1, 1, 1, 0.7f});
 
     // Fire, grenade, weapon and reload on the right, above the nozzle's joystick.
     fc::GameObject& fire = JoystickHolder(*hud.root, "joy_fire");

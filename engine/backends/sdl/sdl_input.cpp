@@ -334,7 +334,11 @@ void SdlInput::ReleaseAll() {
 void SdlInput::ApplyCursor() {
     if (Cursor::locked() == captured_) return;
     // Captured, the cursor hides and every motion is read relative; the held contact is let go.
-    if (SDL_SetRelativeMouseMode(Cursor::locked() ? SDL_TRUE : SDL_FALSE) != 0) return;
+    if (SDL_SetRelativeMouseMode(Cursor::locked() ? SDL_TRUE : SDL_FALSE) != 0) {
+        // Without raw mouse input (some X servers) SDL can still capture by warping the pointer.
+        SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
+        if (SDL_SetRelativeMouseMode(Cursor::locked() ? SDL_TRUE : SDL_FALSE) != 0) return;
+    }
     captured_ = Cursor::locked();
     if (captured_) {
         if (Contact* c = FindContact(kMouseFinger)) Release(kMouseFinger, c->position, true);
