@@ -12,6 +12,7 @@
 // combat's win and loss panels sit on a canvas above everything, since the
 // shop also opens at a level's start, at the wheel.
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "content/build_kit.h"
@@ -390,6 +391,8 @@ void BuildCombatPiece(GameSceneContext& scene) {
     auto* gc = controllerObject->AddComponent<GameController>();
     const fc::Ref<GameController> g = gc;
     gc->radius = 30.0f;
+    // The game's web address, for MORE GAMES on the win panel: none as shipped, unless the environment names one.
+    if (const char* url = std::getenv("FIRECITY_GAME_URL")) gc->gameURL = url;
     gc->MakeBotArroundPlayer = true;
 
     Body body = BuildBody(scene);
