@@ -150,6 +150,13 @@ bool NeedsImmutableOpen(const fs::path& file) {
            !fs::exists(WithSuffix(file, "-shm"), ec);
 }
 
+// No write-ahead log beside the file, or an empty one: the file alone holds every commit.
+bool LogIsEmpty(const fs::path& file) {
+    std::error_code ec;
+    const fs::path log = WithSuffix(file, "-wal");
+    return !fs::exists(log, ec) || fs::file_size(log, ec) == 0;
+}
+
 std::string ImmutableUri(const fs::path& file) {
     std::string uri = "file:";
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -435,6 +442,18 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
         result = TryOpen(problem);
         if (result == OpenResult::Ok) return;
     }
+    // A store that is there but cannot be opened for writing (a full disk, a
+    // log that cannot be made): the progress in it is still played from.
+    std::error_code ec;
+    if (result == OpenResult::Unavailable && !readOnly_ && fs::exists(file_, ec)) {
+        forceReadOnly_ = true;
+        std::string readProblem;
+        if (TryOpen(readProblem) == OpenResult::Ok) {
+            Debug::LogWarning("prefs: " + Quoted(file_) + " cannot be written (" + problem +
+                              "); playing from the progress in it, but progress of this run will not be saved");
+            return;
+        }
+    }
     readOnly_ = false;
     Debug::LogError("prefs: cannot open " + Quoted(file_) + " (" + problem +
                     "); progress of this run will not be saved");
@@ -452,14 +471,14 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& problem) {
     const bool existed = fs::exists(file_, ec);
     // A file or folder this process may not write is opened for reading only:
     // the progress in it is still the player's.
-    readOnly_ = existed && !Writable(file_);
+    readOnly_ = existed && (forceReadOnly_ || !Writable(file_));
     // A newer game's store is not ours to judge: its header says so before
     // SQLite opens it (and would put its log and lock files beside it).
     if (const int format = existed ? FormatInHeader(file_) : 0; format > kSchemaVersion) {
         problem = "store format " + std::to_string(format) + ", this game knows " + std::to_string(kSchemaVersion);
         return OpenResult::Newer;
     }
-    const bool immutable = readOnly_ && NeedsImmutableOpen(file_);
+    const bool immutable = readOnly_ && (forceReadOnly_ ? LogIsEmpty(file_) : NeedsImmutableOpen(file_));
 
     sqlite3* rawDb = nullptr;
     int rc =
@@ -474,11 +493,16 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& problem) {
             case SQLITE_NOTADB:
             case SQLITE_CORRUPT:
                 return OpenResult::Damaged;
-            // Another instance holding the file, a full disk, no memory: the
-            // file may be fine, so it stays where it is.
+            // Another instance holding the file, a full disk, a file or
+            // folder that cannot be written, no memory: the file may be fine,
+            // so it stays where it is.
             case SQLITE_BUSY:
             case SQLITE_LOCKED:
             case SQLITE_FULL:
+            case SQLITE_IOERR:
+            case SQLITE_CANTOPEN:
+            case SQLITE_READONLY:
+            case SQLITE_PERM:
             case SQLITE_NOMEM:
             case SQLITE_INTERRUPT:
                 return OpenResult::Unavailable;

@@ -30,13 +30,14 @@ namespace fc {
 class PrefStore {
 public:
     // Opens or creates the file (and its folder). A file that cannot be used
-    // (not a database, someone else's schema, failing its integrity check,
-    // unreadable) is moved aside as <file>.damaged-<UTC time>, which the log
-    // reports once, and a fresh store starts from defaults.
+    // (not a database, someone else's schema, failing its integrity check)
+    // is moved aside as <file>.damaged-<UTC time>, which the log reports
+    // once, and a fresh store starts from defaults.
     //
-    // A file (or folder) this process may not write is read and played from;
-    // the log says once that progress will not be saved, and writes stay in
-    // memory. A store of a newer format is left untouched: the log says it was
+    // A file (or folder) this process may not write, or one that cannot be
+    // opened for writing (a full disk, an I/O error), is read and played
+    // from; the log says once that progress will not be saved, and writes
+    // stay in memory. A store of a newer format is left untouched: the log says it was
     // written by a newer version, and this run plays from a fresh store in
     // memory.
     explicit PrefStore(std::filesystem::path file);
@@ -114,6 +115,7 @@ private:
     mutable bool readFailing_ = false;
     bool readOnly_ = false;
     bool newer_ = false;
+    bool forceReadOnly_ = false;                           // opening for writing failed: read what is there
     mutable std::set<std::string, std::less<>> reported_;  // keys whose odd value was logged
     class Checkpointer;                           // folds the write-ahead log into the file off the game's thread
     std::unique_ptr<Checkpointer> checkpointer_;  // last: stops before the connection closes

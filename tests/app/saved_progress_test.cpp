@@ -121,6 +121,24 @@ TEST_F(SavedProgress, AReadOnlyStoreIsPlayedFromAndANewerOneIsLeftUntouched) {
     }
 }
 
+// A disk too full for the store's log: the store stays where it is, whole,
+// and the game plays from the progress in it.
+TEST_F(SavedProgress, AFullDiskLeavesTheStoreAsItWasAndPlayGoesOnFromIt) {
+    { fc::PrefStore(data() / "prefs.sqlite3").SetInt("score", 360); }
+    const std::string original = ReadFile(data() / "prefs.sqlite3");
+    // No file of the run may grow past 8 KiB, and growing one fails instead of killing the game.
+    const Outcome run = fc::test::RunCommand(
+        "sh -c \"trap '' XFSZ; ulimit -f 16; exec env -u DISPLAY " + fc::test::Quote(game_.string()) + " --data-dir " +
+        fc::test::Quote(data().string()) + " --headless --autoplay --scene GameMenu --frames 600\" 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, "cannot be written")) << run.output;
+    EXPECT_TRUE(Has(run, "progress of this run will not be saved")) << run.output;
+    EXPECT_TRUE(Has(run, "HUD/scoretext: \"Score: 360\"")) << run.output;
+    EXPECT_TRUE(ReadFile(data() / "prefs.sqlite3") == original) << "the store changed";
+    for (const auto& entry : fs::directory_iterator(data()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+}
+
 TEST_F(SavedProgress, ADataFolderThatIsAFileIsAWrongFlag) {
     const fs::path blocker = data() / "blocker";
     std::ofstream(blocker) << "a file where the folder should be";
