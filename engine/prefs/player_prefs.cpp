@@ -445,7 +445,9 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
     // A store that is there but cannot be opened for writing (a full disk, a
     // log that cannot be made): the progress in it is still played from.
     std::error_code ec;
-    if (result == OpenResult::Unavailable && !readOnly_ && fs::exists(file_, ec)) {
+    // Not while another program holds it: what it is writing is not for reading past its lock.
+    const bool heldByAnother = openCode_ == SQLITE_BUSY || openCode_ == SQLITE_LOCKED;
+    if (result == OpenResult::Unavailable && !readOnly_ && !heldByAnother && fs::exists(file_, ec)) {
         forceReadOnly_ = true;
         std::string readProblem;
         if (TryOpen(readProblem) == OpenResult::Ok) {
@@ -489,6 +491,7 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& problem) {
     Db db(rawDb);
     const auto failed = [&](int code) {
         problem = db != nullptr ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code);
+        openCode_ = code & 0xff;
         switch (code & 0xff) {
             case SQLITE_NOTADB:
             case SQLITE_CORRUPT:

@@ -116,6 +116,7 @@ private:
     bool readOnly_ = false;
     bool newer_ = false;
     bool forceReadOnly_ = false;                           // opening for writing failed: read what is there
+    int openCode_ = 0;                                     // SQLite's primary code of the last failed open
     mutable std::set<std::string, std::less<>> reported_;  // keys whose odd value was logged
     class Checkpointer;                           // folds the write-ahead log into the file off the game's thread
     std::unique_ptr<Checkpointer> checkpointer_;  // last: stops before the connection closes
