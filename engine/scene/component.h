@@ -94,6 +94,12 @@ private:
     void Skip(unsigned char bit) {
         skip_ |= bit;
         calls_ &= static_cast<unsigned char>(~bit);
+        ++skipsEver();
+    }
+    // Counts callbacks found not overridden, so a pass knows to drop them from its list.
+    static unsigned long& skipsEver() {
+        static unsigned long count = 0;
+        return count;
     }
     unsigned char skip_ = 0;
     // The per-frame callbacks the passes make, one bit each: started, enabled,

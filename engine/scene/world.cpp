@@ -87,6 +87,7 @@ void World::Register(Component& c) {
         return;
     }
     components_.push_back(&c);
+    for (auto& pass : passes_) pass.push_back(&c);
     index_.Add(c);
     unstarted_.push_back(&c);
     if (buildDepth_ > 0)
@@ -247,6 +248,7 @@ void World::Compact() {
     if (!compactNeeded_) return;
     compactNeeded_ = false;
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    for (auto& pass : passes_) std::erase_if(pass, [](Component* c) { return c->destroyed_; });
     std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     std::vector<std::unique_ptr<GameObject>> dead;
@@ -281,16 +283,10 @@ void World::Step(float unscaledDt) {
     DispatchUpdate();
     ForEachSystem([&](WorldSystem& s) { s.AfterUpdate(t.deltaTime); });
     ResumeRoutines(false);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->Dispatchable(Component::kSkipLateUpdate)) c->LateUpdate();
-    }
+    RunPass(kLatePass, Component::kSkipLateUpdate, [](Component& c) { c.LateUpdate(); });
     ForEachSystem([&](WorldSystem& s) { s.Render(); });
     ForEachSystem([&](WorldSystem& s) { s.BeginGUI(); });
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->Dispatchable(Component::kSkipOnGUI)) c->OnGUI();
-    }
+    RunPass(kGUIPass, Component::kSkipOnGUI, [](Component& c) { c.OnGUI(); });
     ForEachSystem([&](WorldSystem& s) { s.EndGUI(); });
     ResumeRoutines(true);
     DestroyMarked();
@@ -305,11 +301,20 @@ void World::Step(float unscaledDt) {
 }
 
 void World::DispatchUpdate() {
-    // Index loop: Update may create components (they start next frame).
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->Dispatchable(Component::kSkipUpdate)) c->Update();
+    RunPass(kUpdatePass, Component::kSkipUpdate, [](Component& c) { c.Update(); });
+}
+
+template <class Call>
+void World::RunPass(Pass pass, unsigned char bit, Call call) {
+    std::vector<Component*>& list = passes_[pass];
+    const unsigned long skips = Component::skipsEver();
+    // Index loop: a callback may create components (they join at the end and start next frame).
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->Dispatchable(bit)) call(*c);
     }
+    if (Component::skipsEver() != skips)
+        std::erase_if(list, [bit](const Component* c) { return (c->skip_ & bit) != 0; });
 }
 
 void World::RunFixedSteps(float scaledDt) {
@@ -319,10 +324,7 @@ void World::RunFixedSteps(float scaledDt) {
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->Dispatchable(Component::kSkipFixedUpdate)) c->FixedUpdate();
-        }
+        RunPass(kFixedPass, Component::kSkipFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         ForEachSystem([&](WorldSystem& s) { s.FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
     }

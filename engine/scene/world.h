@@ -173,6 +173,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Per frame pass (Update, FixedUpdate, LateUpdate, OnGUI), the components
+    // that have not shown they leave it alone, in creation order: a pass costs
+    // the components it calls.
+    enum Pass { kUpdatePass, kFixedPass, kLatePass, kGUIPass, kPasses };
+    std::vector<Component*> passes_[kPasses];
+    template <class Call>
+    void RunPass(Pass pass, unsigned char bit, Call call);
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> unstarted_;
     int buildDepth_ = 0;
