@@ -58,7 +58,7 @@ fc::GameObject* AI::FindNewNode() {
 void AI::Animate(float playback, int moving) const {
     if (!animator_) return;
     animator_->speed = playback;
-    animator_->SetInteger("switch", moving);
+    animator_->SetInteger(kSwitch, moving);
 }
 
 void AI::FixedUpdate() {
@@ -84,12 +84,12 @@ void AI::FixedUpdate() {
             if (animator_) animator_->speed = 1.0f;
             speed = 2.0f;
             t.setPosition(t.position() + t.forward() * (speed * dt));
-            if (animator_) animator_->SetInteger("switch", 1);
+            if (animator_) animator_->SetInteger(kSwitch, 1);
             stateAnim = 1;
             distMoveToS = kReleasedRange;
         } else {
             stateAnim = 0;
-            if (animator_) animator_->SetInteger("switch", 0);
+            if (animator_) animator_->SetInteger(kSwitch, 0);
         }
         return;
     }

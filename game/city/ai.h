@@ -46,6 +46,7 @@ public:
     std::string Walk = "Move_Walk225";
     std::string Run = "Move_Sprint450";
 
+    static constexpr const char* kSwitch = "switch";  // the animator's int parameter: 0 idle, 1 moving
     static constexpr float kStartRange = 5.0f;
     static constexpr int kPicks = 10;
     static constexpr float kActionSeconds = 5.0f;

@@ -42,7 +42,7 @@ void Ai_Car::OnTriggerEnter(fc::Collider& other) {
             if (node->redLight && agent) agent->setIsStopped(true);
         }
     }
-    if (name == "collider") health -= kColliderDamage;
+    if (name == Names::Collider) health -= kColliderDamage;
     // The player's hull, not its sensors: one touch, one penalty.
     if (name == Names::CarPlayer && !other.isTrigger && cc) cc->UpdateScore(kTouchPenalty);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "game/flow/object_names.h"
 
 namespace firecity {
 
@@ -30,7 +31,7 @@ public:
 
     // The model a draw of 1..13 gives: the last model takes the draws past it.
     static int ModelFor(int draw) { return draw <= kModels ? draw : kModels; }
-    static std::string ModelPath(int model) { return "Car/Car_Ai" + std::to_string(model); }
+    static std::string ModelPath(int model) { return Assets::CarAi + std::to_string(model); }
 
     void Start() override;
     void FixedUpdate() override;

@@ -33,6 +33,7 @@ inline constexpr const char* ResMan = "res_man";                 // the pedestri
 inline constexpr const char* ResCar = "res_car";                 // the traffic spawner's area
 inline constexpr const char* CarDetected = "Car_detected";       // a car's look-ahead sensor
 inline constexpr const char* AiMan = "ai_man";                   // a pedestrian
+inline constexpr const char* Collider = "collider";              // what wears a traffic car down (gunfire)
 }  // namespace Names
 
 namespace Tags {
@@ -62,6 +63,9 @@ inline constexpr const char* Barrel = "Barrel";           // an explosive barrel
 inline constexpr const char* Grenade = "Grenade";         // the grenade launcher's shell
 // The player's weapons, slot 0 to 6: "Weapon/w1" ... "Weapon/w7".
 inline constexpr const char* WeaponPrefix = "Weapon/w";
+inline constexpr const char* CarAi = "Car/Car_Ai";      // + 1..11: the traffic car models
+inline constexpr const char* Walker = "Walker/Walker";  // + 1..kWalkerModels: the node walkers
+inline constexpr int kWalkerModels = 6;
 }  // namespace Assets
 
 }  // namespace firecity
