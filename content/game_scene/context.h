@@ -54,6 +54,7 @@ void BuildHudPiece(GameSceneContext& scene);         // readouts, bars, radar, d
 void BuildPanelsPiece(GameSceneContext& scene);      // settings, pause, game over, win, tutorial pages
 void BuildOnFootPiece(GameSceneContext& scene);      // the joystick canvas and the water button, the flash
 void BuildCombatPiece(GameSceneContext& scene);      // the combat controller, the armed body, the shop, the seat
+void BuildPopulationPiece(GameSceneContext& scene);  // traffic spawner, the engine's health, far clip and fog
 void BuildLocationPiece(GameSceneContext& scene);    // InitScene with every location
 
 }  // namespace firecity::content

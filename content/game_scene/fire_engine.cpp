@@ -180,7 +180,7 @@ FireEngineParts BuildFireEngine() {
     parts.detector = Child("player_detected", t, {0, 1.0f, 0});
 
     // Water pickups appear on the lanes as the engine passes spawn points.
-    fc::GameObject* spawner = Child(Names::ResCar, t, {0, 1.0f, 0});
+    fc::GameObject* spawner = Child("res_water", t, {0, 1.0f, 0});
     auto* area = spawner->AddComponent<fc::SphereCollider>();
     area->isTrigger = true;
     area->setRadius(25.0f);

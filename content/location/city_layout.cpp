@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "content/location/town_life.h"
+
 namespace firecity::content {
 namespace {
 
@@ -268,6 +270,7 @@ CityLayout GenerateCity(const LocationSettings& settings) {
     c.playerHeading = {1, 0, 0};
     PlanBarrels(c);
     PlanGround(c);
+    PlanTownLife(c);
     return c;
 }
 

@@ -60,6 +60,34 @@ struct CarPoint {
     std::vector<int> next;  // indices of points a car may drive to next
 };
 
+// A traffic light at a crossing, for the lanes along one axis.
+struct LightPlan {
+    fc::Vector3 position;  // foot of its post
+    int axis = 0;          // 0: lanes along z, 1: lanes along x (runs opposite to 0)
+};
+
+// A node of the sidewalk waypoint graph. Nodes are turned so that their own
+// rays find their neighbours: forward the next node round the block, and at a
+// corner also the corners across both streets.
+struct NodePlan {
+    fc::Vector3 position;
+    float yaw = 0;  // degrees
+    float searchRange = 10;
+    bool action = false;  // walkers pause here
+    int light = -1;       // a corner at a crossing copies this light
+};
+
+struct ParkedPlan {
+    fc::Vector3 position;
+    float yaw = 0;
+    int model = 1;
+};
+
+struct WalkerPlan {
+    int node = 0;  // starts on this node
+    int model = 1;
+};
+
 struct CityLayout {
     LocationSettings settings;
     float roadWidth = 0;         // both lanes
@@ -81,6 +109,14 @@ struct CityLayout {
     Box ground{};  // the land everything stands on, lake included
     fc::Vector3 playerStart;
     fc::Vector3 playerHeading{1, 0, 0};
+    // Town life (town_life.h): lights, the stop line of each car point (-1:
+    // none), the sidewalk graph, walkers, parked cars and the lake's shore.
+    std::vector<LightPlan> lights;
+    std::vector<int> stopLights;
+    std::vector<NodePlan> nodes;
+    std::vector<WalkerPlan> walkers;
+    std::vector<ParkedPlan> parked;
+    Box shore{};
 
     // The street centre-line coordinate of street i along x (or z).
     float StreetX(int i) const { return min.x + static_cast<float>(i) * pitch; }

@@ -9,6 +9,7 @@
 #include "content/location/fire_site_look.h"
 #include "content/location/spawn_point.h"
 #include "content/location/street_furniture.h"
+#include "content/location/town_life.h"
 #include "content/materials.h"
 #include "content/names.h"
 #include "content/prefabs/pickups.h"
@@ -117,7 +118,7 @@ void BuildFireSite(const FireSite& site, int index, fc::Transform& parent, const
     bar->missiontext = links.missionText;
 }
 
-void BuildCarPoints(const CityLayout& c, fc::Transform& parent) {
+std::vector<fc::GameObject*> BuildCarPoints(const CityLayout& c, fc::Transform& parent) {
     std::vector<fc::GameObject*> points;
     for (const CarPoint& p : c.carPoints) {
         fc::GameObject* go = fc::GameObject::Create(Names::PointCar);
@@ -135,6 +136,7 @@ void BuildCarPoints(const CityLayout& c, fc::Transform& parent) {
         auto* links = points[i]->GetComponent<Point_car>();
         for (int n : c.carPoints[i].next) links->next.emplace_back(points[static_cast<size_t>(n)]);
     }
+    return points;
 }
 
 }  // namespace
@@ -178,7 +180,7 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
         surface->setSize({c.lake.size.x, 2.5f, c.lake.size.z});
     }
     for (size_t i = 0; i < c.fireSites.size(); ++i) BuildFireSite(c.fireSites[i], static_cast<int>(i), parent, links);
-    BuildCarPoints(c, parent);
+    BuildTownLife(c, parent, BuildCarPoints(c, parent));
     const fc::Prefab pickup = WaterPickup();
     for (const fc::Vector3& p : c.waterPickups) pickup.Instantiate(p, fc::Quaternion::identity(), &parent);
     if (const fc::Prefab barrel = fc::Resources::Load(Assets::Barrel))

@@ -1,7 +1,9 @@
 #include "content/prefabs/catalogue.h"
 
 #include "content/prefabs/effects.h"
+#include "content/prefabs/people.h"
 #include "content/prefabs/pickups.h"
+#include "content/prefabs/vehicles.h"
 #include "content/prefabs/weapons.h"
 
 namespace firecity::content {
@@ -10,6 +12,8 @@ void RegisterPrefabs() {
     RegisterPickups();
     RegisterEffects();
     RegisterWeapons();
+    RegisterVehicles();
+    RegisterPeople();
 }
 
 }  // namespace firecity::content
