@@ -13,7 +13,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 #include "app/screen_report.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"

@@ -25,6 +25,24 @@ constexpr float kCruise = 60.0f;  // km/h, at most: the engine's own top speed c
 constexpr float kHoldThrottle = 0.2f;
 constexpr float kTurning = 14.0f;
 constexpr float kReach = 10.0f;  // m from a fire the jet reaches it comfortably
+// Traffic: a car nearer than this ahead, and within a lane's half width of the
+// engine's line, is in the way; the engine steers this far to the left to pass.
+constexpr float kTrafficAhead = 18.0f;
+constexpr float kTrafficLane = 2.4f;
+constexpr float kPassOffset = 4.0f;
+constexpr float kPassing = 16.0f;       // km/h while passing
+constexpr int kNoProgressFrames = 360;  // 6 s without getting a metre nearer the next point
+
+// The distance to the nearest traffic car in the engine's lane ahead, or a large number.
+float TrafficAhead(const fc::Transform& t) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::TagCar)) {
+        const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
+        if (local.z > 0.0f && local.z < kTrafficAhead && std::fabs(local.x) < kTrafficLane)
+            nearest = std::min(nearest, local.z);
+    }
+    return nearest;
+}
 
 fc::Vector2 Flat(fc::Vector3 v) {
     return RouteGraph::Flat(v);
@@ -176,11 +194,14 @@ void FirePlay::Drive(Control& control) {
         phase_ = Phase::Park;
         return;
     }
-    const float angle = std::atan2(local.x, local.z) * fc::Mathf::Rad2Deg;
+    // A car in the way: aim a lane to the left of the route until past it (not when about to park).
+    const bool passing = !(last && distance < 12.0f) && TrafficAhead(t) < kTrafficAhead;
+    const float angle = std::atan2(local.x + (passing ? -kPassOffset : 0.0f), local.z) * fc::Mathf::Rad2Deg;
     const float speed = car->speed();
     // On the straight it drives at the engine's top speed, as a player with the throttle down does.
     const float cruise = std::min(kCruise, car->maxspeed - 1.0f);
     float wanted = std::fabs(angle) > 20.0f ? kTurning : cruise;
+    if (passing) wanted = std::min(wanted, kPassing);
     if (last) wanted = std::min(wanted, 4.0f + distance * 1.2f);
     // Slow down for the turn at the end of this lane.
     if (!last && distance < 20.0f) {
@@ -195,8 +216,21 @@ void FirePlay::Drive(Control& control) {
     } else if (speed < wanted) {
         throttle = kHoldThrottle;  // off the throttle the engine brakes; a touch keeps the speed
     }
-    // Stuck against something: back off, then try again.
+    // Stuck against something, or shunting to and fro without getting nearer
+    // (knocked against a corner by a car): back off, then try again.
+    if (routeIndex_ != progressIndex_ || distance < bestDistance_ - 1.0f) {
+        progressIndex_ = routeIndex_;
+        bestDistance_ = distance;
+        noProgressFrames_ = 0;
+    } else if (stuckFrames_ >= 0) {
+        ++noProgressFrames_;
+    }
     stuckFrames_ = speed < 1.0f && throttle > 0 ? stuckFrames_ + 1 : 0;
+    if (noProgressFrames_ > kNoProgressFrames) {
+        noProgressFrames_ = 0;
+        bestDistance_ = std::numeric_limits<float>::max();
+        stuckFrames_ = 241;
+    }
     if (stuckFrames_ > 240) {
         stuckFrames_ = -90;
         PlanRoute(control);
@@ -211,6 +245,13 @@ void FirePlay::Drive(Control& control) {
     hands().Axis("Vertical", throttle);
     hands().Axis("Brake", brake);
     hands().Axis("Horizontal", fc::Mathf::Clamp(angle / 30.0f, -1.0f, 1.0f));
+}
+
+void FirePlay::ReportPenalties(const Control& control) {
+    if (lastScore_ >= 0 && control.score < lastScore_)
+        Say("autopilot: penalty " + std::to_string(control.score - lastScore_) + ", score " +
+            std::to_string(control.score));
+    lastScore_ = control.score;
 }
 
 void FirePlay::SetFingers(bool joystick, fc::Vector2 offset, bool water) {
@@ -280,11 +321,13 @@ void FirePlay::Update() {
             std::to_string(p.z) + " speed " +
             std::to_string(control->carcontroll ? control->carcontroll->speed() : -1) + " route " +
             std::to_string(routeIndex_) + "/" + std::to_string(route_.size()) + " water " +
-            std::to_string(control->waterbarcurrent) +
+            std::to_string(control->waterbarcurrent) + " traffic ahead " +
+            std::to_string(TrafficAhead(*control->car_transform)) +
             (fire_ ? " fire " + fire_->name() + " " + std::to_string(fire_->transform().position().x) + "," +
                          std::to_string(fire_->transform().position().z)
                    : std::string(" no fire")));
     }
+    ReportPenalties(*control);
     if (HandlePanels(*control) || control->Pause) {
         hands().StopDriving();
         if (FingersDown()) LiftFingers();

@@ -5,7 +5,9 @@
 // second finger, and when the fire is out presses GET IN or, after the last
 // one, NEXT MISSION. Tutorial pages are closed with their OK buttons; an
 // empty tank is refilled with FILL TANK. The combat side (combat_play.h) goes
-// first: while it has the hands the fire play waits.
+// first: while it has the hands the fire play waits. A traffic car standing or
+// crawling in its lane ahead is passed on the left, slowly; each penalty it
+// meets (a car touched) is reported with the score it leaves.
 #include <vector>
 
 #include "app/autopilot/combat_play.h"
@@ -41,6 +43,7 @@ private:
     void LiftFingers();
     bool FingersDown() const;
     fc::GameObject* TargetFire(const Control& control) const;
+    void ReportPenalties(const Control& control);
 
     fc::Ref<Control> control_;
     RouteGraph lanes_;
@@ -50,7 +53,11 @@ private:
     fc::Vector3 parkSpot_;
     Phase phase_ = Phase::Drive;
     int stuckFrames_ = 0;
+    size_t progressIndex_ = 0;  // the route point bestDistance_ is about
+    float bestDistance_ = 0.0f;
+    int noProgressFrames_ = 0;
     int lastWinReported_ = 0;
+    int lastScore_ = -1;
     bool gameOverReported_ = false;
     bool leaving_ = false;  // on the way out to the menu
     fc::Vector2 joystickStart_;

@@ -1,6 +1,9 @@
 #include "game/city/ai_car.h"
 
+#include <cmath>
+
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/world.h"
@@ -14,6 +17,8 @@ namespace firecity {
 void Ai_Car::Start() {
     cc = fc::FindObjectOfType<Control>();
     agent = GetComponent<fc::NavMeshAgent>();
+    for (const auto* box : gameObject().GetComponents<fc::BoxCollider>())
+        if (box->isTrigger) halfLength_ = box->size().z * 0.5f;
     health = 150;
     speedMove = fc::Random::Range(0.2f, 0.4f);
     transform().LookAt(target);
@@ -38,8 +43,10 @@ void Ai_Car::OnTriggerEnter(fc::Collider& other) {
         }
         // A stop line: wait here while the crossing is red for this lane.
         if (auto* node = other.gameObject().GetComponent<Waypoint>(); node != nullptr && node->trafficNode) {
-            stopLine = node;
-            if (node->redLight && agent) agent->setIsStopped(true);
+            if (node->redLight) {
+                stopLine = node;
+                Hold(true);
+            }
         }
     }
     if (name == Names::Collider) health -= kColliderDamage;
@@ -47,16 +54,46 @@ void Ai_Car::OnTriggerEnter(fc::Collider& other) {
     if (name == Names::CarPlayer && !other.isTrigger && cc) cc->UpdateScore(kTouchPenalty);
 }
 
+Ai_Car::Ahead Ai_Car::SomethingAhead() const {
+    const fc::Transform& t = transform();
+    const auto inLane = [&](const fc::GameObject& other) {
+        if (&other == &gameObject()) return false;
+        const fc::Vector3 local = t.InverseTransformPoint(other.transform().position());
+        return local.z > 0.0f && local.z < halfLength_ + kGap + 2.5f && std::fabs(local.x) < kLaneHalf;
+    };
+    const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer);
+    if (player != nullptr && inLane(*player)) return Ahead::Player;
+    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::TagCar))
+        if (inLane(*car)) return Ahead::Car;
+    return Ahead::Nothing;
+}
+
+void Ai_Car::Hold(bool stop) {
+    if (agent && agent->isStopped() != stop) agent->setIsStopped(stop);
+}
+
 void Ai_Car::Update() {
     if (health <= 0) {
         Explode();
         return;
     }
-    if (stopLine && stopLine->redLight) return;
-    if (stopLine || (agent && agent->isStopped())) {
-        stopLine = nullptr;
-        if (agent) agent->setIsStopped(false);
+    if (stopLine && !stopLine->redLight) stopLine = nullptr;
+    const float dt = fc::Time::deltaTime();
+    if (pushing_ > 0.0f) pushing_ -= dt;
+    // A look ahead now and then; in between the car keeps to its last decision.
+    if (fc::Time::frameCount() % kLookEvery != 0) {
+        if (stopLine) Hold(true);
+        return;
     }
+    const Ahead ahead = SomethingAhead();
+    const bool waitForCar = ahead == Ahead::Car && pushing_ <= 0.0f;
+    waited_ = waitForCar ? waited_ + dt * kLookEvery : 0.0f;
+    // A car that does not clear: drive on past it for a while.
+    if (waited_ > kMaxWait) {
+        waited_ = 0.0f;
+        pushing_ = kPushOn;
+    }
+    Hold(stopLine != nullptr || ahead == Ahead::Player || (waitForCar && pushing_ <= 0.0f));
 }
 
 void Ai_Car::Explode() {

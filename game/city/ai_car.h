@@ -3,8 +3,11 @@
 // point; each spawn point it passes through sends it on to one of that
 // point's `next` points, drawn at random. A point that is the stop line of a
 // crossing (it carries a traffic node) holds the car while the node's light
-// shows red. Weapons lower `health`; at zero or below the car explodes. The
-// player's vehicle touching it costs the player five points.
+// shows red. It waits behind the player's vehicle standing in its lane just
+// ahead for as long as it stands there, and behind another car for a few
+// seconds before it pushes on (so two cars nose to nose never lock).
+// Weapons lower `health`; at zero or below the car explodes. The player's
+// vehicle touching it costs the player five points.
 //
 // The car's model carries it beside a NavMeshAgent and a trigger on the same
 // object; the spawner (Res_Car) sets `target` before the car starts.
@@ -33,14 +36,27 @@ public:
 
     static constexpr int kColliderDamage = 3;
     static constexpr int kTouchPenalty = -5;
+    static constexpr int kLookEvery = 5;      // frames between looks ahead
+    static constexpr float kGap = 4.0f;       // metres kept to what is ahead, from the front
+    static constexpr float kLaneHalf = 1.8f;  // what is this close to its line is in its lane
+    static constexpr float kMaxWait = 4.0f;   // seconds it waits behind something that does not move
+    static constexpr float kPushOn = 2.0f;    // seconds it then drives on regardless
 
     void Start() override;
     void Update() override;
     void OnTriggerEnter(fc::Collider& other) override;
 
+    // What stands in its lane within kGap of its front.
+    enum class Ahead { Nothing, Car, Player };
+    Ahead SomethingAhead() const;
+
 private:
     void Drive(fc::Vector3 to);
     void Explode();
+    void Hold(bool stop);
+    float halfLength_ = 2.5f;
+    float waited_ = 0.0f;   // seconds held behind something
+    float pushing_ = 0.0f;  // seconds left of driving on regardless
 };
 
 }  // namespace firecity

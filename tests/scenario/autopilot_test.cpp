@@ -51,10 +51,17 @@ protected:
 
 TEST_F(AutopilotRun, WinsTheFirstThreeMissionsInOrderAndTheSameWayTwice) {
     const std::vector<std::string> first = Play(7, 3, 24000);
-    ASSERT_EQ(first.size(), 3u) << (first.empty() ? std::string("no line") : first.back());
-    EXPECT_EQ(first[0].rfind("autopilot: mission 1 won, score ", 0), 0u) << first[0];
-    EXPECT_EQ(first[1].rfind("autopilot: mission 2 won, score ", 0), 0u) << first[1];
-    EXPECT_EQ(first[2].rfind("autopilot: mission 3 won, score ", 0), 0u) << first[2];
+    // Between the wins it reports the penalties it meets in the traffic.
+    std::vector<std::string> wins;
+    for (const std::string& line : first)
+        if (line.find(" won, score ") != std::string::npos)
+            wins.push_back(line);
+        else
+            EXPECT_EQ(line.rfind("autopilot: penalty -5, score ", 0), 0u) << line;
+    ASSERT_EQ(wins.size(), 3u) << (first.empty() ? std::string("no line") : first.back());
+    EXPECT_EQ(wins[0].rfind("autopilot: mission 1 won, score ", 0), 0u) << wins[0];
+    EXPECT_EQ(wins[1].rfind("autopilot: mission 2 won, score ", 0), 0u) << wins[1];
+    EXPECT_EQ(wins[2].rfind("autopilot: mission 3 won, score ", 0), 0u) << wins[2];
 
     // A new run of the game with the same seed and a fresh store plays the same game.
     fc::test::TempDir fresh;
