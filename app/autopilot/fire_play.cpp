@@ -33,13 +33,17 @@ constexpr float kPassOffset = 4.0f;
 constexpr float kPassing = 16.0f;       // km/h while passing
 constexpr int kNoProgressFrames = 360;  // 6 s without getting a metre nearer the next point
 
-// The distance to the nearest traffic car in the engine's lane ahead, or a large number.
-float TrafficAhead(const fc::Transform& t) {
-    float nearest = std::numeric_limits<float>::max();
+// The nearest traffic car in the engine's lane ahead: how far, and whether it goes the same way.
+struct Blocker {
+    float distance = std::numeric_limits<float>::max();
+    bool sameWay = true;
+};
+Blocker TrafficAhead(const fc::Transform& t) {
+    Blocker nearest;
     for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::TagCar)) {
         const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
-        if (local.z > 0.0f && local.z < kTrafficAhead && std::fabs(local.x) < kTrafficLane)
-            nearest = std::min(nearest, local.z);
+        if (local.z > 0.0f && local.z < std::min(kTrafficAhead, nearest.distance) && std::fabs(local.x) < kTrafficLane)
+            nearest = {local.z, fc::Vector3::Dot(t.forward(), car->transform().forward()) > 0.0f};
     }
     return nearest;
 }
@@ -194,9 +198,12 @@ void FirePlay::Drive(Control& control) {
         phase_ = Phase::Park;
         return;
     }
-    // A car in the way: aim a lane to the left of the route until past it (not when about to park).
-    const bool passing = !(last && distance < 12.0f) && TrafficAhead(t) < kTrafficAhead;
-    const float angle = std::atan2(local.x + (passing ? -kPassOffset : 0.0f), local.z) * fc::Mathf::Rad2Deg;
+    // A car in the way (not when about to park): one going our way is passed on the left; one
+    // coming at us (we are out passing) is let by on the right.
+    const Blocker blocker = TrafficAhead(t);
+    const bool passing = !(last && distance < 12.0f) && blocker.distance < kTrafficAhead;
+    const float offset = !passing ? 0.0f : blocker.sameWay ? -kPassOffset : kPassOffset;
+    const float angle = std::atan2(local.x + offset, local.z) * fc::Mathf::Rad2Deg;
     const float speed = car->speed();
     // On the straight it drives at the engine's top speed, as a player with the throttle down does.
     const float cruise = std::min(kCruise, car->maxspeed - 1.0f);
@@ -321,8 +328,7 @@ void FirePlay::Update() {
             std::to_string(p.z) + " speed " +
             std::to_string(control->carcontroll ? control->carcontroll->speed() : -1) + " route " +
             std::to_string(routeIndex_) + "/" + std::to_string(route_.size()) + " water " +
-            std::to_string(control->waterbarcurrent) + " traffic ahead " +
-            std::to_string(TrafficAhead(*control->car_transform)) +
+            std::to_string(control->waterbarcurrent) +
             (fire_ ? " fire " + fire_->name() + " " + std::to_string(fire_->transform().position().x) + "," +
                          std::to_string(fire_->transform().position().z)
                    : std::string(" no fire")));

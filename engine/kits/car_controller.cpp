@@ -167,7 +167,9 @@ bool CarController::UpdateStuck(float drive, float forwardSpeed) {
             Mathf::Abs(drive) >= kStuckThrottle && steerCmd_ != 0.0f && Mathf::Sign(drive) == Mathf::Sign(drive_);
         if (stillWanted && freeingFor_ < kFreeingTime) return true;
         freeingFor_ = 0.0f;
-        stuckFor_ = 0.0f;
+        // Time to stop rolling back and get going again before it counts as stuck anew;
+        // without it a heavy car still backing off was taken for stuck at once, for ever.
+        stuckFor_ = -kFreeingTime;
         return false;
     }
     const bool pushing = wallAssist && Mathf::Abs(drive) >= kStuckThrottle;

@@ -86,14 +86,15 @@ void Ai_Car::Update() {
         return;
     }
     const Ahead ahead = SomethingAhead();
-    const bool waitForCar = ahead == Ahead::Car && pushing_ <= 0.0f;
-    waited_ = waitForCar ? waited_ + dt * kLookEvery : 0.0f;
-    // A car that does not clear: drive on past it for a while.
-    if (waited_ > kMaxWait) {
+    const bool waiting = ahead != Ahead::Nothing && pushing_ <= 0.0f;
+    waited_ = waiting ? waited_ + dt * kLookEvery : 0.0f;
+    // Something that does not clear: drive on past it for a while. The player
+    // gets longer, to drive round or away.
+    if (waited_ > (ahead == Ahead::Player ? kMaxWaitForPlayer : kMaxWait)) {
         waited_ = 0.0f;
         pushing_ = kPushOn;
     }
-    Hold(stopLine != nullptr || ahead == Ahead::Player || (waitForCar && pushing_ <= 0.0f));
+    Hold(stopLine != nullptr || (waiting && pushing_ <= 0.0f));
 }
 
 void Ai_Car::Explode() {

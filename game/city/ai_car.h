@@ -3,9 +3,9 @@
 // point; each spawn point it passes through sends it on to one of that
 // point's `next` points, drawn at random. A point that is the stop line of a
 // crossing (it carries a traffic node) holds the car while the node's light
-// shows red. It waits behind the player's vehicle standing in its lane just
-// ahead for as long as it stands there, and behind another car for a few
-// seconds before it pushes on (so two cars nose to nose never lock).
+// shows red. It waits behind what stands in its lane just ahead, another car
+// for a few seconds and the player's vehicle for longer, then drives on past
+// it a while (so two cars, or a car and the player, nose to nose never lock).
 // Weapons lower `health`; at zero or below the car explodes. The player's
 // vehicle touching it costs the player five points.
 //
@@ -36,11 +36,12 @@ public:
 
     static constexpr int kColliderDamage = 3;
     static constexpr int kTouchPenalty = -5;
-    static constexpr int kLookEvery = 5;      // frames between looks ahead
-    static constexpr float kGap = 4.0f;       // metres kept to what is ahead, from the front
-    static constexpr float kLaneHalf = 1.8f;  // what is this close to its line is in its lane
-    static constexpr float kMaxWait = 4.0f;   // seconds it waits behind something that does not move
-    static constexpr float kPushOn = 2.0f;    // seconds it then drives on regardless
+    static constexpr int kLookEvery = 5;               // frames between looks ahead
+    static constexpr float kGap = 4.0f;                // metres kept to what is ahead, from the front
+    static constexpr float kLaneHalf = 1.8f;           // what is this close to its line is in its lane
+    static constexpr float kMaxWait = 4.0f;            // seconds it waits behind a car that does not move
+    static constexpr float kMaxWaitForPlayer = 12.0f;  // and behind the player's vehicle
+    static constexpr float kPushOn = 2.0f;             // seconds it then drives on regardless
 
     void Start() override;
     void Update() override;
