@@ -23,14 +23,18 @@ constexpr int kJoystickFinger = 0;
 constexpr int kWaterFinger = 1;
 constexpr float kCruise = 60.0f;  // km/h, at most: the engine's own top speed caps it
 constexpr float kHoldThrottle = 0.2f;
-constexpr float kTurning = 14.0f;
+constexpr float kTurning = 20.0f;
 constexpr float kReach = 10.0f;  // m from a fire the jet reaches it comfortably
 // Traffic: a car nearer than this ahead, and within a lane's half width of the
 // engine's line, is in the way; the engine steers this far to the left to pass.
 constexpr float kTrafficAhead = 18.0f;
 constexpr float kTrafficLane = 2.4f;
 constexpr float kPassOffset = 4.0f;
-constexpr float kPassing = 16.0f;       // km/h while passing
+constexpr float kPassing = 28.0f;       // km/h while passing
+constexpr float kNoPassing = 24.0f;     // m before the end of a lane: no passing into the crossing
+constexpr float kQueueGap = 7.0f;       // m to the car ahead, centre to centre, when queueing
+constexpr float kCautionAhead = 12.0f;  // a car this close ahead and this far to a side: slow down
+constexpr float kCautionWidth = 4.5f;
 constexpr int kNoProgressFrames = 360;  // 6 s without getting a metre nearer the next point
 
 // The nearest traffic car in the engine's lane ahead: how far, and whether it goes the same way.
@@ -44,6 +48,17 @@ Blocker TrafficAhead(const fc::Transform& t) {
         const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
         if (local.z > 0.0f && local.z < std::min(kTrafficAhead, nearest.distance) && std::fabs(local.x) < kTrafficLane)
             nearest = {local.z, fc::Vector3::Dot(t.forward(), car->transform().forward()) > 0.0f};
+    }
+    return nearest;
+}
+
+// The nearest traffic car in a wider box just ahead (crossing our way at a junction, say), or a large number.
+float TrafficClose(const fc::Transform& t) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::TagCar)) {
+        const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
+        if (local.z > 0.0f && local.z < kCautionAhead && std::fabs(local.x) < kCautionWidth)
+            nearest = std::min(nearest, local.z);
     }
     return nearest;
 }
@@ -198,10 +213,13 @@ void FirePlay::Drive(Control& control) {
         phase_ = Phase::Park;
         return;
     }
-    // A car in the way (not when about to park): one going our way is passed on the left; one
-    // coming at us (we are out passing) is let by on the right.
+    // A car in the way: one going our way is passed on the left, but only along
+    // the lane, never into a crossing (the queue there waits for its light, and
+    // so do we); one coming at us (we are out passing) is let by on the right.
     const Blocker blocker = TrafficAhead(t);
-    const bool passing = !(last && distance < 12.0f) && blocker.distance < kTrafficAhead;
+    const bool nearCrossing = distance < kNoPassing;
+    const bool passing = blocker.distance < kTrafficAhead && (blocker.sameWay ? !nearCrossing : true);
+    const bool queueing = blocker.sameWay && nearCrossing && blocker.distance < kTrafficAhead;
     const float offset = !passing ? 0.0f : blocker.sameWay ? -kPassOffset : kPassOffset;
     const float angle = std::atan2(local.x + offset, local.z) * fc::Mathf::Rad2Deg;
     const float speed = car->speed();
@@ -209,6 +227,10 @@ void FirePlay::Drive(Control& control) {
     const float cruise = std::min(kCruise, car->maxspeed - 1.0f);
     float wanted = std::fabs(angle) > 20.0f ? kTurning : cruise;
     if (passing) wanted = std::min(wanted, kPassing);
+    // Anything close ahead, crossing at a junction or pulling out: slow to let it by.
+    if (!passing) wanted = std::min(wanted, std::max(3.0f, (TrafficClose(t) - 5.0f) * 2.5f));
+    // Queueing: close up behind the car ahead and stop a few metres short of it.
+    if (queueing) wanted = std::min(wanted, std::max(0.0f, (blocker.distance - kQueueGap) * 3.0f));
     if (last) wanted = std::min(wanted, 4.0f + distance * 1.2f);
     // Slow down for the turn at the end of this lane.
     if (!last && distance < 20.0f) {
@@ -222,6 +244,12 @@ void FirePlay::Drive(Control& control) {
         brake = fc::Mathf::Clamp((speed - wanted) / 10.0f, 0.2f, 1.0f);
     } else if (speed < wanted) {
         throttle = kHoldThrottle;  // off the throttle the engine brakes; a touch keeps the speed
+    }
+    if (queueing && wanted < 1.0f) {
+        // Waiting in the queue is not being stuck.
+        throttle = 0;
+        brake = 1;
+        noProgressFrames_ = 0;
     }
     // Stuck against something, or shunting to and fro without getting nearer
     // (knocked against a corner by a car): back off, then try again.

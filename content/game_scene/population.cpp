@@ -4,15 +4,15 @@
 // health (Damage_car) with a trigger of its own a little wider than its hull,
 // and the HUD's top bar shows that health. The camera's far clip, the fog
 // that hides the edge and the sweep of the traffic spawner are chosen
-// together (see kFarClip).
+// together (see kViewDistance).
 #include "content/game_scene/context.h"
+#include "content/location/town_life.h"
 #include "content/names.h"
 #include "content/sounds.h"
 #include "content/ui_factory.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_settings.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
@@ -23,17 +23,10 @@
 namespace firecity::content {
 namespace {
 
-// Traffic appears only out of sight: farther than 1.1 x the far clip from
-// the spawner. The spawner sweeps cars beyond 140 m away, so a car must be
-// born nearer than that or it is gone at the next sweep: a far clip of 120 m
-// gives a birth ring from 132 m to the sphere's edge, just inside 140 m.
-constexpr float kFarClip = 120.0f;
-constexpr float kSpawnSphere = Res_Car::kSweepRange - 2.0f;  // a point touches it 1 m further out
-// Fog thickens to the far clip, so buildings and cars fade in, never pop.
-constexpr float kFogStart = 45.0f;
-constexpr float kFogEnd = kFarClip - 10.0f;
+// The traffic spawner's sphere reaches just inside the sweep: a point touches it 1 m further out.
+constexpr float kSpawnSphere = Res_Car::kSweepRange - 2.0f;
 // Enough cars that a drive across town always meets some, few enough to park beside.
-constexpr int kTrafficCars = 24;
+constexpr int kTrafficCars = 16;
 
 constexpr fc::Color kHealthBar{0.25f, 0.85f, 0.3f, 1};
 
@@ -65,11 +58,8 @@ void BuildPopulationPiece(GameSceneContext& scene) {
     sphere->setRadius(kSpawnSphere);
     spawner->AddComponent<Res_Car>()->maxaicars = kTrafficCars;
 
-    if (auto* camera = scene.camera->GetComponent<fc::Camera>()) camera->farClipPlane = kFarClip;
-    fc::RenderSettings::fog = true;
-    fc::RenderSettings::fogMode = fc::FogMode::Linear;
-    fc::RenderSettings::fogStartDistance = kFogStart;
-    fc::RenderSettings::fogEndDistance = kFogEnd;
+    // Out of sight is beyond the far clip (the location's haze ends before it).
+    if (auto* camera = scene.camera->GetComponent<fc::Camera>()) camera->farClipPlane = kViewDistance;
 
     // The bar under the clock is the engine's health (the fire's own bar hangs over the fire).
     if (Control* control = scene.control; control->life_bar) {

@@ -1,5 +1,6 @@
 #include "content/location/town_life.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -9,8 +10,8 @@
 #include "content/prefabs/people.h"
 #include "content/prefabs/vehicles.h"
 #include "engine/physics/collider.h"
+#include "engine/render/environment.h"
 #include "engine/render/light.h"
-#include "engine/render/render_settings.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/world.h"
 #include "game/city/res_car.h"
@@ -169,8 +170,11 @@ void PlanTownLife(CityLayout& c) {
 }
 
 void BuildTownLife(const CityLayout& c, fc::Transform& parent, const std::vector<fc::GameObject*>& carPoints) {
-    // The haze that hides the far clip has the colour of this sky's horizon.
-    fc::RenderSettings::fogColor = c.settings.skyHorizon;
+    // The location's haze closes in to the end of the view.
+    if (auto* air = parent.gameObject().GetComponent<fc::Environment>()) {
+        air->fogEnd = std::min(air->fogEnd, kViewDistance - 10.0f);
+        air->fogStart = std::min(air->fogStart, air->fogEnd * 0.4f);
+    }
     std::vector<fc::GameObject*> lights;
     for (size_t i = 0; i < c.lights.size(); ++i) lights.push_back(BuildLight(c.lights[i], static_cast<int>(i), parent));
     // Stop lines: a traffic node on the lane's last point, which traffic cars obey.

@@ -16,6 +16,12 @@ class Transform;
 
 namespace firecity::content {
 
+// How far the game scene's camera sees. Traffic is born out of sight, more
+// than 1.1 x this from the player and less than the 140 m at which the
+// traffic spawner sweeps its cars away: 120 m gives a ring from 132 m out.
+// The town's haze thickens to its end, so the edge of the view never shows.
+inline constexpr float kViewDistance = 120.0f;
+
 void PlanTownLife(CityLayout& c);
 
 // carPoints are the objects BuildCity made for layout.carPoints, in order.

@@ -56,16 +56,23 @@ void Ai_Car::OnTriggerEnter(fc::Collider& other) {
 
 Ai_Car::Ahead Ai_Car::SomethingAhead() const {
     const fc::Transform& t = transform();
-    const auto inLane = [&](const fc::GameObject& other) {
+    const auto inLane = [&](const fc::GameObject& other, float halfWidth) {
         if (&other == &gameObject()) return false;
         const fc::Vector3 local = t.InverseTransformPoint(other.transform().position());
-        return local.z > 0.0f && local.z < halfLength_ + kGap + 2.5f && std::fabs(local.x) < kLaneHalf;
+        return local.z > 0.0f && local.z < halfLength_ + kGap + 2.5f && std::fabs(local.x) < halfWidth;
     };
     const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer);
-    if (player != nullptr && inLane(*player)) return Ahead::Player;
+    if (player != nullptr && inLane(*player, kLaneHalf)) return Ahead::Player;
     for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::TagCar))
-        if (inLane(*car)) return Ahead::Car;
+        if (inLane(*car, kLaneHalf)) return Ahead::Car;
     return Ahead::Nothing;
+}
+
+bool Ai_Car::PlayerBehind() const {
+    const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer);
+    if (player == nullptr) return false;
+    const fc::Vector3 local = transform().InverseTransformPoint(player->transform().position());
+    return local.z < 0.0f && local.z > -(halfLength_ + kMakeWay) && std::fabs(local.x) < kLaneHalf + 0.7f;
 }
 
 void Ai_Car::Hold(bool stop) {
@@ -85,6 +92,7 @@ void Ai_Car::Update() {
         if (stopLine) Hold(true);
         return;
     }
+    if (stopLine && PlayerBehind()) stopLine = nullptr;
     const Ahead ahead = SomethingAhead();
     const bool waiting = ahead != Ahead::Nothing && pushing_ <= 0.0f;
     waited_ = waiting ? waited_ + dt * kLookEvery : 0.0f;

@@ -6,6 +6,8 @@
 // shows red. It waits behind what stands in its lane just ahead, another car
 // for a few seconds and the player's vehicle for longer, then drives on past
 // it a while (so two cars, or a car and the player, nose to nose never lock).
+// A car waiting at a red light drives on over the crossing when the player's
+// vehicle comes up behind it, as drivers make way for a siren.
 // Weapons lower `health`; at zero or below the car explodes. The player's
 // vehicle touching it costs the player five points.
 //
@@ -36,11 +38,13 @@ public:
 
     static constexpr int kColliderDamage = 3;
     static constexpr int kTouchPenalty = -5;
-    static constexpr int kLookEvery = 5;               // frames between looks ahead
-    static constexpr float kGap = 4.0f;                // metres kept to what is ahead, from the front
-    static constexpr float kLaneHalf = 1.8f;           // what is this close to its line is in its lane
+    static constexpr int kLookEvery = 5;  // frames between looks ahead
+    static constexpr float kGap = 4.0f;   // metres kept to what is ahead, from the front
+    static constexpr float kLaneHalf = 1.8f;
+    static constexpr float kPlayerHalf = 4.5f;         // what is this close to its line is in its lane
     static constexpr float kMaxWait = 4.0f;            // seconds it waits behind a car that does not move
     static constexpr float kMaxWaitForPlayer = 12.0f;  // and behind the player's vehicle
+    static constexpr float kMakeWay = 20.0f;           // the player this close behind sends it over a red light
     static constexpr float kPushOn = 2.0f;             // seconds it then drives on regardless
 
     void Start() override;
@@ -50,6 +54,8 @@ public:
     // What stands in its lane within kGap of its front.
     enum class Ahead { Nothing, Car, Player };
     Ahead SomethingAhead() const;
+    // Whether the player's vehicle is in its lane within kMakeWay behind it.
+    bool PlayerBehind() const;
 
 private:
     void Drive(fc::Vector3 to);

@@ -44,20 +44,28 @@ protected:
 
 TEST_F(AutopilotTrip, MenuGameMenuWorkshopGame) {
     const std::vector<std::string> lines = Play(2, 15000);
-    std::vector<std::string> steps;  // the scenes and the menu steps; what happens in play is left out
-    for (const std::string& l : lines)
-        if (l.rfind("scene ", 0) == 0 || l.find(" menu: ") != std::string::npos ||
-            l.find(" workshop: ") != std::string::npos || l.find("back to the menu") != std::string::npos)
-            steps.push_back(l);
+    // The scenes and the menu steps; what happens in play is left out, and the money is carried
+    // only as "enough" (a brush with a car on the way costs five).
+    std::vector<std::string> steps;
+    for (std::string l : lines) {
+        if (l.rfind("scene ", 0) != 0 && l.find(" menu: ") == std::string::npos &&
+            l.find(" workshop: ") == std::string::npos && l.find("back to the menu") == std::string::npos)
+            continue;
+        if (const size_t with = l.find(" with $"); with != std::string::npos) {
+            EXPECT_GE(std::stoi(l.substr(with + 7)), 100) << l;
+            l = l.substr(0, with) + " with money";
+        }
+        steps.push_back(l);
+    }
     const std::vector<std::string> expected = {
         "scene MainMenu",
         "autopilot: menu: PLAY",
         "autopilot: menu: town Downtown",
         "autopilot: menu: level 1",
         "scene GameMenu",
-        "autopilot: back to the menu with $200",
+        "autopilot: back to the menu with money",
         "scene MainMenu",
-        "autopilot: menu: WORKSHOP with $200",
+        "autopilot: menu: WORKSHOP with money",
         "scene SettingMenu",
         "autopilot: workshop: ENGINE to level 2 for $100",
         "autopilot: workshop: PLAY",
