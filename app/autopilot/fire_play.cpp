@@ -262,9 +262,10 @@ void FirePlay::Drive(Control& control) {
     }
     stuckFrames_ = speed < 1.0f && throttle > 0 ? stuckFrames_ + 1 : 0;
     if (noProgressFrames_ > kNoProgressFrames) {
+        // Back off and try the same way again: a new plan from a heading knocked askew goes the long way round.
         noProgressFrames_ = 0;
         bestDistance_ = std::numeric_limits<float>::max();
-        stuckFrames_ = 241;
+        stuckFrames_ = -90;
     }
     if (stuckFrames_ > 240) {
         stuckFrames_ = -90;

@@ -25,8 +25,9 @@ namespace {
 
 // The traffic spawner's sphere reaches just inside the sweep: a point touches it 1 m further out.
 constexpr float kSpawnSphere = Res_Car::kSweepRange - 2.0f;
-// Enough cars that a drive across town always meets some, few enough to park beside.
-constexpr int kTrafficCars = 16;
+// Enough cars that a drive across town meets some at most crossings, few enough that the fire
+// engine is not held up at every one (a mission's time allows for the drive, not for jams).
+constexpr int kTrafficCars = 12;
 
 constexpr fc::Color kHealthBar{0.25f, 0.85f, 0.3f, 1};
 

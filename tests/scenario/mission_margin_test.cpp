@@ -1,7 +1,6 @@
 // Mission 1 as a newcomer meets it, over twenty towns of play: the autopilot,
 // which knows the way and drives the fire engine through its own controls,
-// wins it with at least a quarter of the time allowance left for every seed
-// (about a third on most; a brush with the town's traffic on the way costs some).
+// wins it with at least a third of the time allowance left for every seed.
 // A slow truck, a start facing away from the fires or a fire it cannot reach
 // shows here first.
 #include <gtest/gtest.h>
@@ -60,7 +59,7 @@ protected:
     static constexpr int kMaxFrames = 12000;
 };
 
-TEST_F(MissionOneMargin, WonWithAQuarterOfTheAllowanceLeftForSeedsOneToTwenty) {
+TEST_F(MissionOneMargin, WonWithAThirdOfTheAllowanceLeftForSeedsOneToTwenty) {
     float worst = 1.0f;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -70,7 +69,7 @@ TEST_F(MissionOneMargin, WonWithAQuarterOfTheAllowanceLeftForSeedsOneToTwenty) {
         const float share = o.left / o.allowance;
         worst = std::min(worst, share);
         std::printf("seed %2u: %5.1f s of %5.1f s left (%2.0f %%)\n", seed, o.left, o.allowance, share * 100);
-        EXPECT_GE(share, 1.0f / 4.0f) << o.left << " s of " << o.allowance << " s left";
+        EXPECT_GE(share, 1.0f / 3.0f) << o.left << " s of " << o.allowance << " s left";
     }
     std::printf("least left: %.0f %% of the allowance\n", worst * 100);
 }
