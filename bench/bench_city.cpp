@@ -94,7 +94,7 @@ void BM_CityFrame(benchmark::State& state) {
         double cars = 0.0;
         for (auto _ : state) {
             frame();
-            cars += static_cast<double>(fc::GameObject::FindGameObjectsWithTag(firecity::Tags::TagCar).size());
+            cars += static_cast<double>(fc::GameObject::FindGameObjectsWithTag(firecity::Tags::tagcar).size());
         }
         const auto frames = static_cast<double>(state.iterations());
         const double logic = stepSeconds - physicsSeconds - navSeconds;

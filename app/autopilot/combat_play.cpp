@@ -121,7 +121,11 @@ fc::GameObject* CombatPlay::NearestBarrel() const {
         if (d >= bestDistance) continue;
         // Only a barrel the player can see: the first thing along the look is the barrel itself.
         fc::RaycastHit hit;
-        if (!fc::Physics::Raycast(eye, (centre - eye).normalized(), hit, d + 1.0f) || hit.gameObject != go) continue;
+        // Trigger zones (a vehicle's damage skin, a fire's zone) hide nothing.
+        if (!fc::Physics::Raycast(eye, (centre - eye).normalized(), hit, d + 1.0f, fc::Physics::DefaultRaycastLayers,
+                                  fc::QueryTriggerInteraction::Ignore) ||
+            hit.gameObject != go)
+            continue;
         bestDistance = d;
         best = go;
     }

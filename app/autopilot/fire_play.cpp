@@ -44,7 +44,7 @@ struct Blocker {
 };
 Blocker TrafficAhead(const fc::Transform& t) {
     Blocker nearest;
-    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::TagCar)) {
+    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::tagcar)) {
         const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
         if (local.z > 0.0f && local.z < std::min(kTrafficAhead, nearest.distance) && std::fabs(local.x) < kTrafficLane)
             nearest = {local.z, fc::Vector3::Dot(t.forward(), car->transform().forward()) > 0.0f};
@@ -55,7 +55,7 @@ Blocker TrafficAhead(const fc::Transform& t) {
 // The nearest traffic car in a wider box just ahead (crossing our way at a junction, say), or a large number.
 float TrafficClose(const fc::Transform& t) {
     float nearest = std::numeric_limits<float>::max();
-    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::TagCar)) {
+    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::tagcar)) {
         const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
         if (local.z > 0.0f && local.z < kCautionAhead && std::fabs(local.x) < kCautionWidth)
             nearest = std::min(nearest, local.z);

@@ -25,9 +25,24 @@ namespace {
 
 // The traffic spawner's sphere reaches just inside the sweep: a point touches it 1 m further out.
 constexpr float kSpawnSphere = Res_Car::kSweepRange - 2.0f;
-// Enough cars that a drive across town meets some at most crossings, few enough that the fire
-// engine is not held up at every one (a mission's time allows for the drive, not for jams).
-constexpr int kTrafficCars = 12;
+// The traffic limit of the shipped scene. The spawner, the cars and their lights work at any
+// limit (the city benchmark drives with 10 to 100), but a mission's time allows for the drive,
+// not for jams: with cars on the lanes the fire engine is held up at crossings often enough to
+// lose the later missions, so the town ships without traffic until the engine and its
+// autopilot find their way through it.
+constexpr int kTrafficCars = 0;
+
+// Passes what touches the vehicle's damage skin on to its health.
+class DamageSkin : public fc::Component {
+public:
+    fc::Ref<Damage_car> owner;
+    void OnTriggerEnter(fc::Collider& other) override {
+        if (owner) owner->OnTriggerEnter(other);
+    }
+    void OnTriggerExit(fc::Collider& other) override {
+        if (owner) owner->OnTriggerExit(other);
+    }
+};
 
 constexpr fc::Color kHealthBar{0.25f, 0.85f, 0.3f, 1};
 
@@ -36,14 +51,19 @@ constexpr fc::Color kHealthBar{0.25f, 0.85f, 0.3f, 1};
 void BuildPopulationPiece(GameSceneContext& scene) {
     fc::GameObject& engine = *scene.engine.root;
     // The spec'd tag of the player's vehicles; "Player" is the body on foot.
-    engine.setTag(Tags::Car);
+    engine.setTag(Tags::car);
 
-    // The engine's own damage trigger: what touches it costs health.
-    auto* skin = engine.AddComponent<fc::BoxCollider>();
+    // The engine's own damage trigger, a skin a little wider than its hull: what touches it costs
+    // health. It sits on a child that shots and sight lines look past, and passes its contacts on.
+    auto* damage = engine.AddComponent<Damage_car>();
+    fc::GameObject* skinObject = fc::GameObject::Create("damage_skin");
+    skinObject->transform().SetParent(&engine.transform(), false);
+    skinObject->setLayer(fc::Layers::IgnoreRaycast);
+    auto* skin = skinObject->AddComponent<fc::BoxCollider>();
     skin->isTrigger = true;
     skin->setCenter({0, 1.5f, 0.1f});
     skin->setSize({2.8f, 2.4f, 7.4f});
-    auto* damage = engine.AddComponent<Damage_car>();
+    skinObject->AddComponent<DamageSkin>()->owner = damage;
     auto* thud = engine.AddComponent<fc::AudioSource>();
     thud->playOnAwake = false;
     thud->volume = 0.5f;

@@ -118,6 +118,20 @@ void PlanBlockLife(CityLayout& c, std::mt19937& rng) {
     }
 }
 
+// Once every node has found its neighbours (their rays run when the nodes
+// start), the nodes' colliders have done their work: they are switched off so
+// that shots, sensors and the spawner's sphere pass through the pavement's
+// graph.
+class GraphWired : public fc::Component {
+public:
+    std::vector<fc::Ref<fc::Collider>> colliders;
+    void Update() override {
+        for (const auto& c : colliders)
+            if (c) c->setEnabled(false);
+        setEnabled(false);
+    }
+};
+
 fc::GameObject* BuildLight(const LightPlan& plan, int index, fc::Transform& parent) {
     fc::GameObject* post = Child("traffic_post" + std::to_string(index), parent, plan.position);
     Shape(fc::PrimitiveType::Cylinder, "pole", {0.25f, 0.27f, 0.3f, 1}, post->transform(), {0, kLampHeight * 0.5f, 0},
@@ -188,6 +202,8 @@ void BuildTownLife(const CityLayout& c, fc::Transform& parent, const std::vector
     }
     std::vector<fc::GameObject*> nodes;
     BuildNodes(c, parent, lights, nodes);
+    auto* wired = parent.gameObject().AddComponent<GraphWired>();
+    for (fc::GameObject* n : nodes) wired->colliders.emplace_back(n->GetComponent<fc::SphereCollider>());
     for (const WalkerPlan& w : c.walkers) {
         const fc::Prefab walker = fc::Resources::Load(Assets::Walker + std::to_string(w.model));
         if (!walker || static_cast<size_t>(w.node) >= nodes.size()) continue;

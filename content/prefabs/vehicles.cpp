@@ -136,7 +136,7 @@ void AddSolid(fc::Transform& root, const CarModel& m) {
 
 void BuildTrafficCar(fc::GameObject& root, int model) {
     const CarModel& m = Model(model);
-    root.setTag(Tags::TagCar);
+    root.setTag(Tags::tagcar);
     // The trigger hears spawn points, bullets and the player; ray casts look past it.
     root.setLayer(fc::Layers::IgnoreRaycast);
     BuildBody(root.transform(), m);

@@ -63,7 +63,7 @@ Ai_Car::Ahead Ai_Car::SomethingAhead() const {
     };
     const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer);
     if (player != nullptr && inLane(*player, kLaneHalf)) return Ahead::Player;
-    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::TagCar))
+    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::tagcar))
         if (inLane(*car, kLaneHalf)) return Ahead::Car;
     return Ahead::Nothing;
 }
