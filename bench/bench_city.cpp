@@ -38,17 +38,21 @@ Clock::time_point physicsStart, navStart;
 
 // Made just before and after the physics world and the navigation server, so their steps bracket theirs.
 struct PhysicsClockStart final : fc::WorldSystem {
+    fc::SystemPhase phase() const override { return fc::SystemPhase::Physics; }
     void FixedStep(float) override { physicsStart = Clock::now(); }
 };
 struct PhysicsClockStop final : fc::WorldSystem {
+    fc::SystemPhase phase() const override { return fc::SystemPhase::Physics; }
     void FixedStep(float) override {
         physicsSeconds += std::chrono::duration<double>(Clock::now() - physicsStart).count();
     }
 };
 struct NavClockStart final : fc::WorldSystem {
+    fc::SystemPhase phase() const override { return fc::SystemPhase::Navigation; }
     void AfterUpdate(float) override { navStart = Clock::now(); }
 };
 struct NavClockStop final : fc::WorldSystem {
+    fc::SystemPhase phase() const override { return fc::SystemPhase::Navigation; }
     void AfterUpdate(float) override { navSeconds += std::chrono::duration<double>(Clock::now() - navStart).count(); }
 };
 
