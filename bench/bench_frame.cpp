@@ -102,6 +102,7 @@ void BM_GameMenuFrame(benchmark::State& state) {
         state.counters["physics_ms"] = 1e3 * physicsSeconds / frames;
         state.counters["draw_ms"] = 1e3 * draw / frames;
         state.counters["scene_ms"] = 1e3 * t.scene / frames;
+        state.counters["shadows_ms"] = 1e3 * t.shadows / frames;
         state.counters["ui_ms"] = 1e3 * t.ui / frames;
         state.counters["logic_share"] = logic / total;
         state.counters["physics_share"] = physicsSeconds / total;

@@ -28,7 +28,17 @@ fc::MaterialPtr Tiled(const std::string& name, const Picture& picture, float til
 fc::MaterialPtr Facade(FacadeStyle style, fc::Color colour, uint32_t seed) {
     auto m = fc::Material::Create("facade", colour);
     m->mainTexture = FacadePicture(style);
-    // The picture is four bays wide and one storey per row.
+    // The picture is four bays wide and four storeys high.
+    m->mainTextureScale = {1.0f / (4.0f * kBayWidth), 1.0f / (4.0f * kFloorHeight)};
+    m->mainTextureOffset = {static_cast<float>(seed % 4) * 0.25f, static_cast<float>((seed / 4) % 4) * 0.25f};
+    m->mapping = fc::TextureMapping::Facade;
+    return m;
+}
+
+fc::MaterialPtr ShopFronts(fc::Color colour, uint32_t seed) {
+    static const Picture picture = textures::ShopFronts();
+    auto m = fc::Material::Create("shop_fronts", colour);
+    m->mainTexture = picture;
     m->mainTextureScale = {1.0f / (4.0f * kBayWidth), 1.0f / kFloorHeight};
     m->mainTextureOffset = {static_cast<float>(seed % 4) * 0.25f, 0};
     m->mapping = fc::TextureMapping::Facade;

@@ -20,8 +20,10 @@ inline constexpr float kSlabTile = 2.0f;  // two slabs
 inline constexpr float kGrassTile = 5.0f;
 inline constexpr float kWaterTile = 12.0f;
 
-// A facade tinted by colour; seed shifts the bays so neighbours differ.
+// Upper floors tinted by colour; seed shifts bays and storeys so neighbours differ.
 fc::MaterialPtr Facade(FacadeStyle style, fc::Color colour, uint32_t seed);
+// The ground floor's shop fronts, from the pavement up one storey.
+fc::MaterialPtr ShopFronts(fc::Color colour, uint32_t seed);
 fc::MaterialPtr Asphalt();
 fc::MaterialPtr Pavement();
 fc::MaterialPtr Grass(fc::Color tint = fc::Color::white());

@@ -52,9 +52,10 @@ std::shared_ptr<Texture2D> Make(int w, int h) {
     return std::make_shared<Texture2D>(w, h, fc::TextureFormat::RGBA32, true);
 }
 
-// ---- Facades: 4 bays across, the ground floor below (rows 0..63) and one
-// upper floor above (rows 64..127). Walls are near white so the building's
-// colour tints them; glass keeps its own dark blue; lit glass has alpha < 1.
+// ---- Facades: upper floors 4 bays across and 4 storeys up, each bay 64 px
+// square; the ground floor's shop fronts 4 bays across and one storey up.
+// Walls are near white so the building's colour tints them; glass keeps its
+// own dark blue; lit glass has alpha < 1.
 constexpr int kBay = 64;
 constexpr int kBays = 4;
 constexpr float kLitAlpha = 0.25f;
@@ -87,8 +88,8 @@ Color Glass(int x, int y, bool lit) {
     return Color(sky + streak, sky + 0.06f + streak, sky + 0.14f + streak, 1);
 }
 
-void PaintUpperBay(Texture2D& t, FacadeStyle style, int bay, bool lit) {
-    const int x0 = bay * kBay, y0 = kBay;
+void PaintUpperBay(Texture2D& t, FacadeStyle style, int bay, int floor, bool lit) {
+    const int x0 = bay * kBay, y0 = floor * kBay;
     if (style == FacadeStyle::Office) {
         // A curtain wall: glass from floor to ceiling with thin mullions and a spandrel band.
         for (int y = y0 + 14; y < y0 + kBay - 2; ++y)
@@ -130,15 +131,26 @@ void PaintGroundBay(Texture2D& t, int bay) {
 }  // namespace
 
 std::shared_ptr<Texture2D> Facade(FacadeStyle style) {
-    auto t = Make(kBay * kBays, kBay * 2);
+    constexpr int kFloors = 4;
+    auto t = Make(kBay * kBays, kBay * kFloors);
     for (int y = 0; y < t->height(); ++y)
         for (int x = 0; x < t->width(); ++x) t->SetPixel(x, y, Wall(style, x, y));
-    // One window in four lit, never two side by side.
-    static constexpr std::array<bool, kBays> kLit = {false, true, false, false};
-    for (int bay = 0; bay < kBays; ++bay) {
-        PaintUpperBay(*t, style, bay, kLit[static_cast<size_t>(bay)]);
-        PaintGroundBay(*t, bay);
-    }
+    // About one window in four lit, never the same bay on every floor.
+    static constexpr bool kLit[kFloors][kBays] = {{false, true, false, false},
+                                                  {false, false, false, true},
+                                                  {true, false, false, false},
+                                                  {false, false, true, false}};
+    for (int floor = 0; floor < kFloors; ++floor)
+        for (int bay = 0; bay < kBays; ++bay) PaintUpperBay(*t, style, bay, floor, kLit[floor][bay]);
+    t->Apply();
+    return t;
+}
+
+std::shared_ptr<Texture2D> ShopFronts() {
+    auto t = Make(kBay * kBays, kBay);
+    for (int y = 0; y < t->height(); ++y)
+        for (int x = 0; x < t->width(); ++x) t->SetPixel(x, y, Wall(FacadeStyle::Plaster, x, y));
+    for (int bay = 0; bay < kBays; ++bay) PaintGroundBay(*t, bay);
     t->Apply();
     return t;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The pictures the town is made of, painted in code: facades in three
-// styles (with a ground floor of shop fronts and a door, one window in four
-// lit), asphalt, pavement slabs, grass, water and roof gravel. Each call
-// paints a fresh picture with a mip chain; materials.h keeps one of each.
+// styles (about one window in four lit), a ground floor of shop fronts, asphalt, pavement slabs, grass, water and roof
+// gravel. Each call paints a fresh picture with a mip chain; materials.h keeps one of each.
 #include <memory>
 
 #include "engine/render/texture2d.h"
@@ -13,8 +12,10 @@ enum class FacadeStyle { Brick, Plaster, Office };
 
 namespace textures {
 
-// Four bays across; rows 0..63 the ground floor, 64..127 an upper floor.
+// Upper floors: four bays across, four storeys up.
 std::shared_ptr<fc::Texture2D> Facade(FacadeStyle style);
+// The ground floor: shop fronts with awnings and a door, four bays across, one storey up.
+std::shared_ptr<fc::Texture2D> ShopFronts();
 std::shared_ptr<fc::Texture2D> Asphalt();
 std::shared_ptr<fc::Texture2D> Pavement();
 std::shared_ptr<fc::Texture2D> Grass();

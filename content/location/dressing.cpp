@@ -35,25 +35,30 @@ uint32_t Mix(uint32_t h) {
 fc::GameObject* DressedBuilding(const Box& b, uint32_t index, fc::Transform& parent) {
     const FacadeStyle style = StyleFor(b);
     const uint32_t h = Mix(index * 2654435761u + 12345u);
-    const fc::MaterialPtr facade = materials::Facade(style, Lighter(b.color, 0.25f), h);
+    const fc::Color colour = Lighter(b.color, 0.25f);
+    const fc::MaterialPtr facade = materials::Facade(style, colour, h);
     const float base = b.center.y - b.size.y * 0.5f;
     const float top = b.center.y + b.size.y * 0.5f;
-    fc::GameObject* go = nullptr;
+    // The ground floor's shop fronts, then the storeys above.
+    const float groundTop = materials::kFloorHeight;
+    fc::GameObject* go = Block(parent, "building", {b.center.x, (base + groundTop) * 0.5f, b.center.z},
+                               {b.size.x, groundTop - base, b.size.z}, materials::ShopFronts(colour, h), Solid::Yes);
     // Tall buildings on roomy lots step back above a few floors, so skylines vary.
     const float inset = 1.5f + static_cast<float>(h % 3) * 0.5f;
     const bool setback = b.size.y > 18.0f && std::min(b.size.x, b.size.z) > 4.0f * inset + 8.0f && h % 3 != 0;
+    float upperBase = groundTop;
     if (setback) {
         const float floors = std::round(b.size.y * (0.55f + 0.1f * static_cast<float>((h >> 4) % 3)) / 3.3f);
-        const float lowTop = base + std::max(3.0f, floors) * 3.3f;
-        go = Block(parent, "building", {b.center.x, (base + lowTop) * 0.5f, b.center.z},
-                   {b.size.x, lowTop - base, b.size.z}, facade, Solid::Yes);
+        const float lowTop = std::max(groundTop + 2 * materials::kFloorHeight, floors * materials::kFloorHeight);
+        Block(parent, "building_lower", {b.center.x, (groundTop + lowTop) * 0.5f, b.center.z},
+              {b.size.x, lowTop - groundTop, b.size.z}, facade, Solid::Yes);
         Block(parent, "roof", {b.center.x, lowTop + 0.05f, b.center.z}, {b.size.x - 0.6f, 0.3f, b.size.z - 0.6f},
               materials::Roof(), Solid::No);
-        Block(parent, "building_upper", {b.center.x, (lowTop + top) * 0.5f, b.center.z},
-              {b.size.x - 2 * inset, top - lowTop, b.size.z - 2 * inset}, facade, Solid::Yes);
-    } else {
-        go = Block(parent, "building", b.center, b.size, facade, Solid::Yes);
+        upperBase = lowTop;
     }
+    const float upperInset = setback ? inset : 0.0f;
+    Block(parent, "building_upper", {b.center.x, (upperBase + top) * 0.5f, b.center.z},
+          {b.size.x - 2 * upperInset, top - upperBase, b.size.z - 2 * upperInset}, facade, Solid::Yes);
     const fc::Vector3 footprint = setback ? fc::Vector3(b.size.x - 2 * inset, 0, b.size.z - 2 * inset) : b.size;
     // The roof, a parapet's worth above the walls, and a unit or two on it.
     const fc::Vector3 roof{footprint.x - 0.6f, 0.3f, footprint.z - 0.6f};

@@ -15,10 +15,7 @@ namespace fc {
 // How a material's texture lies on a surface. Mesh: the mesh's own texture
 // coordinates. World: by world position along the surface's plane, with
 // mainTextureScale in tiles per metre (ground, roads, walls of any size).
-// Facade: world-mapped walls in rows one tile high; the lowest row takes the
-// lower half of the texture (a ground floor), every row above the upper half,
-// each shifted so patterns vary from floor to floor; texels with alpha below
-// 1 glow (lit windows); top faces are plain.
+// Facade: world-mapped too, and texels with alpha below 1 glow (lit windows).
 enum class TextureMapping { Mesh = 0, World = 1, Facade = 2 };
 
 class Material;

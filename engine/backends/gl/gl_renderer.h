@@ -45,7 +45,8 @@ struct DrawStats {
     int culled = 0;     // left out by the frustum test
     int particles = 0;
     int shadowDrawCalls = 0;
-    int shadowCasters = 0;  // renderers drawn into the sun's shadow map
+    int shadowCasters = 0;       // renderers drawn into the sun's shadow map
+    double shadowSeconds = 0.0;  // the shadow pass, waited for to its end (GlRenderer::measureShadows)
 };
 
 class GlRenderer {
@@ -68,6 +69,8 @@ public:
 
     const std::vector<WorldLabel>& labels() const { return labels_; }
     const DrawStats& stats() const { return stats_; }
+    // Waits for the GPU around the shadow pass so its time is measured whole (benchmarks only).
+    bool measureShadows = false;
 
 private:
     struct GpuMesh {

@@ -24,7 +24,6 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
-out vec4 vUvST;
 flat out int vMapping;
 out vec4 vShadow;
 void main() {
@@ -32,9 +31,16 @@ void main() {
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vUv = aUv * iUvST.xy + iUvST.zw;
-    vUvST = iUvST;
     vMapping = int(iEmission.a + 0.5);
+    if (vMapping == 0) {
+        vUv = aUv * iUvST.xy + iUvST.zw;
+    } else {
+        // World-mapped, worked out per corner: a flat face's coordinates then run
+        // straight across it, which the rasteriser interpolates cheaply.
+        vec3 an = abs(vNormal);
+        vec2 w = an.y > an.x && an.y > an.z ? world.xz : (an.x > an.z ? vec2(world.z, world.y) : world.xy);
+        vUv = w * iUvST.xy + iUvST.zw;
+    }
     vColor = aColor * iColor;
     vEmission = iEmission.rgb;
     vShadow = uShadowMatrix * world;
@@ -43,24 +49,20 @@ void main() {
 )";
 
 // Texture mappings: 0 the mesh's own coordinates; 1 world-mapped (tiles per
-// metre along the face's plane); 2 a facade: world-mapped walls where the
-// lowest row (below one tile's height) takes the lower half of the texture,
-// the rows above the upper half, each row shifted so the lit windows vary,
-// and texels with alpha below 1 glow warm (lit windows); its roofs stay
-// plain. Sun light is shadowed through a 4-tap filtered shadow map.
+// metre along the face's plane); 2 the same for a facade, whose texels with
+// alpha below 1 glow warm (lit windows). Sun light is shadowed through the
+// shadow map, its edges softened by the map's filtered comparison.
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
-in vec4 vUvST;
 flat in int vMapping;
 in vec4 vShadow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
-uniform float uShadowTexel;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -79,40 +81,19 @@ float Sunlit(vec3 n) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.002 * (1.0 - abs(dot(n, uSunDir)));
-    float z = p.z - bias;
-    float t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, z));
-    return s * 0.25;
+    // One filtered lookup: the map's linear comparison blends the four nearest texels.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec4 albedo;
+    vec4 albedo = vColor * texture(uTex, vUv);
     vec3 glow = vEmission;
-    if (vMapping == 0) {
-        albedo = vColor * texture(uTex, vUv);
-    } else {
-        vec3 an = abs(n);
-        bool top = an.y > 0.5;
-        vec2 w = top ? vWorld.xz : (an.x > an.z ? vec2(vWorld.z, vWorld.y) : vec2(vWorld.x, vWorld.y));
-        vec2 uv = w * vUvST.xy + vUvST.zw;
-        if (vMapping == 2) {
-            if (top) {
-                albedo = vColor * 0.8;
-            } else {
-                float row = floor(w.y * vUvST.y);
-                float v = fract(w.y * vUvST.y) * 0.5 + (row < 1.0 ? 0.0 : 0.5);
-                vec4 t = texture(uTex, vec2(uv.x + row * 0.37, v));
-                albedo = vColor * vec4(t.rgb, 1.0);
-                glow += (1.0 - t.a) * vec3(1.0, 0.8, 0.5) * t.rgb * uWindowGlow;
-            }
-        } else {
-            albedo = vColor * texture(uTex, uv);
-        }
+    // A facade's lit windows: texels with alpha below 1 glow warm.
+    if (vMapping == 2) {
+        glow += (1.0 - albedo.a) * vec3(1.0, 0.8, 0.5) * albedo.rgb * uWindowGlow;
+        albedo.a = vColor.a;
     }
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     // Wrapped diffuse: the shaded side does not fall to flat black.

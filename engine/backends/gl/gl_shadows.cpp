@@ -2,8 +2,9 @@
 // the opaque world's depth as the sun sees it, over a square in front of the
 // camera (snapped to whole shadow texels so edges do not crawl as the camera
 // moves); the mesh shader then darkens sunlight where that depth is nearer
-// the sun, with a four-tap filter for soft edges.
+// the sun, with the map's filtered comparison softening the edges.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -174,6 +175,8 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
     const Matrix4x4 proj = Matrix4x4::Ortho(-kShadowHalfSize, kShadowHalfSize, -kShadowHalfSize, kShadowHalfSize, 1.0f,
                                             kSunDistance * 2.0f);
     const Matrix4x4 lightViewProj = proj * view;
+    if (measureShadows) glFinish();
+    const auto started = std::chrono::steady_clock::now();
     const std::vector<float> frustum = gl::FrustumPlanes(lightViewProj);
 
     instanceScratch_.clear();
@@ -221,6 +224,10 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
         start = end;
     }
     stats_.shadowCasters += static_cast<int>(casters.size());
+    if (measureShadows) {
+        glFinish();
+        stats_.shadowSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -235,7 +242,6 @@ void GlRenderer::SetShadowUniforms() {
     glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
     glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), 1);
     glUniform1i(glGetUniformLocation(meshProgram_, "uShadows"), shadowsOn_ ? 1 : 0);
-    glUniform1f(glGetUniformLocation(meshProgram_, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
     glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix_.m);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);

@@ -188,9 +188,11 @@ bool Desktop::PollEvents() {
 void Desktop::DrawScene(World& world) {
     Parts& p = *parts_;
     const Clock::time_point start = Clock::now();
+    p.renderer->measureShadows = p.settings.finishDrawing;
     p.renderer->RenderFrame(world, p.width, p.height);
     if (p.settings.finishDrawing) glFinish();
     p.timings.scene += Since(start);
+    p.timings.shadows += p.renderer->stats().shadowSeconds;
 }
 
 void Desktop::DrawUi(World& world) {

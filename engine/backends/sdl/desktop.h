@@ -35,8 +35,9 @@ public:
     };
     // Where a frame's time went, in seconds, summed since the last ResetTimings.
     struct Timings {
-        double scene = 0.0;  // the 3D picture
-        double ui = 0.0;     // canvases, GUI and 3D texts through ImGui
+        double scene = 0.0;    // the 3D picture
+        double shadows = 0.0;  // of which the sun's shadow map (measured only with finishDrawing)
+        double ui = 0.0;       // canvases, GUI and 3D texts through ImGui
         int frames = 0;
     };
 
