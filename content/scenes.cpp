@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/dev_scenes.h"
 #include "content/game_scene/game_scene.h"
 #include "content/menus/menus.h"
 #include "content/prefabs/catalogue.h"
@@ -28,6 +29,9 @@ void RegisterScenes() {
     world.RegisterScene(std::string(Scenes::Menu2), withServices(BuildMenu2));
     world.RegisterScene(std::string(Scenes::Menu3), withServices(BuildMenu3));
     world.RegisterScene(std::string(Scenes::Game1), withServices(BuildGame1));
+    // For developers: the waypoint walkers' demonstration and the advert test panel.
+    world.RegisterScene(kWaypointDemoScene, withServices(BuildWaypointDemo));
+    world.RegisterScene(kAdvertTestScene, withServices(BuildAdvertTest));
 }
 
 std::string_view FirstScene() {
