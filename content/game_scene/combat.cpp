@@ -420,11 +420,12 @@ void BuildCombatPiece(GameSceneContext& scene) {
     for (fc::GameObject* target : {body.eye, body.shoulder, body.shoulder, body.eye})
         gc->tutortarget.emplace_back(target);
 
-    // On foot the follow camera looks from the eye (View 5) or from behind the body (View 6);
-    // with no orbit distance and a quick follow the eye view turns as the look does.
+    // On foot the follow camera starts just behind the roof nozzle (View 5), looking along the jet
+    // at what it aims at, and C turns it to the firefighter's own eyes (View 6) and back; with no
+    // orbit distance and a quick follow the eye view turns as the look does.
     if (control.View.size() >= 7) {
-        control.View[5] = body.eye;
-        control.View[6] = body.shoulder;
+        if (scene.engine.views[6] != nullptr) control.View[5] = scene.engine.views[6];
+        control.View[6] = body.eye;
     }
     if (control.my_camera) {
         control.my_camera->distance = 0.0f;
