@@ -32,6 +32,7 @@ void RegisterScenes() {
     // For developers: the waypoint walkers' demonstration and the advert test panel.
     world.RegisterScene(kWaypointDemoScene, withServices(BuildWaypointDemo));
     world.RegisterScene(kAdvertTestScene, withServices(BuildAdvertTest));
+    world.RegisterScene(kCanvasDemoScene, withServices(BuildCanvasDemo));
 }
 
 std::string_view FirstScene() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/screen_capture.h"
@@ -27,6 +28,7 @@ std::filesystem::path TakeScreenshot::Capture() {
 
 void TakeScreenshot::Update() {
     if (fc::Input::GetKeyDown(fc::KeyCode::F9) || fc::Input::GetKeyDown(fc::KeyCode::F12)) Capture();
+    if (captureAtFrame >= 0 && fc::Time::frameCount() == captureAtFrame) Capture();
 }
 
 }  // namespace firecity

@@ -11,6 +11,8 @@ namespace firecity {
 class TakeScreenshot : public fc::Component {
 public:
     int screenshotCount = 0;  // the last number used
+    // Set to a frame number, one picture is also taken at that frame (a demonstration scene, a test).
+    int captureAtFrame = -1;
 
     // The folder the pictures go to.
     static std::filesystem::path Folder();
