@@ -60,8 +60,8 @@ TEST_F(CommandLine, WrongInputExitsWithStatusTwoAndSaysWhatIsValid) {
         const char* said;
     };
     const Case cases[] = {
-        {"--headless --scene Nowhere", "unknown scene 'Nowhere'. Valid scenes: AdvertTest, Game1, GameMenu, MainMenu"},
-        {"--headless --scene ''", "unknown scene ''. Valid scenes: AdvertTest, Game1, GameMenu, MainMenu"},
+        {"--headless --scene Nowhere", "unknown scene 'Nowhere'. Valid scenes: AdvertTest, CanvasDemo, Game1, GameMenu, MainMenu"},
+        {"--headless --scene ''", "unknown scene ''. Valid scenes: AdvertTest, CanvasDemo, Game1, GameMenu, MainMenu"},
         {"--headless --bogus", "--bogus"},
         {"--headless --frames -5", "--frames: -5 is out of range: 0 to 100000000"},
         {"--headless --frames abc", "--frames: 'abc' is not a whole number"},
