@@ -50,7 +50,7 @@ constexpr fc::Color kHealthBar{0.25f, 0.85f, 0.3f, 1};
 
 void BuildPopulationPiece(GameSceneContext& scene) {
     fc::GameObject& engine = *scene.engine.root;
-    // The spec'd tag of the player's vehicles; "Player" is the body on foot.
+    // Every vehicle the player drives is tagged "car"; "Player" is the body on foot.
     engine.setTag(Tags::car);
 
     // The engine's own damage trigger, a skin a little wider than its hull: what touches it costs

@@ -116,12 +116,12 @@ void BuildMenu2() {
     spinner->transform().setLocalScale({0.6f, 0.6f, 0.6f});
     spinner->AddComponent<Turntable>();
     for (int v = 0; v < kTrainCount; ++v) {
-        const TrainSpec& spec = Train(v);
-        fc::GameObject* model = BuildTrainModel(spinner->transform(), spec, "train" + std::to_string(v));
+        const TrainKind& kind = Train(v);
+        fc::GameObject* model = BuildTrainModel(spinner->transform(), kind, "train" + std::to_string(v));
         select->trains.emplace_back(model);
         fc::GameObject* panel = Child("panel" + std::to_string(v), g, {});
-        Text3D(panel->transform(), "name", spec.name, {0, 3.3f, -3}, 0.6f);
-        Text3D(panel->transform(), "blurb", spec.blurb, {0, 2.75f, -3}, 0.3f, {0.85f, 0.85f, 0.9f, 1});
+        Text3D(panel->transform(), "name", kind.name, {0, 3.3f, -3}, 0.6f);
+        Text3D(panel->transform(), "blurb", kind.blurb, {0, 2.75f, -3}, 0.3f, {0.85f, 0.85f, 0.9f, 1});
         select->panels.emplace_back(panel);
         // Under the vehicle's panel, so only the shown vehicle's title can show.
         select->title.emplace_back(&Text3D(panel->transform(), "title" + std::to_string(v), "NOT OWNED  -  $1000",

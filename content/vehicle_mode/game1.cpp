@@ -359,7 +359,7 @@ void BuildGame1() {
     Global::currentLVL = level;
     const LevelPlan plan = PlanLevel(level, Global::reverse);
     const int vehicle = std::clamp(Global::TrainSelect, 0, kTrainCount - 1);
-    const TrainSpec& spec = Train(vehicle);
+    const TrainKind& kind = Train(vehicle);
     const Upgrades up = ReadUpgrades(vehicle);
 
     fc::RenderSettings::skybox = fc::Material::CreateSky("day", {0.35f, 0.55f, 0.9f, 1}, {0.8f, 0.88f, 0.95f, 1});
@@ -383,12 +383,12 @@ void BuildGame1() {
     train->transform().setPosition({0, 0.25f, plan.startZ});
     train->transform().setEulerAngles({0, plan.reverse ? 180.0f : 0.0f, 0});
     auto* body = train->AddComponent<fc::Rigidbody>();
-    body->setMass(spec.mass);
+    body->setMass(kind.mass);
     body->drag = kTrainDrag;
     body->angularDrag = 1;
     body->constraints = fc::RigidbodyConstraints::FreezePositionX | fc::RigidbodyConstraints::FreezeRotation;
     auto* shell = train->AddComponent<fc::BoxCollider>();
-    shell->setSize({2.6f, 1.6f, spec.length});
+    shell->setSize({2.6f, 1.6f, kind.length});
     shell->setCenter({0, 1.7f, 0});
     auto* identity = train->AddComponent<Cameras>();
     auto* chooser = train->AddComponent<Selectedtrain>();
@@ -407,14 +407,14 @@ void BuildGame1() {
     drive->wheelBR = m.Find("wheel_BR");
     drive->wheelBL = m.Find("wheel_BL");
     drive->wheelDrive = JWheelDrive::All;
-    drive->springs = kSpringPerKg * spec.mass;
-    drive->dampers = kDamperPerKg * spec.mass;
+    drive->springs = kSpringPerKg * kind.mass;
+    drive->dampers = kDamperPerKg * kind.mass;
     drive->stiffness = kTrainGrip * up.grip;
-    drive->torque = spec.torque * up.pull;
-    drive->brakeTorque = spec.brakeTorque * up.brakes;
+    drive->torque = kind.torque * up.pull;
+    drive->brakeTorque = kind.brakeTorque * up.brakes;
     drive->shiftCentre = {0, 0.6f, 0};
     for (float side : {-0.9f, 0.9f}) {
-        fc::GameObject* lamp = Child("brake_light", train->transform(), {side, 1.2f, -spec.length * 0.5f - 0.3f});
+        fc::GameObject* lamp = Child("brake_light", train->transform(), {side, 1.2f, -kind.length * 0.5f - 0.3f});
         auto* light = lamp->AddComponent<fc::Light>(fc::LightType::Point);
         light->color = {1, 0.1f, 0.05f, 1};
         light->range = 2.5f;  // a glow on the buffers, not a floodlight
@@ -423,7 +423,7 @@ void BuildGame1() {
     // The driver's wheel in the cab, turned by the tilt as the drive model steers.
     // The column leans back towards the driver; the wheel turns about the column (its local z), the disc
     // lying across it.
-    fc::GameObject* column = Child("steering_column", m, {0.5f, 2.3f, -spec.length * 0.5f + 2.6f}, {-20, 0, 0});
+    fc::GameObject* column = Child("steering_column", m, {0.5f, 2.3f, -kind.length * 0.5f + 2.6f}, {-20, 0, 0});
     fc::GameObject* steering = Child("steering_wheel", column->transform(), {});
     Shape(PrimitiveType::Cylinder, "rim", {0.1f, 0.1f, 0.1f, 1}, steering->transform(), {}, {0.45f, 0.03f, 0.45f},
           {90, 0, 0});
@@ -450,7 +450,7 @@ void BuildGame1() {
     // The camera rides behind and above the train.
     fc::GameObject* cam = MainCamera({0, 0, 0}, {0, 0, 1});
     cam->transform().SetParent(&train->transform(), false);
-    const Vector3 trainCameraPosition{-3, 9, -spec.length * 0.5f - 13};
+    const Vector3 trainCameraPosition{-3, 9, -kind.length * 0.5f - 13};
     const Vector3 trainCameraEuler{20, 8, 0};
     cam->transform().setLocalPosition(trainCameraPosition);
     cam->transform().setLocalEulerAngles(trainCameraEuler);
@@ -460,7 +460,7 @@ void BuildGame1() {
     auto* run = worldGo->AddComponent<TrainRun>();
     run->control = control;
     run->train = drive;
-    run->trainHalfLength = spec.length * 0.5f;
+    run->trainHalfLength = kind.length * 0.5f;
     run->direction = plan.direction;
     run->terminusZ = plan.terminusZ;
     run->passengerPay = plan.passengerPay;
@@ -480,7 +480,7 @@ void BuildGame1() {
     fc::GameObject& canvas = *MakeCanvas("HUD", 0);
     fc::GameObject* driving = MakeGroup(canvas, Names::GetOutButton);  // shown while the player drives
     control->by_auto_btn = driving;
-    MakeText(canvas, "level", {kTopLeft, {280, -14}, {420, 34}}, "LEVEL " + std::to_string(level) + "  -  " + spec.name,
+    MakeText(canvas, "level", {kTopLeft, {280, -14}, {420, 34}}, "LEVEL " + std::to_string(level) + "  -  " + kind.name,
              theme::kHudSize, theme::kTitle, fc::TextAnchor::MiddleLeft);
     run->taskText = MakeText(canvas, "task", {kTop, {0, -128}, {760, 44}}, "", theme::kHudSize, fc::Color::white());
     run->passengersText = MakeText(canvas, "passengers", {kTopLeft, {280, -52}, {300, 30}}, "", theme::kTextSize,

@@ -22,50 +22,50 @@ constexpr float kDeck = 0.9f;  // top of the frame
 
 }  // namespace
 
-const TrainSpec& Train(int index) {
+const TrainKind& Train(int index) {
     return kTrains[static_cast<size_t>(std::clamp(index, 0, kTrainCount - 1))];
 }
 
-std::array<Vector3, 4> WheelPlaces(const TrainSpec& spec) {
-    const float z = spec.length * 0.5f - 1.6f;
+std::array<Vector3, 4> WheelPlaces(const TrainKind& kind) {
+    const float z = kind.length * 0.5f - 1.6f;
     const float x = kWidth * 0.5f - 0.25f;
     return {Vector3{x, kWheelRadius, z}, Vector3{-x, kWheelRadius, z}, Vector3{x, kWheelRadius, -z},
             Vector3{-x, kWheelRadius, -z}};
 }
 
-fc::GameObject* BuildTrainModel(fc::Transform& parent, const TrainSpec& spec, const std::string& name) {
+fc::GameObject* BuildTrainModel(fc::Transform& parent, const TrainKind& kind, const std::string& name) {
     fc::GameObject* root = Child(name, parent, {});
     fc::Transform& t = root->transform();
-    const float half = spec.length * 0.5f;
+    const float half = kind.length * 0.5f;
     // Frame and buffers.
-    Shape(PrimitiveType::Cube, "frame", spec.trim, t, {0, kDeck - 0.15f, 0}, {kWidth, 0.3f, spec.length});
+    Shape(PrimitiveType::Cube, "frame", kind.trim, t, {0, kDeck - 0.15f, 0}, {kWidth, 0.3f, kind.length});
     for (float side : {-0.8f, 0.8f}) {
-        Shape(PrimitiveType::Cylinder, "buffer", spec.trim, t, {side, kDeck - 0.1f, half + 0.15f}, {0.3f, 0.15f, 0.3f},
+        Shape(PrimitiveType::Cylinder, "buffer", kind.trim, t, {side, kDeck - 0.1f, half + 0.15f}, {0.3f, 0.15f, 0.3f},
               {90, 0, 0});
-        Shape(PrimitiveType::Cylinder, "buffer", spec.trim, t, {side, kDeck - 0.1f, -half - 0.15f}, {0.3f, 0.15f, 0.3f},
+        Shape(PrimitiveType::Cylinder, "buffer", kind.trim, t, {side, kDeck - 0.1f, -half - 0.15f}, {0.3f, 0.15f, 0.3f},
               {90, 0, 0});
     }
-    if (spec.cab) {
+    if (kind.cab) {
         // A long bonnet or boiler ahead of a tall cab at the back.
         const float cabLength = 3.0f;
-        const float noseLength = spec.length - cabLength - 0.4f;
+        const float noseLength = kind.length - cabLength - 0.4f;
         const float noseZ = -half + cabLength + 0.2f + noseLength * 0.5f;
-        if (spec.chimney) {
-            Shape(PrimitiveType::Cylinder, "boiler", spec.body, t, {0, kDeck + 1.0f, noseZ},
+        if (kind.chimney) {
+            Shape(PrimitiveType::Cylinder, "boiler", kind.body, t, {0, kDeck + 1.0f, noseZ},
                   {2.0f, noseLength * 0.5f, 2.0f}, {90, 0, 0});
-            Shape(PrimitiveType::Cylinder, "chimney", spec.trim, t, {0, kDeck + 2.4f, noseZ + noseLength * 0.3f},
+            Shape(PrimitiveType::Cylinder, "chimney", kind.trim, t, {0, kDeck + 2.4f, noseZ + noseLength * 0.3f},
                   {0.6f, 0.5f, 0.6f});
-            Shape(PrimitiveType::Cube, "smokebox", spec.trim, t, {0, kDeck + 1.0f, noseZ + noseLength * 0.5f},
+            Shape(PrimitiveType::Cube, "smokebox", kind.trim, t, {0, kDeck + 1.0f, noseZ + noseLength * 0.5f},
                   {1.9f, 1.9f, 0.2f});
         } else {
-            Shape(PrimitiveType::Cube, "bonnet", spec.body, t, {0, kDeck + 0.8f, noseZ},
+            Shape(PrimitiveType::Cube, "bonnet", kind.body, t, {0, kDeck + 0.8f, noseZ},
                   {kWidth - 0.5f, 1.6f, noseLength});
-            Shape(PrimitiveType::Cube, "stripe", spec.trim, t, {0, kDeck + 0.8f, noseZ},
+            Shape(PrimitiveType::Cube, "stripe", kind.trim, t, {0, kDeck + 0.8f, noseZ},
                   {kWidth - 0.45f, 0.3f, noseLength + 0.02f});
         }
         const float cabZ = -half + 0.2f + cabLength * 0.5f;
-        Shape(PrimitiveType::Cube, "cab", spec.body, t, {0, kDeck + 1.4f, cabZ}, {kWidth, 2.8f, cabLength});
-        Shape(PrimitiveType::Cube, "roof", spec.trim, t, {0, kDeck + 2.9f, cabZ},
+        Shape(PrimitiveType::Cube, "cab", kind.body, t, {0, kDeck + 1.4f, cabZ}, {kWidth, 2.8f, cabLength});
+        Shape(PrimitiveType::Cube, "roof", kind.trim, t, {0, kDeck + 2.9f, cabZ},
               {kWidth + 0.2f, 0.2f, cabLength + 0.3f});
         for (float side : {-1.0f, 1.0f})
             Shape(PrimitiveType::Cube, "window", kGlass, t, {side * (kWidth * 0.5f + 0.01f), kDeck + 1.9f, cabZ},
@@ -74,14 +74,14 @@ fc::GameObject* BuildTrainModel(fc::Transform& parent, const TrainSpec& spec, co
               {kWidth * 0.7f, 0.9f, 0.02f});
     } else {
         // A streamlined body all along, with a row of windows.
-        Shape(PrimitiveType::Cube, "body", spec.body, t, {0, kDeck + 1.3f, -0.5f}, {kWidth, 2.6f, spec.length - 1.0f});
-        Shape(PrimitiveType::Cube, "nose", spec.body, t, {0, kDeck + 0.8f, half - 0.5f}, {kWidth, 1.6f, 1.0f},
+        Shape(PrimitiveType::Cube, "body", kind.body, t, {0, kDeck + 1.3f, -0.5f}, {kWidth, 2.6f, kind.length - 1.0f});
+        Shape(PrimitiveType::Cube, "nose", kind.body, t, {0, kDeck + 0.8f, half - 0.5f}, {kWidth, 1.6f, 1.0f},
               {20, 0, 0});
-        Shape(PrimitiveType::Cube, "stripe", spec.trim, t, {0, kDeck + 0.9f, -0.5f},
-              {kWidth + 0.02f, 0.3f, spec.length - 1.0f});
+        Shape(PrimitiveType::Cube, "stripe", kind.trim, t, {0, kDeck + 0.9f, -0.5f},
+              {kWidth + 0.02f, 0.3f, kind.length - 1.0f});
         for (float side : {-1.0f, 1.0f})
             Shape(PrimitiveType::Cube, "windows", kGlass, t, {side * (kWidth * 0.5f + 0.01f), kDeck + 1.8f, -0.5f},
-                  {0.02f, 0.8f, spec.length - 2.5f});
+                  {0.02f, 0.8f, kind.length - 2.5f});
         Shape(PrimitiveType::Cube, "windscreen", kGlass, t, {0, kDeck + 2.0f, half - 1.0f},
               {kWidth * 0.8f, 0.8f, 0.02f});
     }
@@ -92,12 +92,12 @@ fc::GameObject* BuildTrainModel(fc::Transform& parent, const TrainSpec& spec, co
     }
     // Wheels: objects with no turn of their own, the tyre a cylinder on its side.
     const char* names[] = {"wheel_FR", "wheel_FL", "wheel_BR", "wheel_BL"};
-    const auto places = WheelPlaces(spec);
+    const auto places = WheelPlaces(kind);
     for (size_t i = 0; i < places.size(); ++i) {
         fc::GameObject* wheel = Child(names[i], t, places[i]);
         Shape(PrimitiveType::Cylinder, "tyre", kTyre, wheel->transform(), {},
               {kWheelRadius * 2, 0.12f, kWheelRadius * 2}, {0, 0, 90});
-        Shape(PrimitiveType::Cube, "spoke", spec.trim, wheel->transform(), {0, 0, 0},
+        Shape(PrimitiveType::Cube, "spoke", kind.trim, wheel->transform(), {0, 0, 0},
               {0.14f, kWheelRadius * 1.6f, 0.12f});
     }
     return root;

@@ -3,8 +3,8 @@
 // how they drive, and the builder of each one's model. The showroom shows the
 // models on its turntable; the level puts the chosen one on the rails.
 //
-//   const TrainSpec& spec = Train(Global::TrainSelect);
-//   fc::GameObject* model = BuildTrainModel(parent, spec);
+//   const TrainKind& kind = Train(Global::TrainSelect);
+//   fc::GameObject* model = BuildTrainModel(parent, kind);
 #include <array>
 #include <string>
 
@@ -17,7 +17,7 @@ class Transform;
 
 namespace firecity::content {
 
-struct TrainSpec {
+struct TrainKind {
     const char* name;   // shown in the showroom
     const char* blurb;  // one line on how it drives
     fc::Color body, trim;
@@ -34,7 +34,7 @@ inline constexpr int kTrainCount = 4;
 // Each a little stronger than the one before: the first is free, the others cost 1000. The drive model
 // builds up about ten times its torque factor at the wheels, so small factors give train-like pulls.
 // clang-format off
-inline constexpr std::array<TrainSpec, kTrainCount> kTrains{{
+inline constexpr std::array<TrainKind, kTrainCount> kTrains{{
     // name           blurb                          body                        trim                        len  mass  torque brake  cab  chimney
     {"SHUNTER",      "Small and slow, brakes well", {0.95f, 0.75f, 0.1f, 1},  {0.15f, 0.15f, 0.15f, 1},  9,  2400, 6.0f,  1800, true,  false},
     {"STEAM ENGINE", "Heavy, pulls hard",           {0.12f, 0.35f, 0.2f, 1},  {0.75f, 0.1f, 0.1f, 1},    11, 3200, 9.0f,  2000, true,  true},
@@ -44,15 +44,15 @@ inline constexpr std::array<TrainSpec, kTrainCount> kTrains{{
 // clang-format on
 
 // Index clamped to the table.
-const TrainSpec& Train(int index);
+const TrainKind& Train(int index);
 
 // Where the model's four wheels sit (front right, front left, back right, back left), local to the model.
-std::array<fc::Vector3, 4> WheelPlaces(const TrainSpec& spec);
+std::array<fc::Vector3, 4> WheelPlaces(const TrainKind& kind);
 inline constexpr float kWheelRadius = 0.45f;
 
 // The model's look, with its front towards +Z and its wheels on the ground at
 // y = 0: body, cab, windows, buffers, chimney; no colliders. Its four wheel
 // objects are children named "wheel_FR", "wheel_FL", "wheel_BR", "wheel_BL".
-fc::GameObject* BuildTrainModel(fc::Transform& parent, const TrainSpec& spec, const std::string& name);
+fc::GameObject* BuildTrainModel(fc::Transform& parent, const TrainKind& kind, const std::string& name);
 
 }  // namespace firecity::content
