@@ -101,6 +101,11 @@ void TrainSelect::Next() {
     Show(buttonPrev, true);
     indexTrain += 1;
     if (indexTrain + 1 == VehicleCount()) Show(buttonNext, false);
+    ShowBrowsed();
+}
+
+// Both ways of browsing end alike: the vehicle now shown, its title and sliders, its buy button.
+void TrainSelect::ShowBrowsed() {
     ShowVehicle();
     for (int v = 0; v < static_cast<int>(title.size()); ++v) ShowAt(title, v, v == indexTrain);
     Show(Play, false);
@@ -119,17 +124,7 @@ void TrainSelect::Prev() {
     Show(buttonNext, true);
     indexTrain -= 1;
     if (indexTrain == 0) Show(buttonPrev, false);
-    ShowVehicle();
-    for (int v = 0; v < static_cast<int>(title.size()); ++v) ShowAt(title, v, v == indexTrain);
-    Show(Play, false);
-    Show(Buy, true);
-    Global::TrainSelect = indexTrain;
-    fc::Debug::Log(std::to_string(Global::TrainSelect));
-    play();
-    SetSlidersFromStore(indexTrain);
-    for (const auto& label : money) {
-        if (label) label->text.clear();
-    }
+    ShowBrowsed();
 }
 
 void TrainSelect::ValueChangeCheck() {

@@ -51,6 +51,7 @@ public:
 
 private:
     void ShowVehicle();
+    void ShowBrowsed();
     void SetSlidersFromStore(int vehicle);
     int VehicleCount() const { return static_cast<int>(trains.size()); }
     bool listening_ = false;

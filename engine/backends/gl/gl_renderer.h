@@ -131,6 +131,8 @@ private:
     void CollectLabels(const Camera& camera);
     void SetLights(const Camera& camera);
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    // The mesh's vertex arrays with the instance attributes starting at instanceScratch_[first].
+    void BindInstances(const GpuMesh& mesh, size_t first);
     Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
     void EnsureIndexCapacity(size_t quads);
 

@@ -211,13 +211,7 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
         size_t end = start + 1;
         while (end < casters.size() && casters[end]->mesh == casters[start]->mesh) ++end;
         const GpuMesh& mesh = *casters[start]->mesh;
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const size_t base = start * sizeof(Instance);
-        const auto stride = static_cast<GLsizei>(sizeof(Instance));
-        for (GLuint col = 0; col < 4; ++col)
-            glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + offsetof(Instance, model) + col * 4 * sizeof(float)));
+        BindInstances(mesh, start);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - start));
         ++stats_.shadowDrawCalls;
