@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/character_joint.h"
 #include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/detail/physics_world_shared.h"
 #include "engine/physics/physics_mover.h"
@@ -57,6 +58,11 @@ PhysicsImpl::PhysicsImpl() {
 }
 
 PhysicsImpl::~PhysicsImpl() {
+    for (JointSlot* j : joints) {
+        Unjoin(*j);
+        if (j->joint != nullptr) j->joint->slot_ = nullptr;
+        delete j;
+    }
     for (int i = world->getNumCollisionObjects() - 1; i >= 0; --i)
         world->removeCollisionObject(world->getCollisionObjectArray()[i]);
     for (BodySlot* b : bodies) {

@@ -256,6 +256,7 @@ void PhysicsImpl::WakeBodiesNear(const btCollisionObject& obj) {
 }
 
 void PhysicsImpl::RemoveBodyFromWorld(BodySlot& b) {
+    if (b.body != nullptr && b.body->getNumConstraintRefs() > 0) DropJointsOf(*b.body);
     if (b.inWorld) world->removeRigidBody(b.body.get());
     b.inWorld = false;
     for (ColliderSlot* s : b.triggers) {

@@ -185,6 +185,7 @@ void PhysicsImpl::Step(float dt) {
     Flush();
     PushMoved();
     Flush();
+    SyncJoints();
     ApplyMoves();
     for (BodySlot* b : bodies) {
         ApplyBodySettings(*b, dt);

@@ -15,6 +15,7 @@
 
 namespace fc {
 class CharacterController;
+class CharacterJoint;
 class Rigidbody;
 class Transform;
 class WheelCollider;
@@ -105,6 +106,20 @@ struct BodySlot {
     unsigned appliedGravityEpoch = 0;
 };
 
+// A joint and the constraint that holds its bodies while both are in the world.
+struct JointSlot {
+    CharacterJoint* joint = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    btRigidBody* a = nullptr;  // the bodies the constraint joins
+    btRigidBody* b = nullptr;
+    // The joint's frame in each body's object space (unscaled), taken once for this pair of bodies.
+    bool framed = false;
+    const Rigidbody* framedA = nullptr;
+    const Rigidbody* framedB = nullptr;
+    btTransform localA = btTransform::getIdentity();
+    btTransform localB = btTransform::getIdentity();
+};
+
 struct PairState {
     std::uint64_t key;
     Collider* a;  // lower instance id
@@ -191,6 +206,12 @@ struct PhysicsImpl {
 
     // Character controllers.
     CollisionFlags MoveController(CharacterController& cc, Vector3 motion);
+    // Joints: joined before each step, dropped whenever one of their bodies leaves the world.
+    void AddJoint(CharacterJoint& j);
+    void RemoveJoint(CharacterJoint& j);
+    void SyncJoints();
+    void Unjoin(JointSlot& j);
+    void DropJointsOf(const btRigidBody& body);
     // Wheels.
     void AddWheel(WheelCollider& w);
     void RemoveWheel(WheelCollider& w);
@@ -212,6 +233,7 @@ struct PhysicsImpl {
     std::vector<BodySlot*> bodies;
     std::vector<CharacterController*> controllers;
     std::vector<WheelCollider*> wheels;
+    std::vector<JointSlot*> joints;
     std::vector<WheelWork> wheelWork;
     std::unordered_map<const CollisionMesh*, std::weak_ptr<MeshEntry>> meshes;
     int nextBodyId = 1;
