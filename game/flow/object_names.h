@@ -50,6 +50,7 @@ inline constexpr const char* tagcar = "tagcar";              // traffic cars
 inline constexpr const char* car = "car";                    // the player's vehicles
 inline constexpr const char* PlayerBullet = "PlayerBullet";  // a thrown grenade
 inline constexpr const char* Node = "Node";                  // waypoint nodes
+inline constexpr const char* WP = "WP";                      // the helicopter's waypoints
 }  // namespace Tags
 
 // Paths the prefab catalogue (content/prefabs/) registers its factories under.

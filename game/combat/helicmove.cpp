@@ -1,0 +1,62 @@
+#include "game/combat/helicmove.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/transform.h"
+#include "game/flow/object_names.h"
+
+namespace firecity {
+
+fc::Vector3 helicmove::TurnToward(fc::Vector3 current, fc::Vector3 target, float maxRadians) {
+    const float length = current.magnitude();
+    if (length < 1e-6f || target.magnitude() < 1e-6f) return current;
+    const fc::Vector3 from = current / length;
+    const fc::Vector3 to = target.normalized();
+    const float angle = std::acos(std::clamp(fc::Vector3::Dot(from, to), -1.0f, 1.0f));
+    if (angle <= maxRadians || angle < 1e-6f) return to * length;
+    // The plane of the turn; straight behind, any axis across the direction will do.
+    fc::Vector3 axis = fc::Vector3::Cross(from, to);
+    if (axis.magnitude() < 1e-6f) {
+        axis = fc::Vector3::Cross(from, fc::Vector3::up());
+        if (axis.magnitude() < 1e-6f) axis = fc::Vector3::Cross(from, fc::Vector3::right());
+    }
+    const float degrees = maxRadians * fc::Mathf::Rad2Deg;
+    return (fc::Quaternion::AngleAxis(degrees, axis.normalized()) * from) * length;
+}
+
+void helicmove::Start() {
+    WP.clear();
+    for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(Tags::WP)) WP.emplace_back(go);
+    PickWaypoint();
+    if (currWP) transform().LookAt(currWP->transform().position());
+    speedLerp = 1.0f;
+}
+
+void helicmove::PickWaypoint() {
+    // With no waypoints in the scene there is nothing to fly to: keep the target it has.
+    if (WP.empty()) return;
+    currWP = WP[static_cast<size_t>(fc::Random::Range(0, static_cast<int>(WP.size())))];
+}
+
+void helicmove::FixedUpdate() {
+    if (!isActive || !currWP) return;
+    fc::Transform& t = transform();
+    const fc::Vector3 toWaypoint = currWP->transform().position() - t.position();
+    const fc::Vector3 heading = TurnToward(t.forward(), toWaypoint, speedLerp * fc::Time::deltaTime());
+    if (heading.magnitude() > 1e-6f) t.setRotation(fc::Quaternion::LookRotation(heading));
+    if (fc::Time::frameCount() % 5 != 1) return;
+    force = toWaypoint.normalized();
+    if (auto* body = GetComponent<fc::Rigidbody>())
+        body->AddForce(force * static_cast<float>(fc::Random::Range(0, 2)), fc::ForceMode::Impulse);
+}
+
+void helicmove::OnTriggerEnter(fc::Collider& other) {
+    prevWP = currWP;
+    if (other.CompareTag(Tags::WP)) PickWaypoint();
+}
+
+}  // namespace firecity
