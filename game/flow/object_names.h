@@ -34,6 +34,7 @@ inline constexpr const char* ResCar = "res_car";                 // the traffic 
 inline constexpr const char* CarDetected = "Car_detected";       // a car's look-ahead sensor
 inline constexpr const char* AiMan = "ai_man";                   // a pedestrian
 inline constexpr const char* Collider = "collider";              // what wears a traffic car down (gunfire)
+inline constexpr const char* sndHealthPack = "sndHealthPack";    // played when a health pack is taken
 }  // namespace Names
 
 namespace Tags {
@@ -62,6 +63,10 @@ inline constexpr const char* BloodMan = "Blood_man";
 inline constexpr const char* MusicIntro = "Music_intro";  // the menus' music
 inline constexpr const char* Barrel = "Barrel";           // an explosive barrel
 inline constexpr const char* Grenade = "Grenade";         // the grenade launcher's shell
+inline constexpr const char* Medkit = "_medkit";          // a health pack a dead bot may leave
+inline constexpr const char* PoliceBot = "Police/Bot";    // the enemy cop
+inline constexpr const char* PoliceBoss = "Police/Boss";  // the boss of the last wave
+inline constexpr const char* BotRagdoll = "Police/Ragdoll";
 // The player's weapons, slot 0 to 6: "Weapon/w1" ... "Weapon/w7".
 inline constexpr const char* WeaponPrefix = "Weapon/w";
 inline constexpr const char* CarAi = "Car/Car_Ai";      // + 1..11: the traffic car models

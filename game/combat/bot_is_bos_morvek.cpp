@@ -1,0 +1,22 @@
+#include "game/combat/bot_is_bos_morvek.h"
+
+#include "game/combat/bot_adder.h"
+#include "game/combat/game_controller.h"
+
+namespace firecity {
+
+void botIsBosMorvek::Start() {
+    gm = combat::SceneGameController();
+}
+
+void botIsBosMorvek::Update() {
+    if (!makeNewBots || !gm || gm->waveNumber != gm->waveMAX) return;
+    MakeBot();
+    makeNewBots = false;
+}
+
+void botIsBosMorvek::MakeBot() {
+    combat::SpawnInSquare(bot, transform(), radius);
+}
+
+}  // namespace firecity
