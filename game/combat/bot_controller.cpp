@@ -15,6 +15,7 @@
 #include "engine/scene/world.h"
 #include "game/combat/combat_world.h"
 #include "game/combat/game_controller.h"
+#include "game/combat/material_changer.h"
 #include "game/combat/player_controller.h"
 #include "game/combat/weapon_controller.h"
 #include "game/firetruck/control.h"
@@ -250,7 +251,10 @@ void BotController::Death() {
         const float x = fc::Random::Range(-5.0f, 5.0f);
         const float z = fc::Random::Range(-5.0f, 5.0f);
         fc::GameObject* body = fc::Instantiate(BotRagDoll, at, fc::Quaternion::Euler(x, 180, z));
-        if (body != nullptr && meshObj) DressRagdoll(*body, meshObj->sharedMaterial());
+        // The body on the ground wears the skin of the one that fell.
+        if (body != nullptr && meshObj) {
+            if (auto* skin = body->GetComponent<MaterialChanger>()) skin->ChandeMaterial(meshObj->sharedMaterial());
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/combat/bot_hp_bar.h"
 #include "game/combat/bot_is_bos_morvek.h"
 #include "game/combat/health_pack.h"
+#include "game/combat/material_changer.h"
 #include "game/flow/object_names.h"
 #include "tests/game/combat/combat_scene.h"
 
@@ -227,6 +228,30 @@ TEST_F(BotTest, EveryDeathPaysLeavesACoinAndCountsOneKill) {
     EXPECT_GT(sounds, kDeaths / 2);
     EXPECT_LT(sounds, kDeaths * 7 / 10);
     EXPECT_EQ(log().Count("kill bot"), kDeaths);
+}
+
+TEST_F(BotTest, TheRagdollLeftBehindWearsTheSkinTheBotWasGiven) {
+    BotController* bot = MakeBot({5, 0, 0});
+    for (const char* name : {"skin_a", "skin_b", "skin_c"})
+        bot->Shaders.push_back(fc::Material::Create(name, fc::Color::white()));
+    bot->meshObj = bot->gameObject().AddComponent<fc::SkinnedMeshRenderer>();
+    bot->BotRagDoll = fc::Prefab("ragdoll", [](fc::GameObject& go) {
+        go.AddComponent<Tally>()->label = "ragdoll";
+        go.AddComponent<MaterialChanger>()->meshObj = go.AddComponent<fc::SkinnedMeshRenderer>();
+    });
+    Begin();
+    const fc::MaterialPtr worn = bot->meshObj->sharedMaterial();
+    ASSERT_NE(worn, nullptr);
+    const Vector3 at = bot->transform().position();
+    bot->GetComponent<Player>()->health = 0;
+    Step();
+    const std::vector<Tally*> left = fc::FindObjectsOfType<Tally>();
+    const auto ragdoll = std::find_if(left.begin(), left.end(), [](const Tally* t) { return t->label == "ragdoll"; });
+    ASSERT_NE(ragdoll, left.end());
+    EXPECT_EQ((*ragdoll)->GetComponent<fc::SkinnedMeshRenderer>()->sharedMaterial(), worn);
+    EXPECT_LT(fc::Vector3::Distance((*ragdoll)->transform().position(), at), 0.01f);
+    // Facing back along z, tipped a few degrees at most.
+    EXPECT_LT(fc::Vector3::Dot((*ragdoll)->transform().forward(), Vector3::forward()), -0.98f);
 }
 
 TEST_F(BotTest, ABossHasSixHundredHealthPerLevelAndPaysThirtyToThirtyFourPerLevel) {
