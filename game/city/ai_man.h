@@ -1,0 +1,58 @@
+#pragma once
+// A pedestrian. Each frame it takes one walking step through its character
+// controller: straight on in its facing, or, while `move` is set, towards the
+// spawn point it chose (it slows near it and stops heading for it within
+// targetDistance). Touching a spawn point more than targetDistance + 1 away
+// while not heading anywhere, it picks that point one time in ten. Farther
+// than lifeDistance from its spawner it frees its slot and is removed. The
+// animator's "Speed_f" is 0.2 while it walks and 0 on the step it arrives.
+//
+//   auto* ai = walker->AddComponent<Ai_Man>();   // beside a CharacterController
+//   ai->res_Man = spawner; ai->i = slot;         // the spawner sets these
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace fc {
+class Animator;
+class CharacterController;
+}  // namespace fc
+
+namespace firecity {
+
+class Res_Man;
+
+class Ai_Man : public fc::Component {
+public:
+    fc::Ref<Res_Man> res_Man;
+    int i = 0;               // its slot in res_Man
+    float speedMove = 0.1f;  // distance per step; drawn from 0.02 to 0.05 at start
+    fc::Ref<fc::CharacterController> controller;
+    bool move = false;  // heading for target
+    fc::Vector3 target{};
+    float targetDistance = 2.0f;
+    float lifeDistance = 40.0f;  // from the spawner
+
+    static constexpr const char* kSpeed = "Speed_f";
+    static constexpr float kWalking = 0.2f;
+    static constexpr float kSlow = 0.01f;  // the pace within kNear of the target
+    static constexpr float kNear = 3.0f;
+    static constexpr float kPaceMin = 0.02f, kPaceMax = 0.05f;
+    // Each step also presses down this far, so a pedestrian keeps to the ground off a kerb.
+    static constexpr float kFootfall = 0.05f;
+    static constexpr int kChance = 10;  // one point in ten becomes a target
+
+    // Frees its spawner slot (at death and at removal).
+    void FreeSlot();
+    // One walking step, as each frame takes.
+    void Walk();
+
+    void Start() override;
+    void Update() override { Walk(); }
+    void OnTriggerEnter(fc::Collider& other) override;
+
+private:
+    void Step(float pace);
+    fc::Ref<fc::Animator> animator_;
+};
+
+}  // namespace firecity
