@@ -49,7 +49,8 @@ PhysicsImpl::PhysicsImpl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->owner = this;
     world->setGravity(gravity);
     // Static colliders sleep; only what moves needs its box refreshed each step.
     world->setForceUpdateAllAabbs(false);
@@ -146,6 +147,7 @@ void PhysicsImpl::RemoveCollider(Collider& c) {
 void PhysicsImpl::AddBody(Rigidbody& rb) {
     if (rb.slot_ != nullptr) return;
     auto* b = new BodySlot;
+    b->owner = this;
     b->rb = &rb;
     b->transform = &rb.transform();
     b->id = nextBodyId++;
@@ -174,6 +176,8 @@ void PhysicsImpl::RemoveBody(Rigidbody& rb) {
         QueueCollider(*s);
     }
     if (b->queued) std::erase(dirtyBodies, b);
+    if (b->moveQueued) std::erase(moves, b);
+    std::erase(movedLast, b);
     bodies[static_cast<size_t>(b->index)] = bodies.back();
     bodies[static_cast<size_t>(b->index)]->index = b->index;
     bodies.pop_back();

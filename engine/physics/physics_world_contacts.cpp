@@ -44,25 +44,25 @@ Rigidbody* OwnerRb(const Collider& c) {
 
 btVector3 VelocityOf(const Collider& c) {
     const ColliderSlot* s = PhysicsImpl::SlotOf(c);
-    if (s != nullptr && s->body != nullptr) return s->body->preStepVelocity;
+    if (s != nullptr && s->body != nullptr)
+        return s->body->velocityStep + 1 == s->body->owner->stepIndex ? s->body->preStepVelocity : btVector3(0, 0, 0);
     if (c.kind() == Collider::Kind::Controller) return ToBt(static_cast<const CharacterController&>(c).velocity());
     return {0, 0, 0};
 }
 }  // namespace
 
 PairState* PhysicsImpl::FindPair(std::uint64_t key) {
-    auto it = pairIndex.find(key);
-    return it == pairIndex.end() ? nullptr : &pairs[it->second];
+    const size_t i = pairIndex.Find(key);
+    return i == PairIndex::kAbsent ? nullptr : &pairs[i];
 }
 
 void PhysicsImpl::ErasePair(std::uint64_t key) {
-    auto it = pairIndex.find(key);
-    if (it == pairIndex.end()) return;
-    const size_t i = it->second;
-    pairIndex.erase(it);
+    const size_t i = pairIndex.Find(key);
+    if (i == PairIndex::kAbsent) return;
+    pairIndex.Erase(key);
     if (i + 1 != pairs.size()) {
         pairs[i] = pairs.back();
-        pairIndex[pairs[i].key] = i;
+        pairIndex.Set(pairs[i].key, i);
     }
     pairs.pop_back();
 }
@@ -143,7 +143,7 @@ void PhysicsImpl::CollectContacts() {
                     lastKey = 0;  // a later point of this manifold may touch
                     continue;
                 }
-                pairIndex[key] = pairs.size();
+                pairIndex.Set(key, pairs.size());
                 pairs.push_back({key, a, b, trigger, false, stepIndex});
                 Event ev{trigger ? Event::Enter : Event::Contact, key, FromBt(VelocityOf(*b) - VelocityOf(*a)), {}};
                 if (!trigger) ev.contacts.push_back(contact());

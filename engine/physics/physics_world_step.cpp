@@ -122,11 +122,28 @@ void PhysicsImpl::PushMoved() {
     }
 }
 
+void PhysicsImpl::QueueMove(BodySlot& b) {
+    b.hasMove = true;
+    if (b.moveQueued) return;
+    b.moveQueued = true;
+    moves.push_back(&b);
+}
+
 void PhysicsImpl::ApplyMoves() {
-    for (BodySlot* b : bodies) {
-        b->movedThisStep = false;
-        if (!b->hasMove || !b->inWorld) continue;
+    for (BodySlot* b : movedLast) b->movedThisStep = false;
+    movedLast.clear();
+    // A body out of the world keeps its move for when it is back.
+    size_t kept = 0;
+    for (BodySlot* b : moves) {
+        if (!b->hasMove || !b->inWorld) {
+            if (b->hasMove)
+                moves[kept++] = b;
+            else
+                b->moveQueued = false;
+            continue;
+        }
         b->hasMove = false;
+        b->moveQueued = false;
         btRigidBody& body = *b->body;
         const btTransform& now = body.getWorldTransform();
         const btQuaternion rot = b->moveRotationSet ? b->moveRotation : now.getRotation();
@@ -136,26 +153,62 @@ void PhysicsImpl::ApplyMoves() {
         if (b->rb->kinematic_) {
             // The step turns the difference into velocity, so the body carries what it pushes.
             body.setWorldTransform(target);
-            b->movedThisStep = true;
         } else {
             body.setCenterOfMassTransform(target);
             body.setInterpolationWorldTransform(target);
             body.activate(true);
-            b->movedThisStep = true;
         }
+        b->movedThisStep = true;
+        movedLast.push_back(b);
         PlaceTriggers(*b);
+    }
+    moves.resize(kept);
+}
+
+// Bodies asleep cost nothing here: a sleeping body neither moves nor feels its
+// drag, gravity or frozen axes, so they are applied when it is awake, at the
+// start of the step or, when something touching it wakes it, before the solver.
+void PhysicsImpl::SettleAwake(bool woken) {
+    const btAlignedObjectArray<btRigidBody*>& live = world->getNonStaticRigidBodies();
+    for (int i = 0; i < live.size(); ++i) {
+        btRigidBody* body = live[i];
+        if (!body->isActive() || body->getUserIndex3() != kOwnerBody) continue;
+        auto* b = static_cast<BodySlot*>(body->getUserPointer());
+        if (b->settingsStep == stepIndex) continue;
+        b->settingsStep = stepIndex;
+        ApplyBodySettings(*b, stepDt);
+        if (woken) continue;  // lay still until now
+        b->preStepVelocity = body->getLinearVelocity();
+        b->velocityStep = stepIndex;
     }
 }
 
+void PhysicsImpl::CollectAwake() {
+    awake.clear();
+    const btAlignedObjectArray<btRigidBody*>& live = world->getNonStaticRigidBodies();
+    bool ordered = true;
+    for (int i = 0; i < live.size(); ++i) {
+        const btRigidBody* body = live[i];
+        if (!body->isActive() || body->getUserIndex3() != kOwnerBody) continue;
+        auto* b = static_cast<BodySlot*>(body->getUserPointer());
+        if (!awake.empty() && awake.back()->index > b->index) ordered = false;
+        awake.push_back(b);
+    }
+    // Written back in the bodies' own order, as a body nested in another's
+    // object must come after it.
+    if (!ordered)
+        std::sort(awake.begin(), awake.end(), [](const BodySlot* x, const BodySlot* y) { return x->index < y->index; });
+}
+
 void PhysicsImpl::WriteBack() {
-    for (BodySlot* b : bodies) {
-        if (!b->inWorld) continue;
+    // Only what Bullet kept awake moved; a kinematic body is always awake.
+    for (BodySlot* b : awake) {
         btRigidBody& body = *b->body;
-        if (body.isActive() && b->quietSince != kAwake) {
+        if (b->quietSince != kAwake) {
             b->quietSince = kAwake;
             ++wakes;
         }
-        if (b->rb->kinematic_ ? !b->movedThisStep : !body.isActive()) continue;
+        if (b->rb->kinematic_ && !b->movedThisStep) continue;
         const btTransform& t = body.getWorldTransform();
         const Vector3 position = FromBt(t.getOrigin() - t.getBasis() * b->com);
         b->transform->SetPositionAndRotation(position, FromBt(t.getRotation()));
@@ -164,6 +217,7 @@ void PhysicsImpl::WriteBack() {
         for (ColliderSlot* s : b->triggers) s->version = s->transform->version();
         PlaceTriggers(*b);
     }
+    awake.clear();
 }
 
 void PhysicsImpl::PrepareQuery() {
@@ -187,10 +241,8 @@ void PhysicsImpl::Step(float dt) {
     Flush();
     SyncJoints();
     ApplyMoves();
-    for (BodySlot* b : bodies) {
-        ApplyBodySettings(*b, dt);
-        if (b->inWorld) b->preStepVelocity = b->body->getLinearVelocity();
-    }
+    stepDt = dt;
+    SettleAwake(false);
     UpdateWheels(dt);
     world->stepSimulation(dt, 0, dt);
     WriteBack();
@@ -203,5 +255,14 @@ void PhysicsImpl::Step(float dt) {
 }
 
 }  // namespace detail
+
+void detail::StepWorld::calculateSimulationIslands() {
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    owner->SettleAwake(true);
+}
+
+void detail::StepWorld::synchronizeMotionStates() {
+    owner->CollectAwake();
+}
 
 }  // namespace fc

@@ -21,9 +21,11 @@ btRigidBody* PhysicsImpl::LiveBody(const Rigidbody& rb) {
 }  // namespace detail
 
 namespace {
+// Through the body's own world: no look-up of the world's systems per call.
 btRigidBody* Live(const Rigidbody& rb) {
-    if (!detail::PhysicsImpl::IsRegistered(rb)) return nullptr;
-    return PhysicsImpl::Get().LiveBody(rb);
+    const detail::BodySlot* slot = PhysicsImpl::SlotOf(rb);
+    if (slot == nullptr) return nullptr;
+    return slot->owner->LiveBody(rb);
 }
 
 btRigidBody* Dynamic(const Rigidbody& rb) {
@@ -161,7 +163,7 @@ void Rigidbody::MovePosition(Vector3 p) {
         transform().setPosition(p);
         return;
     }
-    slot_->hasMove = true;
+    slot_->owner->QueueMove(*slot_);
     slot_->movePositionSet = true;
     slot_->movePosition = ToBt(p);
 }
@@ -171,7 +173,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
         transform().setRotation(q);
         return;
     }
-    slot_->hasMove = true;
+    slot_->owner->QueueMove(*slot_);
     slot_->moveRotationSet = true;
     slot_->moveRotation = ToBt(q.normalized());
 }

@@ -42,6 +42,100 @@ enum ObjectFlags : int { kDynamic = 1, kMover = 2, kTrigger = 4 };
 enum ObjectOwner : int { kOwnerCollider = 1, kOwnerBody = 2 };
 
 struct BodySlot;
+struct PhysicsImpl;
+
+// Pair keys to their place in PhysicsImpl::pairs: open addressing with linear
+// probing in one array, so a look-up is a hash and a short walk, with no node
+// to chase. Keys are any 64-bit values; erasing shifts the run back, so no
+// tombstones pile up.
+class PairIndex {
+public:
+    static constexpr size_t kAbsent = ~size_t{0};
+
+    size_t Find(std::uint64_t key) const {
+        if (count_ == 0) return kAbsent;
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            const Entry& e = slots_[i];
+            if (e.value == kAbsent) return kAbsent;
+            if (e.key == key) return e.value;
+        }
+    }
+    // Inserts the key or changes its value.
+    void Set(std::uint64_t key, size_t value) {
+        if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            Entry& e = slots_[i];
+            if (e.value == kAbsent) {
+                e = {key, value};
+                ++count_;
+                return;
+            }
+            if (e.key == key) {
+                e.value = value;
+                return;
+            }
+        }
+    }
+    void Erase(std::uint64_t key) {
+        if (count_ == 0) return;
+        size_t i = Home(key);
+        while (slots_[i].key != key || slots_[i].value == kAbsent) {
+            if (slots_[i].value == kAbsent) return;
+            i = (i + 1) & mask_;
+        }
+        // Pull later entries of the run into the hole when the hole lies on their way home.
+        for (size_t j = (i + 1) & mask_;; j = (j + 1) & mask_) {
+            if (slots_[j].value == kAbsent) break;
+            const size_t home = Home(slots_[j].key);
+            if (((j - home) & mask_) >= ((j - i) & mask_)) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i].value = kAbsent;
+        --count_;
+    }
+    size_t size() const { return count_; }
+
+private:
+    struct Entry {
+        std::uint64_t key = 0;
+        size_t value = kAbsent;
+    };
+    size_t Home(std::uint64_t key) const {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdull;
+        key ^= key >> 33;
+        return static_cast<size_t>(key) & mask_;
+    }
+    void Grow() {
+        std::vector<Entry> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Entry{});
+        mask_ = slots_.size() - 1;
+        count_ = 0;
+        for (const Entry& e : old)
+            if (e.value != kAbsent) Set(e.key, e.value);
+    }
+    std::vector<Entry> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
+};
+
+// Bullet's world with two hooks into its step, so the layer's work before and
+// after a step visits the bodies Bullet simulates and not every body there is:
+// after the islands are found (bodies woken by what touches them get their
+// settings before the solver sees them), and at the end of the step (the
+// bodies that are awake are collected in place of syncing motion states,
+// which the layer does not use).
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    PhysicsImpl* owner = nullptr;
+    void synchronizeMotionStates() override;
+
+protected:
+    void calculateSimulationIslands() override;
+};
 
 struct MeshEntry {
     std::shared_ptr<const CollisionMesh> mesh;
@@ -74,6 +168,7 @@ struct ColliderSlot {
 inline constexpr int kAwake = 0x7fffffff;
 
 struct BodySlot {
+    PhysicsImpl* owner = nullptr;
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -93,7 +188,12 @@ struct BodySlot {
     bool movedThisStep = false;
     btVector3 movePosition{0, 0, 0};
     btQuaternion moveRotation = btQuaternion::getIdentity();
+    bool moveQueued = false;  // in PhysicsImpl::moves
+    // Velocity before the step, taken at the step before stepIndex velocityStep + 1
+    // for the bodies awake then; the others lay still.
     btVector3 preStepVelocity{0, 0, 0};
+    int velocityStep = -1;
+    int settingsStep = -1;  // the step whose settings were last applied
     int groundedWheels = 0;
     // The step at which contacts first found the body asleep; kAwake while it is not.
     int quietSince = kAwake;
@@ -224,13 +324,17 @@ struct PhysicsImpl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<StepWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
 
     std::vector<ColliderSlot*> dirtyColliders;
     std::vector<BodySlot*> dirtyBodies;
     std::vector<ColliderSlot*> statics;  // colliders with an object of their own, not riding a body
     std::vector<BodySlot*> bodies;
+    std::vector<BodySlot*> awake;      // active at the end of the step being written back, by index
+    std::vector<BodySlot*> moves;      // MovePosition or MoveRotation pending
+    std::vector<BodySlot*> movedLast;  // moved by the last ApplyMoves
+    float stepDt = 0.0f;
     std::vector<CharacterController*> controllers;
     std::vector<WheelCollider*> wheels;
     std::vector<JointSlot*> joints;
@@ -242,7 +346,7 @@ struct PhysicsImpl {
     bool stepping = false;
 
     std::vector<PairState> pairs;
-    std::unordered_map<std::uint64_t, size_t> pairIndex;
+    PairIndex pairIndex;
     int stepIndex = 0;
     unsigned wakes = 0;  // sleeping bodies woken and static colliders moved, ever
 
@@ -264,6 +368,10 @@ struct PhysicsImpl {
     void PushMoved();
     void PushBody(BodySlot& b);
     void ApplyBodySettings(BodySlot& b, float dt);
+    // The settings of every body Bullet will simulate this step; from the world's hooks.
+    void SettleAwake(bool woken);
+    void CollectAwake();
+    void QueueMove(BodySlot& b);
     void WriteBack();
     void PlaceTriggers(BodySlot& b);
     void UpdateWheels(float dt);
