@@ -9,7 +9,10 @@
 //       fc::GameObject* panel = MakePanel(*scene.hud, ...);
 //       scene.control->myPanel = panel;
 //   }
+#include <functional>
+
 #include "content/game_scene/fire_engine.h"
+#include "content/location/city_layout.h"
 
 namespace fc {
 class GameObject;
@@ -29,6 +32,8 @@ struct GameSceneContext {
     fc::GameObject* joyCanvas = nullptr;    // the on-foot controls' canvas
     fc::GameObject* knob = nullptr;         // the joystick's knob
     fc::GameObject* missionText = nullptr;  // "The fire is out!", shown by the fire sites
+    // Laid into the chosen town once its plan is known (the mission markers and the delivery bay).
+    std::function<void(const CityLayout&, fc::GameObject& town)> furnishTown;
 };
 
 // Which of the shown buttons a key presses when several answer to it
@@ -55,6 +60,7 @@ void BuildPanelsPiece(GameSceneContext& scene);      // settings, pause, game ov
 void BuildOnFootPiece(GameSceneContext& scene);      // the joystick canvas and the water button, the flash
 void BuildCombatPiece(GameSceneContext& scene);      // the combat controller, the armed body, the shop, the seat
 void BuildPopulationPiece(GameSceneContext& scene);  // traffic spawner, the engine's health, far clip and fog
+void BuildMissionsPiece(GameSceneContext& scene);    // the combat mission markers, the arrow, the van and its bay
 void BuildLocationPiece(GameSceneContext& scene);    // InitScene with every location
 
 }  // namespace firecity::content

@@ -13,6 +13,7 @@ void BuildGameScene() {
     BuildOnFootPiece(scene);
     BuildCombatPiece(scene);
     BuildPopulationPiece(scene);
+    BuildMissionsPiece(scene);
     // The location last: its content points at the HUD and moves the engine to its start.
     BuildLocationPiece(scene);
 }

@@ -11,7 +11,7 @@ namespace firecity::content {
 void BuildLocationPiece(GameSceneContext& scene) {
     fc::GameObject* bootstrap = fc::GameObject::Create("InitScene");
     auto* init = bootstrap->AddComponent<InitScene>();
-    const LocationLinks links{scene.missionText, scene.hud};
+    const LocationLinks links{scene.missionText, scene.hud, scene.furnishTown};
     for (const LocationSettings& settings : Locations()) init->locationData.push_back(MakeLocation(settings, links));
 }
 

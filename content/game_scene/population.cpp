@@ -32,18 +32,6 @@ constexpr float kSpawnSphere = Res_Car::kSweepRange - 2.0f;
 // autopilot find their way through it.
 constexpr int kTrafficCars = 0;
 
-// Passes what touches the vehicle's damage skin on to its health.
-class DamageSkin : public fc::Component {
-public:
-    fc::Ref<Damage_car> owner;
-    void OnTriggerEnter(fc::Collider& other) override {
-        if (owner) owner->OnTriggerEnter(other);
-    }
-    void OnTriggerExit(fc::Collider& other) override {
-        if (owner) owner->OnTriggerExit(other);
-    }
-};
-
 constexpr fc::Color kHealthBar{0.25f, 0.85f, 0.3f, 1};
 
 }  // namespace

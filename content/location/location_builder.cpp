@@ -196,7 +196,9 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
 LocationData MakeLocation(const LocationSettings& settings, const LocationLinks& links) {
     LocationData data;
     data.levelPrefab = fc::Prefab("Location_" + settings.name, [settings, links](fc::GameObject& root) {
-        BuildCity(GenerateCity(settings), root, links);
+        const CityLayout layout = GenerateCity(settings);
+        BuildCity(layout, root, links);
+        if (links.furnish) links.furnish(layout, root);
     });
     data.skybox = fc::Material::CreateSky("Sky_" + settings.name, settings.skyTop, settings.skyHorizon);
     return data;

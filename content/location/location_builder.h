@@ -4,6 +4,8 @@
 //
 //   LocationData data = MakeLocation(settings, {missionText});
 //   init->locationData.push_back(data);  // built when the scene picks it
+#include <functional>
+
 #include "content/location/city_layout.h"
 #include "engine/scene/object.h"
 #include "engine/scene/prefab.h"
@@ -19,6 +21,9 @@ namespace firecity::content {
 struct LocationLinks {
     fc::Ref<fc::GameObject> missionText;  // shown when a fire is out
     fc::Ref<fc::GameObject> hud;          // the canvas the fires' strength bars are drawn on
+    // More content the scene lays into the town once its plan is known (the combat missions),
+    // called after the city is built, with the city's root.
+    std::function<void(const CityLayout&, fc::GameObject&)> furnish;
 };
 
 // A location's entry for InitScene: its city as a prefab, and its sky.

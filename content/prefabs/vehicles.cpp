@@ -163,6 +163,15 @@ std::string CarModelName(int model) {
     return Model(model).name;
 }
 
+void CarLook(fc::Transform& root, int model) {
+    BuildBody(root, Model(model));
+}
+
+CarShape CarModelShape(int model) {
+    const CarModel& m = Model(model);
+    return {{m.body.x, Height(m), m.body.z}, m.wheel};
+}
+
 fc::GameObject* ParkedCar(fc::Transform& parent, int model, fc::Vector3 position, float yaw) {
     const CarModel& m = Model(model);
     fc::GameObject* car = Child("parked_car", parent, position, {0, yaw, 0});

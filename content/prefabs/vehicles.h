@@ -28,4 +28,14 @@ fc::GameObject* ParkedCar(fc::Transform& parent, int model, fc::Vector3 position
 // The name of a model, as a player would call it ("taxi", "bus", ...).
 std::string CarModelName(int model);
 
+// A model's look alone (body, cabin, glass, lamps, wheels) under root, for a car that gets its
+// hull and wheels elsewhere (the player's drivable van): wheels on the ground at the root's
+// origin, facing +z. Its outer size (width, height, length) and wheel radius:
+void CarLook(fc::Transform& root, int model);
+struct CarShape {
+    fc::Vector3 size;
+    float wheel = 0;
+};
+CarShape CarModelShape(int model);
+
 }  // namespace firecity::content

@@ -52,4 +52,17 @@ private:
     std::map<int, int> touching_;
 };
 
+// A vehicle's damage skin: a trigger on a child (on a layer ray casts look past) that passes
+// what touches it on to the vehicle's health.
+class DamageSkin : public fc::Component {
+public:
+    fc::Ref<Damage_car> owner;
+    void OnTriggerEnter(fc::Collider& other) override {
+        if (owner) owner->OnTriggerEnter(other);
+    }
+    void OnTriggerExit(fc::Collider& other) override {
+        if (owner) owner->OnTriggerExit(other);
+    }
+};
+
 }  // namespace firecity

@@ -35,6 +35,8 @@ inline constexpr const char* CarDetected = "Car_detected";       // a car's look
 inline constexpr const char* AiMan = "ai_man";                   // a pedestrian
 inline constexpr const char* Collider = "collider";              // what wears a traffic car down (gunfire)
 inline constexpr const char* sndHealthPack = "sndHealthPack";    // played when a health pack is taken
+inline constexpr const char* Van = "suv_wh";                     // the van of the delivery mission
+inline constexpr const char* Arrow = "arrow";                    // the delivery mission's guidance arrow
 }  // namespace Names
 
 namespace Tags {
