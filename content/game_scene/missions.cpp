@@ -189,7 +189,9 @@ fc::GameObject* BuildVan(GameSceneContext& scene) {
     const float bottom = shape.wheel * 1.1f;
     hull->setCenter({0, bottom + (shape.size.y - bottom) * 0.5f, 0});
     hull->setSize({shape.size.x, shape.size.y - bottom, shape.size.z});
-    van->AddComponent<Cameras>();
+    // Its identity is drawn the first time the player takes it (CarPicker), not at start: the
+    // fires are drawn from the same sequence, and a parked van should not change which ones burn.
+    van->AddComponent<Cameras>()->setEnabled(false);
 
     auto* car = van->AddComponent<fc::CarController>();
     auto* hum = van->AddComponent<fc::AudioSource>();
