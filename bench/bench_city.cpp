@@ -1,20 +1,29 @@
 // The living town, headless: the shipped GameMenu scene with the autopilot
-// driving and the headless screen report printing (to nowhere), with the
-// traffic limit at 10, 30 and 100 cars and the town's walkers. Each frame is
-// split into game logic, physics and navigation (the crowd step); the figures
-// are per frame, with how much faster than real time the game runs, and the
-// growth of logic + physics + navigation from 10 to 100 cars is the ratio of
-// two runs side by side in this program.
+// driving and the headless screen report printing (to nowhere), with 10, 30
+// and 100 traffic cars live and the town's walkers. The spawner makes a car
+// only as a spawn point comes into its ring, so on its own it keeps about nine
+// alive whatever its limit; here the traffic is kept at the limit by placing
+// cars on the free spawn points nearest the fire engine between frames,
+// outside the timed part, and the cars really live are counted every frame.
+// Each frame is split into game logic, physics and navigation (the crowd
+// step); the figures are per frame, medians of rounds of a second of game
+// time with their spread, with how much faster than real time the game runs,
+// and the growth of logic + physics + navigation from 10 to 100 cars is the
+// ratio of two runs in this program.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include "app/autopilot/autopilot.h"
 #include "app/screen_report.h"
+#include "bench/bench_figures.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -22,8 +31,11 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
 #include "game/city/ai.h"
+#include "game/city/ai_car.h"
+#include "game/city/point_car.h"
 #include "game/city/res_car.h"
 #include "game/flow/object_names.h"
 
@@ -32,6 +44,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 1800;  // 30 s of driving: the traffic has filled up
+constexpr int kRoundFrames = 60;     // a round of the figures: a second of game time
+constexpr int kTopUpEvery = 30;      // frames between top-ups of the traffic
+// Cars are placed no nearer the fire engine than this (not in its way) and well inside the spawner's sweep.
+constexpr float kPlaceNear = 30.0f;
+constexpr float kPlaceFar = firecity::Res_Car::kSweepRange - 20.0f;
+constexpr float kLaneStep = 12.0f;  // places along a lane: wider apart than the spawner's kOccupied
 
 double physicsSeconds = 0.0, navSeconds = 0.0;
 Clock::time_point physicsStart, navStart;
@@ -62,6 +80,58 @@ struct NullBuffer final : std::streambuf {
 
 std::map<int, double> busyPerFrame;  // logic + physics + navigation, ms, by traffic limit
 
+int LiveCars() {
+    return static_cast<int>(fc::FindObjectsOfType<firecity::Ai_Car>().size());
+}
+
+// Brings the traffic up to the limit on the lanes nearest the spawner: on a
+// spawn point or further along its lane towards the next one, as the spawner
+// itself would place a car on a point, heading for where the lane leads.
+void TopUpTraffic(int limit, int& placed) {
+    int live = LiveCars();
+    if (live >= limit) return;
+    const auto* spawner = fc::FindObjectOfType<firecity::Res_Car>();
+    if (spawner == nullptr) return;
+    const fc::Vector3 centre = spawner->transform().position();
+    struct Place {
+        float distance;
+        fc::Vector3 at, target;
+    };
+    std::vector<Place> places;
+    for (firecity::Point_car* p : fc::FindObjectsOfType<firecity::Point_car>()) {
+        if (p->next.empty() || !p->next.front()) continue;
+        const fc::Vector3 from = p->transform().position();
+        const fc::Vector3 to = p->next.front()->transform().position();
+        const float length = fc::Vector3::Distance(from, to);
+        for (float along = 0.0f; along < length - kLaneStep * 0.5f; along += kLaneStep) {
+            const fc::Vector3 at = fc::Vector3::Lerp(from, to, along / length);
+            const float d = fc::Vector3::Distance(at, centre);
+            if (d >= kPlaceNear && d <= kPlaceFar) places.push_back({d, at, to});
+        }
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.distance < b.distance; });
+    std::vector<fc::Vector3> cars;
+    for (const firecity::Ai_Car* car : fc::FindObjectsOfType<firecity::Ai_Car>())
+        cars.push_back(car->transform().position());
+    for (const Place& place : places) {
+        if (live >= limit) break;
+        if (std::any_of(cars.begin(), cars.end(), [&](fc::Vector3 c) {
+                return fc::Vector3::Distance(c, place.at) < firecity::Res_Car::kOccupied;
+            }))
+            continue;
+        const fc::Prefab prefab =
+            fc::Resources::Load(firecity::Res_Car::ModelPath(1 + placed % firecity::Res_Car::kModels));
+        if (!prefab) return;
+        fc::GameObject* car = prefab.Instantiate(place.at, fc::Quaternion::identity());
+        car->setName(firecity::Names::TrafficCar);
+        if (auto* driver = car->GetComponent<firecity::Ai_Car>()) driver->target = place.target;
+        car->transform().LookAt(place.target);
+        cars.push_back(place.at);
+        ++placed;
+        ++live;
+    }
+}
+
 void BM_CityFrame(benchmark::State& state) {
     const int limit = static_cast<int>(state.range(0));
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "firecity-bench-city";
@@ -84,10 +154,11 @@ void BM_CityFrame(benchmark::State& state) {
         world.System<firecity::app::AutopilotSystem>();
         firecity::app::ScreenReport report(out);
         world.LoadSceneNow("GameMenu");
-        int frameIndex = 0;
+        int frameIndex = 0, placed = 0;
         double stepSeconds = 0.0;
         const auto frame = [&] {
             if (auto* spawner = fc::FindObjectOfType<firecity::Res_Car>()) spawner->maxaicars = limit;
+            if (frameIndex % kTopUpEvery == 0) TopUpTraffic(limit, placed);
             const Clock::time_point t0 = Clock::now();
             world.Step(kFrame);
             report.AfterFrame(frameIndex++);
@@ -95,23 +166,51 @@ void BM_CityFrame(benchmark::State& state) {
         };
         for (int i = 0; i < kWarmUpFrames; ++i) frame();
         physicsSeconds = navSeconds = stepSeconds = 0.0;
-        double cars = 0.0;
+        placed = 0;
+        double cars = 0.0, roundStart = 0.0;
+        std::vector<double> rounds;  // ms a frame, logic + physics + navigation
+        int inRound = 0;
         for (auto _ : state) {
             frame();
-            cars += static_cast<double>(fc::GameObject::FindGameObjectsWithTag(firecity::Tags::tagcar).size());
+            cars += static_cast<double>(LiveCars());
+            if (++inRound == kRoundFrames) {
+                rounds.push_back(1e3 * (stepSeconds - roundStart) / kRoundFrames);
+                roundStart = stepSeconds;
+                inRound = 0;
+            }
         }
         const auto frames = static_cast<double>(state.iterations());
         const double logic = stepSeconds - physicsSeconds - navSeconds;
+        const double live = cars / frames;
         state.counters["logic_ms"] = 1e3 * logic / frames;
         state.counters["physics_ms"] = 1e3 * physicsSeconds / frames;
         state.counters["nav_ms"] = 1e3 * navSeconds / frames;
         state.counters["busy_ms"] = 1e3 * stepSeconds / frames;
-        state.counters["cars"] = cars / frames;
+        state.counters["cars"] = live;
+        state.counters["cars_placed"] = placed;
         state.counters["walkers"] = static_cast<double>(fc::FindObjectsOfType<firecity::AI>().size());
         state.counters["x_realtime"] = frames * kFrame / stepSeconds;
-        busyPerFrame[limit] = 1e3 * stepSeconds / frames;
-        if (busyPerFrame.count(10) != 0 && limit != 10)
+        const fc::bench::Spread s = fc::bench::SpreadOf(rounds);
+        busyPerFrame[limit] = s.median;
+        const std::string n = std::to_string(limit);
+        fc::bench::Figure(
+            "town frame, traffic at " + n + " cars (BM_CityFrame/" + n + "): logic + physics + navigation",
+            fc::bench::Format("%.2f ms", s.median) + " (" + fc::bench::Format("%.2f", s.low) + " to " +
+                fc::bench::Format("%.2f", s.high) + " over " + std::to_string(s.rounds) + " rounds), " +
+                fc::bench::Format("%.1f cars live", live),
+            limit == 30 ? "at most 2 ms at 30 cars, one core" : "");
+        fc::bench::Figure("  split at " + n + " cars: logic / physics / crowd, per frame",
+                          fc::bench::Format("%.3f", 1e3 * logic / frames) + " / " +
+                              fc::bench::Format("%.3f", 1e3 * physicsSeconds / frames) + " / " +
+                              fc::bench::Format("%.3f ms", 1e3 * navSeconds / frames));
+        fc::bench::Figure("  headless speed at " + n + " cars",
+                          fc::bench::Format("%.0f times real time", frames * kFrame / stepSeconds), "at least 50x");
+        if (busyPerFrame.count(10) != 0 && limit != 10) {
             state.counters["growth_from_10"] = busyPerFrame[limit] / busyPerFrame[10];
+            fc::bench::Figure("  growth of logic + physics + navigation from 10 cars to " + n,
+                              fc::bench::Format("%.2fx", busyPerFrame[limit] / busyPerFrame[10]),
+                              "grows with the cars");
+        }
     }
     fc::PlayerPrefs::Close();
     std::filesystem::remove_all(data);
@@ -120,4 +219,6 @@ BENCHMARK(BM_CityFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return fc::bench::Main(argc, argv);
+}
