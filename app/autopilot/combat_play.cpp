@@ -46,6 +46,10 @@ float Pitch(const fc::Transform& t) {
 
 }  // namespace
 
+bool CombatPlay::RoundPlayed() {
+    return roundPlayed;
+}
+
 void CombatPlay::ResetRun() {
     roundPlayed = false;
 }
@@ -132,10 +136,11 @@ fc::GameObject* CombatPlay::NearestBarrel() const {
     return best;
 }
 
-bool CombatPlay::AimAt(fc::Vector3 point) {
-    const fc::Transform& body = *gc_->player;
+bool AimLook(Hands& hands, const GameController& gc, fc::Vector3 point) {
+    if (!gc.player) return false;
+    const fc::Transform& body = *gc.player;
     const auto* look = body.GetComponent<MouseLook>();
-    const WeaponController* holder = gc_->playerWeapons.get();
+    const WeaponController* holder = gc.playerWeapons.get();
     const Weapon* weapon = holder != nullptr ? holder->Current() : nullptr;
     if (look == nullptr || !look->trY) return false;
     const fc::Vector3 from = weapon != nullptr ? weapon->transform().position() : look->trY->position();
@@ -143,9 +148,13 @@ bool CombatPlay::AimAt(fc::Vector3 point) {
     const float horizontal = std::sqrt(to.x * to.x + to.z * to.z);
     const float yawError = fc::Mathf::DeltaAngle(body.eulerAngles().y, std::atan2(to.x, to.z) * fc::Mathf::Rad2Deg);
     const float pitchError = -std::atan2(to.y, horizontal) * fc::Mathf::Rad2Deg - Pitch(*look->trY);
-    hands().Axis(MouseLook::kLookX, fc::Mathf::Clamp(yawError / kLookStep, -1.0f, 1.0f));
-    hands().Axis(MouseLook::kLookY, fc::Mathf::Clamp(-pitchError / kLookStep, -1.0f, 1.0f));
+    hands.Axis(MouseLook::kLookX, fc::Mathf::Clamp(yawError / kLookStep, -1.0f, 1.0f));
+    hands.Axis(MouseLook::kLookY, fc::Mathf::Clamp(-pitchError / kLookStep, -1.0f, 1.0f));
     return std::fabs(yawError) < 0.8f && std::fabs(pitchError) < 0.8f;
+}
+
+bool CombatPlay::AimAt(fc::Vector3 point) {
+    return AimLook(hands(), *gc_, point);
 }
 
 void CombatPlay::StartRoundWhenDue() {

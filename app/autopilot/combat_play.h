@@ -21,6 +21,10 @@ class GameController;
 
 namespace firecity::app {
 
+// Turns the look of the player on foot toward a point (the look axes, as a
+// mouse would); true once the weapon in hand points at it.
+bool AimLook(Hands& hands, const GameController& gc, fc::Vector3 point);
+
 class CombatPlay : public Play {
 public:
     void Start() override;
@@ -33,6 +37,7 @@ public:
 
     // The round on foot is played once per run, not again after a replay.
     static void ResetRun();
+    static bool RoundPlayed();
 
 private:
     void StartRoundWhenDue();

@@ -83,6 +83,8 @@ void FirePlay::Start() {
     lanes_ = RouteGraph::FromScene();
     Share(combat_);
     combat_.Start();
+    Share(missions_);
+    missions_.Start();
 }
 
 bool FirePlay::HandlePanels(Control& control) {
@@ -157,11 +159,13 @@ fc::GameObject* FirePlay::TargetFire(const Control& control) const {
 void FirePlay::PlanRoute(const Control& control) {
     route_.clear();
     routeIndex_ = 0;
-    if (!fire_ || lanes_.empty()) return;
+    if ((!fire_ && !errand_) || lanes_.empty()) return;
+    // An errand for the combat missions goes before the fires.
+    const fc::Vector3 goal = errand_ ? *errand_ : fire_->transform().position();
     const fc::Transform& car = *control.car_transform;
     const fc::Vector2 here = Flat(car.position());
     const fc::Vector2 ahead = Flat(car.forward()).normalized();
-    const fc::Vector2 site = Flat(fire_->transform().position());
+    const fc::Vector2 site = Flat(goal);
     // Parked within reach of the jet already: stop here rather than go round the block.
     if (fc::Vector2::Distance(here, site) < kReach) {
         route_.push_back(car.position());
@@ -169,7 +173,7 @@ void FirePlay::PlanRoute(const Control& control) {
     }
 
     // The lane that passes closest to the fire, and the spot on it to park.
-    const std::optional<RouteGraph::Lane> lane = lanes_.NearestLane(fire_->transform().position());
+    const std::optional<RouteGraph::Lane> lane = lanes_.NearestLane(goal);
     if (!lane) return;
     const fc::Vector3 a = lanes_.node(lane->from).position;
     const fc::Vector3 b = lanes_.node(lane->to).position;
@@ -283,6 +287,38 @@ void FirePlay::Drive(Control& control) {
     hands().Axis("Horizontal", fc::Mathf::Clamp(angle / 30.0f, -1.0f, 1.0f));
 }
 
+void FirePlay::RunErrand(Control& control, fc::Vector3 point, bool atWheel) {
+    if (!atWheel) {
+        // On foot by a fire: back in first.
+        if (FingersDown()) {
+            LiftFingers();
+            return;
+        }
+        if (control.move_btn) hands().Click(*control.move_btn);
+        hands().Wait(4);
+        return;
+    }
+    if (!errand_) {
+        errand_ = point;
+        phase_ = Phase::Drive;
+        PlanRoute(control);
+    }
+    if (phase_ == Phase::Drive) {
+        Drive(control);
+        return;
+    }
+    hands().Axis("Vertical", 0);
+    hands().Axis("Horizontal", 0);
+    hands().Axis("Brake", 1);
+    if (control.carcontroll && control.carcontroll->speed() >= 0.8f) return;
+    hands().StopDriving();
+    errand_.reset();
+    route_.clear();
+    fire_.reset();
+    phase_ = Phase::Drive;
+    missions_.Arrived();
+}
+
 void FirePlay::ReportPenalties(const Control& control) {
     if (lastScore_ >= 0 && control.score < lastScore_)
         Say("autopilot: penalty " + std::to_string(control.score - lastScore_) + ", score " +
@@ -366,6 +402,12 @@ void FirePlay::Update() {
     if (HandlePanels(*control) || control->Pause) {
         hands().StopDriving();
         if (FingersDown()) LiftFingers();
+        return;
+    }
+    missions_.Update();
+    if (missions_.busy()) return;
+    if (const std::optional<fc::Vector3> errand = missions_.Errand()) {
+        RunErrand(*control, *errand, atWheel);
         return;
     }
     // The tank runs dry: the refill button, with the fingers off the screen.

@@ -7,10 +7,14 @@
 // empty tank is refilled with FILL TANK. The combat side (combat_play.h) goes
 // first: while it has the hands the fire play waits. A traffic car standing or
 // crawling in its lane ahead is passed on the left, slowly; each penalty it
-// meets (a car touched) is reported with the score it leaves.
+// meets (a car touched) is reported with the score it leaves. Once per run,
+// after the round on foot, the mission play (mission_play.h) sends it back to
+// the start with the engine and then plays the combat missions.
+#include <optional>
 #include <vector>
 
 #include "app/autopilot/combat_play.h"
+#include "app/autopilot/mission_play.h"
 #include "app/autopilot/play.h"
 #include "engine/core/math.h"
 #include "engine/scene/object.h"
@@ -44,6 +48,8 @@ private:
     bool FingersDown() const;
     fc::GameObject* TargetFire(const Control& control) const;
     void ReportPenalties(const Control& control);
+    // Drives the engine to a point for the combat missions and parks it there.
+    void RunErrand(Control& control, fc::Vector3 point, bool atWheel);
 
     fc::Ref<Control> control_;
     RouteGraph lanes_;
@@ -62,7 +68,9 @@ private:
     bool leaving_ = false;  // on the way out to the menu
     fc::Vector2 joystickStart_;
     fc::Ref<fc::GameObject> waterButton_, knob_;
-    CombatPlay combat_;  // the combat side: the shop at a start, a round on foot
+    CombatPlay combat_;                  // the combat side: the shop at a start, a round on foot
+    MissionPlay missions_;               // the combat missions, once per run
+    std::optional<fc::Vector3> errand_;  // where the engine is bound for the missions
 };
 
 }  // namespace firecity::app

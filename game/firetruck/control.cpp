@@ -474,7 +474,9 @@ void Control::Update() {
     }
     migalkatimer += dt;
 
-    time -= dt;
+    // The fire's clock stands still while a combat mission runs: a survive order outlasts most
+    // fire allowances, and the player cannot be at both.
+    if (!mission) time -= dt;
     SetText(timer, FormatTime(time));
     UpdateGUI();
 

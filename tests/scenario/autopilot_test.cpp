@@ -109,5 +109,47 @@ TEST_F(AutopilotRun, PlaysTheCombatStartAndARoundOnFoot) {
     EXPECT_EQ(fc::GameObject::Find(Names::ShopPanel), nullptr);
 }
 
+// After the round on foot it takes the engine back to the start and plays the
+// combat missions from their markers: the delivery (to the vehicle the arrow
+// shows, then into the bay) and the survival, each started and won with a
+// line; the kill mission waits for a town with cops. The same seed plays them
+// the same way twice.
+TEST_F(AutopilotRun, PlaysTheCombatMissionsFromTheirMarkersTheSameWayTwice) {
+    auto play = [this] {
+        std::vector<std::string> lines;
+        fc::Random::InitState(7);
+        content::RegisterScenes();
+        world().System<app::AutopilotSystem>().report = [&lines](const std::string& line) {
+            if (line.find("combat mission") != std::string::npos) lines.push_back(line);
+        };
+        LoadScene("GameMenu");
+        for (int frame = 0; frame < 45000; ++frame) {
+            Step();
+            if (!lines.empty() && lines.back().find("back at the wheel of the fire engine") != std::string::npos) break;
+        }
+        return lines;
+    };
+    const std::vector<std::string> first = play();
+    auto count = [&first](const char* text) {
+        int n = 0;
+        for (const std::string& line : first) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("combat mission started: Find and stoll one van "), 1);
+    EXPECT_EQ(count(" delivered, $"), 1);
+    EXPECT_EQ(count("combat mission started: Survive in "), 1);
+    EXPECT_EQ(count("combat mission won: survived, $"), 1);
+    EXPECT_EQ(count("gave up"), 0);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.back().find("back at the wheel of the fire engine"), std::string::npos) << first.back();
+
+    fc::test::TempDir fresh;
+    RestartWorld();
+    fc::PlayerPrefs::Close();
+    fc::PlayerPrefs::Open(fresh.path());
+    EXPECT_EQ(play(), first);
+    fc::PlayerPrefs::Close();
+}
+
 }  // namespace
 }  // namespace firecity

@@ -1,0 +1,442 @@
+#include "app/autopilot/mission_play.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "app/autopilot/combat_play.h"
+#include "content/names.h"
+#include "engine/core/statics.h"
+#include "engine/core/time.h"
+#include "engine/kits/car_controller.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "game/combat/combat_links.h"
+#include "game/combat/game_controller.h"
+#include "game/combat/health_pack.h"
+#include "game/combat/mission_markers.h"
+#include "game/combat/mouse_look.h"
+#include "game/combat/player.h"
+#include "game/combat/player_controller.h"
+#include "game/combat/weapon.h"
+#include "game/combat/weapon_controller.h"
+#include "game/combat/weapon_input.h"
+#include "game/firetruck/arrow.h"
+#include "game/firetruck/control.h"
+
+namespace firecity::app {
+namespace {
+
+constexpr int kFromMission = 4;         // the missions come once this fire mission has begun
+constexpr float kAtStart = 25.0f;       // m from the start: near enough to walk to the markers
+constexpr float kVanReach = 4.0f;       // m from the van's middle: inside the reach of GET IN (CarPicker)
+constexpr float kEngineReach = 6.0f;    // m from the fire engine's middle: beside it
+constexpr float kClearOfVan = 7.0f;     // m: beyond the van's reach, GET IN takes the fire engine
+constexpr float kDeliverSpeed = 35.0f;  // km/h along the street
+constexpr float kBrakeAt = 12.0f;       // m before the bay
+constexpr float kSight = 40.0f;         // m: a cop this near is fought
+constexpr float kGrenadeFrom = 12.0f;   // m: a cop this far off or more gets a grenade
+constexpr float kHurt = 0.5f;           // share of full health: below it a health pack is fetched
+constexpr float kBotMiddle = 1.1f;      // m above a cop's feet
+constexpr float kTurnToWalk = 25.0f;    // degrees: more off than this it turns on the spot
+constexpr int kLauncher = 6;
+constexpr int kFrames = 60;  // a second of frames
+// Each step gives up after this long.
+constexpr int kWalkFrames = 60 * kFrames;
+constexpr int kDriveFrames = 60 * kFrames;
+constexpr int kSurviveFrames = 200 * kFrames;
+constexpr int kDestroyFrames = 300 * kFrames;
+
+const char* const kKindName[] = {"deliver the van", "survive", "kill fifteen cops"};
+
+std::array<bool, 3> won{};
+bool roundOver = false;
+bool noCopsSaid = false;
+const bool registered = fc::Statics::OnReset([] { MissionPlay::ResetRun(); });
+
+bool Shown(const fc::Ref<fc::GameObject>& go) {
+    return Hands::Shown(go);
+}
+
+}  // namespace
+
+void MissionPlay::ResetRun() {
+    won = {};
+    roundOver = false;
+    noCopsSaid = false;
+}
+
+void MissionPlay::Start() {
+    control_ = fc::FindObjectOfType<Control>();
+    gc_ = fc::FindObjectOfType<GameController>();
+    start_ = fc::GameObject::Find("PlayerStart");
+    if (roundOver || !control_ || !gc_ || !gc_->player || !start_) phase_ = Phase::Done;
+}
+
+bool MissionPlay::busy() const {
+    return phase_ != Phase::Wait && phase_ != Phase::Errand && phase_ != Phase::Done;
+}
+
+std::optional<fc::Vector3> MissionPlay::Errand() const {
+    if (phase_ != Phase::Errand || !start_) return std::nullopt;
+    return start_->transform().position();
+}
+
+void MissionPlay::Arrived() {
+    if (phase_ == Phase::Errand) To(Phase::GetOut);
+}
+
+void MissionPlay::To(Phase next) {
+    StopHands();
+    phase_ = next;
+    phaseFrames_ = 0;
+}
+
+bool MissionPlay::TimedOut(int frames, const char* what) {
+    if (++phaseFrames_ < frames) return false;
+    Say(std::string("autopilot: combat mission ") + kKindName[kind_] + ": " + what + ", gave up");
+    won[kind_] = true;  // not again this run
+    To(Phase::Back);
+    return true;
+}
+
+void MissionPlay::StopHands() {
+    for (const char* axis : {"Walk X", "Walk Y", MouseLook::kLookX, MouseLook::kLookY}) hands().Axis(axis, 0);
+    hands().Button(WeaponInput::kFire, false);
+    hands().StopDriving();
+}
+
+void MissionPlay::Press(const char* button) {
+    hands().Button(button, true);
+    pressed_ = button;
+    pressedFrames_ = 0;
+}
+
+MissionMarker* MissionPlay::MarkerOf(Kind kind) const {
+    switch (kind) {
+        case kDeliver:
+            return fc::FindObjectOfType<MissionDeliver>();
+        case kSurvive:
+            return fc::FindObjectOfType<MissionSurvive>();
+        default:
+            return fc::FindObjectOfType<missiondestroy>();
+    }
+}
+
+bool MissionPlay::NextMission() {
+    for (int k = 0; k < kKinds; ++k) {
+        if (won[static_cast<size_t>(k)]) continue;
+        if (k == kDestroy && gc_->bot.empty()) {
+            if (!noCopsSaid) Say("autopilot: combat mission kill fifteen cops: no cops in this town, left alone");
+            noCopsSaid = true;
+            continue;
+        }
+        if (MarkerOf(static_cast<Kind>(k)) == nullptr) continue;
+        kind_ = static_cast<Kind>(k);
+        return true;
+    }
+    return false;
+}
+
+bool MissionPlay::GoalRunning() const {
+    const PlayerController* pc = gc_->playerController.get();
+    if (pc == nullptr) return false;
+    return kind_ == kSurvive ? pc->missionFlag_Timer : pc->missionFlag_Kills;
+}
+
+void MissionPlay::Won(const std::string& what) {
+    won[kind_] = true;
+    const PlayerController* pc = gc_->playerController.get();
+    Say("autopilot: combat mission won: " + what + ", $" + std::to_string(pc != nullptr ? pc->money : 0));
+}
+
+bool MissionPlay::WalkTo(fc::Vector3 point, float reach) {
+    const fc::Transform& body = *gc_->player;
+    fc::Vector3 to = point - body.position();
+    to.y = 0;
+    if (to.magnitude() <= reach) {
+        hands().Axis("Walk Y", 0);
+        hands().Axis(MouseLook::kLookX, 0);
+        return true;
+    }
+    fc::Vector3 ahead = body.forward();
+    ahead.y = 0;
+    const float angle = fc::Vector3::SignedAngle(ahead, to, fc::Vector3::up());
+    hands().Axis(MouseLook::kLookX, fc::Mathf::Clamp(angle / 3.0f, -1.0f, 1.0f));
+    hands().Axis(MouseLook::kLookY, 0);
+    hands().Axis("Walk Y", std::fabs(angle) < kTurnToWalk ? 1.0f : 0.0f);
+    return false;
+}
+
+bool MissionPlay::WalkAway(fc::Vector3 point) {
+    const fc::Vector3 here = gc_->player->position();
+    fc::Vector3 away = here - point;
+    away.y = 0;
+    if (away.magnitude() > kClearOfVan) return true;
+    if (away.sqrMagnitude() < 1e-4f) away = {0, 0, -1};
+    WalkTo(here + away.normalized() * 10.0f, 0.0f);
+    return false;
+}
+
+fc::GameObject* MissionPlay::NearestBot(float range) const {
+    const fc::Vector3 here = gc_->player->position();
+    fc::GameObject* best = nullptr;
+    float bestDistance = range;
+    for (BotBrain* brain : fc::FindObjectsOfType<BotBrain>()) {
+        auto* c = dynamic_cast<fc::Component*>(brain);
+        if (c == nullptr || !brain->botActive()) continue;
+        const float d = fc::Vector3::Distance(c->transform().position(), here);
+        if (d >= bestDistance) continue;
+        bestDistance = d;
+        best = &c->gameObject();
+    }
+    return best;
+}
+
+fc::GameObject* MissionPlay::NearestHealthPack(float range) const {
+    const fc::Vector3 here = gc_->player->position();
+    fc::GameObject* best = nullptr;
+    float bestDistance = range;
+    for (HealthPack* pack : fc::FindObjectsOfType<HealthPack>()) {
+        const float d = fc::Vector3::Distance(pack->transform().position(), here);
+        if (d >= bestDistance) continue;
+        bestDistance = d;
+        best = &pack->gameObject();
+    }
+    return best;
+}
+
+bool MissionPlay::Fight() {
+    fc::GameObject* cop = NearestBot(kSight);
+    WeaponController* holder = gc_->playerWeapons.get();
+    if (cop == nullptr || holder == nullptr) {
+        hands().Button(WeaponInput::kFire, false);
+        return false;
+    }
+    hands().Axis("Walk Y", 0);
+    const fc::Vector3 at = cop->transform().position() + fc::Vector3{0, kBotMiddle, 0};
+    const bool aimed = AimLook(hands(), *gc_, at);
+    Weapon* gun = holder->Current();
+    if (gun != nullptr && gun->bulletsInMag <= 0 && gun->bulletsMag > 0 && !gun->recharging) {
+        hands().Button(WeaponInput::kFire, false);
+        Press(WeaponInput::kReload);
+        return true;
+    }
+    const float distance = fc::Vector3::Distance(at, gc_->player->position());
+    const Weapon* launcher = holder->At(kLauncher);
+    if (aimed && distance >= kGrenadeFrom && launcher != nullptr && launcher->bulletsInMag > 0 && grenadeWait_ <= 0) {
+        hands().Button(WeaponInput::kFire, false);
+        Press(WeaponInput::kGrenade);
+        grenadeWait_ = 3 * kFrames;
+        return true;
+    }
+    hands().Button(WeaponInput::kFire, aimed);
+    return true;
+}
+
+void MissionPlay::Update() {
+    if (!control_ || !gc_ || !gc_->player || phase_ == Phase::Done) return;
+    Control& control = *control_;
+    if (phase_ == Phase::Wait) {
+        const bool due =
+            control.lvlcount >= kFromMission && (CombatPlay::RoundPlayed() || control.lvlcount > kFromMission);
+        if (due && control.caronot && !control.Pause && fc::Time::timeScale() > 0.0f) {
+            if (!NextMission()) {
+                roundOver = true;
+                To(Phase::Done);
+                return;
+            }
+            Say("autopilot: combat missions: back to the start for the mission markers");
+            const float d = fc::Vector3::Distance(control.car_transform->position(), start_->transform().position());
+            To(d > kAtStart ? Phase::Errand : Phase::GetOut);
+        }
+        return;
+    }
+    if (phase_ == Phase::Errand) return;
+    if (hands().Waiting()) return;
+    // The game paused (a panel, the shop, a lost life): hands off until it plays again.
+    if (control.Pause || fc::Time::timeScale() <= 0.0f) {
+        StopHands();
+        return;
+    }
+    if (pressed_ != nullptr) {
+        if (++pressedFrames_ < 2) return;
+        hands().Button(pressed_, false);
+        pressed_ = nullptr;
+        return;
+    }
+    if (grenadeWait_ > 0) --grenadeWait_;
+    if (std::getenv("FC_AUTOPILOT_TRACE") != nullptr && fc::Time::frameCount() % 60 == 0) {
+        const fc::Vector3 p = gc_->player->position();
+        Say("trace missions phase " + std::to_string(static_cast<int>(phase_)) + " kind " + std::to_string(kind_) +
+            " body " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) +
+            (vehicle_
+                 ? " vehicle " + std::to_string(vehicle_->position().x) + "," + std::to_string(vehicle_->position().z)
+                 : std::string()));
+    }
+    PlayerController* pc = gc_->playerController.get();
+    switch (phase_) {
+        case Phase::GetOut:
+            if (!control.caronot) {
+                To(Phase::ToMarker);
+                return;
+            }
+            if (Shown(control.by_auto_btn)) hands().Click(*control.by_auto_btn);
+            hands().Wait(4);
+            TimedOut(5 * kFrames, "could not get out");
+            return;
+        case Phase::ToMarker: {
+            MissionMarker* marker = MarkerOf(kind_);
+            if (control.mission) {
+                fc::GameObject* miss = fc::GameObject::Find("miss");
+                const fc::Text* order = miss != nullptr ? miss->GetComponent<fc::Text>() : nullptr;
+                Say("autopilot: combat mission started: " +
+                    (order != nullptr ? order->text : std::string(kKindName[kind_])));
+                if (kind_ == kDeliver) {
+                    To(Phase::ToVehicle);
+                } else {
+                    To(Phase::Hold);
+                }
+                return;
+            }
+            if (marker == nullptr) {
+                won[kind_] = true;
+                To(Phase::Back);
+                return;
+            }
+            // Straight through the middle of its ring.
+            WalkTo(marker->transform().position(), 0.0f);
+            TimedOut(kWalkFrames, "the marker was out of reach");
+            return;
+        }
+        case Phase::ToVehicle: {
+            fc::GameObject* arrowObject = fc::GameObject::Find(Names::Arrow);
+            const arrow* guide = arrowObject != nullptr ? arrowObject->GetComponent<arrow>() : nullptr;
+            if (!vehicle_) {
+                // The vehicle the arrow points at: the van, or the fire engine.
+                fc::GameObject* van = fc::GameObject::Find(Names::Van);
+                const fc::Vector3 target = guide != nullptr ? guide->target : fc::Vector3{};
+                fc::Transform* engine = control.car_transform.get();
+                if (van != nullptr && (engine == nullptr || fc::Vector3::Distance(van->transform().position(), target) <
+                                                                fc::Vector3::Distance(engine->position(), target)))
+                    vehicle_ = &van->transform();
+                else
+                    vehicle_ = engine;
+                if (!vehicle_) {
+                    TimedOut(0, "no vehicle to take");
+                    return;
+                }
+                Say(std::string("autopilot: combat mission deliver: the arrow points at the ") +
+                    (vehicle_->gameObject().name() == Names::Van ? "van" : "fire engine"));
+            }
+            // Up to its side, near enough for GET IN to take this one and not the other.
+            const bool van = vehicle_->gameObject().name() == Names::Van;
+            if (WalkTo(vehicle_->position(), van ? kVanReach : kEngineReach)) To(Phase::GetIn);
+            TimedOut(kWalkFrames, "the vehicle was out of reach");
+            return;
+        }
+        case Phase::GetIn:
+            if (control.caronot) {
+                lineZ_ = control.car_transform->position().z;
+                To(Phase::Drive);
+                return;
+            }
+            if (control.move_btn) hands().Click(*control.move_btn);
+            hands().Wait(4);
+            TimedOut(5 * kFrames, "could not get in");
+            return;
+        case Phase::Drive: {
+            fc::GameObject* arrowObject = fc::GameObject::Find(Names::Arrow);
+            const arrow* guide = arrowObject != nullptr ? arrowObject->GetComponent<arrow>() : nullptr;
+            if (guide == nullptr || !control.mission) {
+                Won("the " +
+                    std::string(control.car_transform->gameObject().name() == Names::Van ? "van" : "fire engine") +
+                    " delivered");
+                To(Phase::Park);
+                return;
+            }
+            const fc::CarController* car = control.carcontroll.get();
+            const fc::Transform& t = *control.car_transform;
+            // The bay lies along the street from where both vehicles stand: keep to the line it
+            // starts on (the lane for the engine, the grass for the van) and brake at the bay.
+            const fc::Vector3 bay = guide->target;
+            const fc::Vector3 aim{bay.x + 6.0f, t.position().y, lineZ_};
+            fc::Vector3 to = aim - t.position();
+            to.y = 0;
+            const float angle = fc::Vector3::SignedAngle(t.forward(), to, fc::Vector3::up());
+            const float speed = car != nullptr ? car->speed() : 0.0f;
+            const bool braking = bay.x - t.position().x < kBrakeAt;
+            hands().Axis("Horizontal", fc::Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f));
+            hands().Axis("Vertical", !braking && speed < kDeliverSpeed ? 0.7f : 0.0f);
+            hands().Axis("Brake", braking ? 1.0f : 0.0f);
+            if (++phaseFrames_ >= kDriveFrames) {
+                Say("autopilot: combat mission deliver the van: the bay was not reached, gave up");
+                won[kind_] = true;
+                To(Phase::Park);
+            }
+            return;
+        }
+        case Phase::Park:
+            hands().Axis("Vertical", 0);
+            hands().Axis("Horizontal", 0);
+            hands().Axis("Brake", 1);
+            if (control.carcontroll && control.carcontroll->speed() > 0.8f && ++phaseFrames_ < 5 * kFrames) return;
+            hands().StopDriving();
+            if (control.caronot) {
+                if (Shown(control.by_auto_btn)) hands().Click(*control.by_auto_btn);
+                hands().Wait(4);
+                return;
+            }
+            vehicle_.reset();
+            To(NextMission() ? Phase::ToMarker : Phase::Back);
+            return;
+        case Phase::Hold: {
+            if (!GoalRunning()) {
+                Won(kind_ == kSurvive ? "survived" : "fifteen cops down");
+                To(NextMission() ? Phase::ToMarker : Phase::Back);
+                return;
+            }
+            const Player* health = pc != nullptr ? pc->player.get() : nullptr;
+            fc::GameObject* pack = health != nullptr && health->health < Player::kPlayerHealth * kHurt
+                                       ? NearestHealthPack(kSight)
+                                       : nullptr;
+            if (pack != nullptr) {
+                hands().Button(WeaponInput::kFire, false);
+                WalkTo(pack->transform().position(), 0.0f);
+            } else if (!Fight()) {
+                hands().Axis("Walk Y", 0);
+                hands().Axis(MouseLook::kLookX, 0);
+                hands().Axis(MouseLook::kLookY, 0);
+            }
+            TimedOut(kind_ == kSurvive ? kSurviveFrames : kDestroyFrames, "the goal was not met");
+            return;
+        }
+        case Phase::Back:
+            // Out of the van's reach GET IN takes the fire engine.
+            if (control.caronot) {
+                roundOver = !NextMission();
+                Say("autopilot: combat missions: back at the wheel of the fire engine");
+                To(roundOver ? Phase::Done : Phase::Wait);
+                return;
+            }
+            if (fc::GameObject* van = fc::GameObject::Find(Names::Van);
+                van != nullptr && !WalkAway(van->transform().position()))
+                return;
+            if (control.move_btn) hands().Click(*control.move_btn);
+            hands().Wait(4);
+            if (++phaseFrames_ > 10 * kFrames) {
+                Say("autopilot: combat missions: could not get back in, gave up");
+                roundOver = true;
+                To(Phase::Done);
+            }
+            return;
+        case Phase::Wait:
+        case Phase::Errand:
+        case Phase::Done:
+            return;
+    }
+}
+
+}  // namespace firecity::app

@@ -1,0 +1,89 @@
+#pragma once
+// The combat missions, run by the fire play beside the combat side. Once per
+// run, after the round on foot (from the fourth fire mission on), it asks the
+// fire play to drive the engine back to where the town started it (Errand),
+// where the mission markers stand, and then plays them in turn on foot:
+//
+//   deliver   into its marker; to the vehicle the arrow points at (the van, or
+//             the fire engine), in with GET IN, along the street into the
+//             delivery bay, out again;
+//   survive   into its marker, then it holds out until the time is up;
+//   destroy   into its marker, then it fights until fifteen cops are down
+//             (skipped, and said so, in a town whose combat controller has no
+//             cops to send).
+//
+// While a goal runs it fights the cops it sees (turning the look, firing,
+// reloading, a grenade at one further off) and fetches a health pack when
+// hurt. Each mission's start and win is one line ("autopilot: combat mission
+// started: ...", "autopilot: combat mission won: ..."). Every step gives up
+// after a while and says so, so the fire missions always go on; a mission won
+// stays won over a replay.
+#include <optional>
+#include <string>
+
+#include "app/autopilot/play.h"
+#include "engine/core/math.h"
+#include "engine/scene/object.h"
+
+namespace fc {
+class Transform;
+}
+
+namespace firecity {
+class Control;
+class GameController;
+class MissionMarker;
+}  // namespace firecity
+
+namespace firecity::app {
+
+class MissionPlay : public Play {
+public:
+    void Start() override;
+    void Update() override;
+    // True while it has the hands (on foot, or driving a delivery); the fire play waits.
+    bool busy() const;
+    // Where the fire play should take the engine before the missions start, while it should.
+    std::optional<fc::Vector3> Errand() const;
+    // The fire play parked the engine there.
+    void Arrived();
+
+    enum class Phase { Wait, Errand, GetOut, ToMarker, ToVehicle, GetIn, Drive, Park, Hold, Back, Done };
+    Phase phase() const { return phase_; }
+
+    // Which missions are won and whether the round is over, for the whole run.
+    static void ResetRun();
+
+private:
+    enum Kind { kDeliver, kSurvive, kDestroy, kKinds };
+    MissionMarker* MarkerOf(Kind kind) const;
+    bool NextMission();  // picks the next mission not won, false when none is left
+    void To(Phase next);
+    bool TimedOut(int frames, const char* what);
+    // Walks toward a point; true once within reach of it.
+    bool WalkTo(fc::Vector3 point, float reach);
+    // Walks off from a point until out of a vehicle's reach; true once there.
+    bool WalkAway(fc::Vector3 point);
+    // Fights the nearest cop in sight; false when there is none.
+    bool Fight();
+    fc::GameObject* NearestBot(float range) const;
+    fc::GameObject* NearestHealthPack(float range) const;
+    bool GoalRunning() const;
+    void Won(const std::string& what);
+    void StopHands();
+    void Press(const char* button);
+
+    fc::Ref<Control> control_;
+    fc::Ref<GameController> gc_;
+    fc::Ref<fc::GameObject> start_;  // where the town started the engine
+    Phase phase_ = Phase::Wait;
+    Kind kind_ = kDeliver;
+    int phaseFrames_ = 0;
+    fc::Ref<fc::Transform> vehicle_;  // the one the arrow led to
+    float lineZ_ = 0;                 // the line along the street the delivery keeps to
+    const char* pressed_ = nullptr;
+    int pressedFrames_ = 0;
+    int grenadeWait_ = 0;
+};
+
+}  // namespace firecity::app
