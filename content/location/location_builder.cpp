@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/build_kit.h"
+#include "content/location/combat_props.h"
 #include "content/location/dressing.h"
 #include "content/location/fire_site_look.h"
 #include "content/location/spawn_point.h"
@@ -181,6 +182,7 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
     }
     for (size_t i = 0; i < c.fireSites.size(); ++i) BuildFireSite(c.fireSites[i], static_cast<int>(i), parent, links);
     BuildTownLife(c, parent, BuildCarPoints(c, parent));
+    BuildCombatProps(PlanCombatProps(c), parent);
     const fc::Prefab pickup = WaterPickup();
     for (const fc::Vector3& p : c.waterPickups) pickup.Instantiate(p, fc::Quaternion::identity(), &parent);
     if (const fc::Prefab barrel = fc::Resources::Load(Assets::Barrel))

@@ -3,6 +3,7 @@
 #include "content/prefabs/effects.h"
 #include "content/prefabs/people.h"
 #include "content/prefabs/pickups.h"
+#include "content/prefabs/props.h"
 #include "content/prefabs/vehicles.h"
 #include "content/prefabs/weapons.h"
 
@@ -14,6 +15,7 @@ void RegisterPrefabs() {
     RegisterWeapons();
     RegisterVehicles();
     RegisterPeople();
+    RegisterProps();
 }
 
 }  // namespace firecity::content

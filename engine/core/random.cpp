@@ -3,18 +3,17 @@
 namespace fc {
 namespace {
 Random::State g_state{{123456789u, 362436069u, 521288629u, 88675123u}};
-}
 
-void Random::InitState(uint32_t seed) {
+void Seed(Random::State& state, uint32_t seed) {
     // Spread the seed over the four words the way a linear congruential step does.
-    g_state.s[0] = seed;
-    g_state.s[1] = g_state.s[0] * 1812433253u + 1u;
-    g_state.s[2] = g_state.s[1] * 1812433253u + 1u;
-    g_state.s[3] = g_state.s[2] * 1812433253u + 1u;
+    state.s[0] = seed;
+    state.s[1] = state.s[0] * 1812433253u + 1u;
+    state.s[2] = state.s[1] * 1812433253u + 1u;
+    state.s[3] = state.s[2] * 1812433253u + 1u;
 }
 
-uint32_t Random::NextU32() {
-    uint32_t* s = g_state.s;
+uint32_t Next(Random::State& state) {
+    uint32_t* s = state.s;
     uint32_t t = s[0] ^ (s[0] << 11);
     s[0] = s[1];
     s[1] = s[2];
@@ -23,14 +22,31 @@ uint32_t Random::NextU32() {
     return s[3];
 }
 
-int Random::Range(int min, int max) {
+int IntIn(Random::State& state, int min, int max) {
     if (max <= min) return min;
     const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(max) - min);
-    return static_cast<int>(min + static_cast<int64_t>(NextU32() % span));
+    return static_cast<int>(min + static_cast<int64_t>(Next(state) % span));
+}
+
+float Unit(Random::State& state) {
+    return static_cast<float>(Next(state) & 0x7FFFFFu) / 8388607.0f;
+}
+}  // namespace
+
+void Random::InitState(uint32_t seed) {
+    Seed(g_state, seed);
+}
+
+uint32_t Random::NextU32() {
+    return Next(g_state);
+}
+
+int Random::Range(int min, int max) {
+    return IntIn(g_state, min, max);
 }
 
 float Random::value() {
-    return static_cast<float>(NextU32() & 0x7FFFFFu) / 8388607.0f;
+    return Unit(g_state);
 }
 
 float Random::Range(float min, float max) {
@@ -63,6 +79,26 @@ Random::State Random::state() {
 }
 void Random::setState(const State& s) {
     g_state = s;
+}
+
+RandomStream::RandomStream(uint32_t seed) {
+    Seed(state_, seed);
+}
+RandomStream RandomStream::Branch(uint32_t salt) {
+    const Random::State& s = g_state;
+    return RandomStream(s.s[0] ^ (s.s[1] * 3u) ^ (s.s[2] * 5u) ^ (s.s[3] * 7u) ^ (salt * 2654435761u));
+}
+uint32_t RandomStream::NextU32() {
+    return Next(state_);
+}
+int RandomStream::Range(int min, int max) {
+    return IntIn(state_, min, max);
+}
+float RandomStream::value() {
+    return Unit(state_);
+}
+float RandomStream::Range(float min, float max) {
+    return min + (max - min) * value();
 }
 
 }  // namespace fc

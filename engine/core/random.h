@@ -28,4 +28,25 @@ public:
     static void setState(const State& s);
 };
 
+// A sequence of its own with Random's mappings, for something that draws
+// steadily (every few frames) and should not shift everyone else's draws.
+// Branch() seeds one from where the game's generator stands, without drawing
+// from it, so the same seed still plays the same game.
+//
+//   RandomStream coin = RandomStream::Branch(GetInstanceID());
+//   if (coin.Range(0, 2) == 1) ...
+class RandomStream {
+public:
+    explicit RandomStream(uint32_t seed = 1);
+    // Seeded from the game generator's state and a salt that tells streams apart.
+    static RandomStream Branch(uint32_t salt);
+    uint32_t NextU32();
+    int Range(int min, int max);  // min included, max excluded
+    float value();                // 0..1, both ends included
+    float Range(float min, float max);
+
+private:
+    Random::State state_;
+};
+
 }  // namespace fc

@@ -9,6 +9,7 @@
 namespace firecity {
 
 void helicfire::Start() {
+    draws_ = fc::RandomStream::Branch(static_cast<uint32_t>(GetInstanceID()));
     canFire = true;
     isActive = true;
 }
@@ -30,7 +31,7 @@ void helicfire::OnTriggerEnter(fc::Collider& other) {
     fc::GameObject* bullet = bulletPrefab.Instantiate(at, transform().rotation());
     force = (other.transform().position() - transform().position()).normalized();
     if (auto* body = bullet->GetComponent<fc::Rigidbody>())
-        body->AddForce(force * static_cast<float>(fc::Random::Range(10, 50)), fc::ForceMode::Impulse);
+        body->AddForce(force * static_cast<float>(draws_.Range(10, 50)), fc::ForceMode::Impulse);
 }
 
 }  // namespace firecity

@@ -6,7 +6,9 @@
 // the next shot. What the projectile does on impact is the template's affair.
 //
 // The grenade fields are kept for the scene but the gun does not read them.
+// Like the helicopter's flight, its throws draw from a sequence of its own.
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/prefab.h"
@@ -32,6 +34,9 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(fc::Collider& other) override;
+
+private:
+    fc::RandomStream draws_;
 };
 
 }  // namespace firecity

@@ -31,15 +31,22 @@ fc::Vector3 helicmove::TurnToward(fc::Vector3 current, fc::Vector3 target, float
 void helicmove::Start() {
     WP.clear();
     for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(Tags::WP)) WP.emplace_back(go);
-    PickWaypoint();
+    draws_ = fc::RandomStream::Branch(static_cast<uint32_t>(GetInstanceID()));
+    PickWaypoint(nullptr);
     if (currWP) transform().LookAt(currWP->transform().position());
     speedLerp = 1.0f;
 }
 
-void helicmove::PickWaypoint() {
+void helicmove::PickWaypoint(const fc::GameObject* reached) {
     // With no waypoints in the scene there is nothing to fly to: keep the target it has.
     if (WP.empty()) return;
-    currWP = WP[static_cast<size_t>(fc::Random::Range(0, static_cast<int>(WP.size())))];
+    // Drawing the waypoint it is inside would hold it there for good, since only a new entry
+    // moves it on: the draw is among the others.
+    std::vector<fc::GameObject*> choice;
+    for (const auto& wp : WP)
+        if (wp && wp.get() != reached) choice.push_back(wp.get());
+    if (choice.empty()) return;
+    currWP = choice[static_cast<size_t>(draws_.Range(0, static_cast<int>(choice.size())))];
 }
 
 void helicmove::FixedUpdate() {
@@ -51,12 +58,12 @@ void helicmove::FixedUpdate() {
     if (fc::Time::frameCount() % 5 != 1) return;
     force = toWaypoint.normalized();
     if (auto* body = GetComponent<fc::Rigidbody>())
-        body->AddForce(force * static_cast<float>(fc::Random::Range(0, 2)), fc::ForceMode::Impulse);
+        body->AddForce(force * static_cast<float>(draws_.Range(0, 2)), fc::ForceMode::Impulse);
 }
 
 void helicmove::OnTriggerEnter(fc::Collider& other) {
     prevWP = currWP;
-    if (other.CompareTag(Tags::WP)) PickWaypoint();
+    if (other.CompareTag(Tags::WP)) PickWaypoint(&other.gameObject());
 }
 
 }  // namespace firecity

@@ -3,12 +3,16 @@
 // starts it picks one at random and turns to it; every physics step it turns
 // toward the waypoint by at most speedLerp radians a second, and on every
 // fifth frame it may push itself toward it (half the pushes are empty). It
-// picks its next waypoint, at random, only when its body enters one's
-// trigger, so it may choose the one it just reached. isActive comes from the
-// scene; the helicopter's body is the Rigidbody on the same object.
+// picks its next waypoint, at random among the others, only when its body
+// enters one's trigger (it may be the one it was already flying to). isActive
+// comes from the scene; the helicopter's body is the Rigidbody on the same
+// object. Its draws come from a sequence of its own, branched from the game's
+// generator when it starts, so its steady pushes leave the rest of the game's
+// draws (the fires of each mission, the traffic) as the seed gives them.
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 
@@ -33,7 +37,8 @@ public:
     static fc::Vector3 TurnToward(fc::Vector3 current, fc::Vector3 target, float maxRadians);
 
 private:
-    void PickWaypoint();
+    void PickWaypoint(const fc::GameObject* reached);
+    fc::RandomStream draws_;
 };
 
 }  // namespace firecity

@@ -75,8 +75,14 @@ inline constexpr const char* PoliceBoss = "Police/Boss";  // the boss of the las
 inline constexpr const char* BotRagdoll = "Police/Ragdoll";
 // The player's weapons, slot 0 to 6: "Weapon/w1" ... "Weapon/w7".
 inline constexpr const char* WeaponPrefix = "Weapon/w";
-inline constexpr const char* CarAi = "Car/Car_Ai";      // + 1..11: the traffic car models
-inline constexpr const char* Walker = "Walker/Walker";  // + 1..kWalkerModels: the node walkers
+inline constexpr const char* Helicopter = "Helicopter";      // the police helicopter with its gun
+inline constexpr const char* HeliRocket = "HeliRocket";      // what the helicopter's gun fires
+inline constexpr const char* Turret = "Turret";              // a gun turret on its sweeping base
+inline constexpr const char* TurretShell = "TurretShell";    // what a turret fires
+inline constexpr const char* SpinningSign = "SpinningSign";  // a sign that spins and bobs on its pole
+inline constexpr const char* HangingSign = "HangingSign";    // a sign over a lane the fire engine knocks down
+inline constexpr const char* CarAi = "Car/Car_Ai";           // + 1..11: the traffic car models
+inline constexpr const char* Walker = "Walker/Walker";       // + 1..kWalkerModels: the node walkers
 inline constexpr int kWalkerModels = 6;
 }  // namespace Assets
 

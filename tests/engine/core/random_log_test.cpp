@@ -43,6 +43,39 @@ TEST(Random, IntegerRangeExcludesTheTopAndFloatRangeIncludesBothEnds) {
     EXPECT_FLOAT_EQ(static_cast<float>(0x7FFFFF) / 8388607.0f, 1.0f);
 }
 
+TEST(Random, AStreamOfItsOwnDrawsAsTheGameGeneratorWouldAndLeavesItAlone) {
+    Random::InitState(99);
+    std::vector<int> game;
+    for (int i = 0; i < 20; ++i) game.push_back(Random::Range(0, 1000));
+
+    Random::InitState(5);
+    const uint32_t next = Random::state().s[0];
+    RandomStream stream(99);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(stream.Range(0, 1000), game[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(Random::state().s[0], next) << "the game's generator has not moved";
+    for (int i = 0; i < 200; ++i) {
+        const float f = stream.Range(2.0f, 3.0f);
+        ASSERT_GE(f, 2.0f);
+        ASSERT_LE(f, 3.0f);
+    }
+    EXPECT_EQ(stream.Range(4, 4), 4);
+
+    // Branched streams: the game's generator stays where it was; the same seed and salt give the
+    // same stream, another salt or seed another.
+    auto firstOf = [](uint32_t seed, uint32_t salt) {
+        Random::InitState(seed);
+        RandomStream branch = RandomStream::Branch(salt);
+        return branch.NextU32();
+    };
+    Random::InitState(12);
+    const uint32_t before = Random::state().s[3];
+    RandomStream::Branch(1);
+    EXPECT_EQ(Random::state().s[3], before);
+    EXPECT_EQ(firstOf(12, 1), firstOf(12, 1));
+    EXPECT_NE(firstOf(12, 1), firstOf(12, 2));
+    EXPECT_NE(firstOf(12, 1), firstOf(13, 1));
+}
+
 TEST(Log, CaptureRecordsLevelsAndNests) {
     Debug::SetEcho(false);
     LogCapture outer;

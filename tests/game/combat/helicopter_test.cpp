@@ -112,6 +112,8 @@ TEST_F(HelicopterTest, PicksItsNextWaypointOnlyWhenItEntersOne) {
     EXPECT_EQ(heli->currWP.get(), first);
     EXPECT_EQ(heli->prevWP.get(), first);
 
+    // Any waypoint but the one it is inside: drawing that one would hold it there, since only a new
+    // entry moves it on.
     std::set<fc::GameObject*> chosen;
     for (int n = 0; n < 40; ++n) {
         fc::GameObject* was = heli->currWP.get();
@@ -119,7 +121,14 @@ TEST_F(HelicopterTest, PicksItsNextWaypointOnlyWhenItEntersOne) {
         EXPECT_EQ(heli->prevWP.get(), was);
         chosen.insert(heli->currWP.get());
     }
-    EXPECT_EQ(chosen.size(), wps.size()) << "any waypoint, the one just reached included";
+    EXPECT_EQ(chosen, (std::set<fc::GameObject*>{wps[1], wps[2], wps[3]}));
+
+    // The only waypoint there is: it stays the target.
+    for (size_t k = 1; k < wps.size(); ++k) fc::Destroy(*wps[k]);
+    Step();
+    heli->currWP = wps[0];
+    heli->OnTriggerEnter(*wps[0]->GetComponent<fc::Collider>());
+    EXPECT_EQ(heli->currWP.get(), wps[0]);
 }
 
 TEST_F(HelicopterTest, StandsStillWhenInactiveAndWithoutWaypoints) {
