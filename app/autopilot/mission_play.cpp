@@ -24,6 +24,7 @@
 #include "game/combat/weapon_controller.h"
 #include "game/combat/weapon_input.h"
 #include "game/firetruck/arrow.h"
+#include "game/firetruck/cam.h"
 #include "game/firetruck/control.h"
 
 namespace firecity::app {
@@ -35,7 +36,8 @@ constexpr float kVanReach = 4.0f;       // m from the van's middle: inside the r
 constexpr float kEngineReach = 6.0f;    // m from the fire engine's middle: beside it
 constexpr float kClearOfVan = 7.0f;     // m: beyond the van's reach, GET IN takes the fire engine
 constexpr float kDeliverSpeed = 35.0f;  // km/h along the street
-constexpr float kBrakeAt = 12.0f;       // m before the bay
+constexpr float kBeside = 4.0f;         // m along the street from the bay: beside it
+constexpr float kCreep = 6.0f;          // km/h into the bay
 constexpr float kSight = 40.0f;         // m: a cop this near is fought
 constexpr float kGrenadeFrom = 12.0f;   // m: a cop this far off or more gets a grenade
 constexpr float kHurt = 0.5f;           // share of full health: below it a health pack is fetched
@@ -150,6 +152,12 @@ void MissionPlay::Won(const std::string& what) {
     won[kind_] = true;
     const PlayerController* pc = gc_->playerController.get();
     Say("autopilot: combat mission won: " + what + ", $" + std::to_string(pc != nullptr ? pc->money : 0));
+}
+
+bool MissionPlay::EyeView() const {
+    const Control& control = *control_;
+    return control.my_camera && control.View.size() > 6 && control.View[6] &&
+           control.my_camera->target.get() == &control.View[6]->transform();
 }
 
 bool MissionPlay::WalkTo(fc::Vector3 point, float reach) {
@@ -280,6 +288,7 @@ void MissionPlay::Update() {
     switch (phase_) {
         case Phase::GetOut:
             if (!control.caronot) {
+                camPresses_ = 0;
                 To(Phase::ToMarker);
                 return;
             }
@@ -288,6 +297,13 @@ void MissionPlay::Update() {
             TimedOut(5 * kFrames, "could not get out");
             return;
         case Phase::ToMarker: {
+            // On foot it looks through the firefighter's eyes, as a player walking does (CAM).
+            if (!EyeView() && camPresses_ < 3) {
+                ++camPresses_;
+                hands().ClickIfShown(Names::CamButton);
+                hands().Wait(4);
+                return;
+            }
             MissionMarker* marker = MarkerOf(kind_);
             if (control.mission) {
                 fc::GameObject* miss = fc::GameObject::Find("miss");
@@ -340,6 +356,7 @@ void MissionPlay::Update() {
         case Phase::GetIn:
             if (control.caronot) {
                 lineZ_ = control.car_transform->position().z;
+                besideFrames_ = 0;
                 To(Phase::Drive);
                 return;
             }
@@ -360,17 +377,21 @@ void MissionPlay::Update() {
             const fc::CarController* car = control.carcontroll.get();
             const fc::Transform& t = *control.car_transform;
             // The bay lies along the street from where both vehicles stand: keep to the line it
-            // starts on (the lane for the engine, the grass for the van) and brake at the bay.
+            // starts on (the lane for the engine, the grass for the van), slowing to stop beside
+            // the bay; still short of it there, creep into the bay itself.
             const fc::Vector3 bay = guide->target;
-            const fc::Vector3 aim{bay.x + 6.0f, t.position().y, lineZ_};
+            const float left = bay.x - t.position().x;
+            if (std::fabs(left) < kBeside && car != nullptr && car->speed() < 1.0f) ++besideFrames_;
+            const bool creep = besideFrames_ > kFrames;
+            const fc::Vector3 aim = creep ? bay : fc::Vector3{bay.x + 6.0f, t.position().y, lineZ_};
             fc::Vector3 to = aim - t.position();
             to.y = 0;
             const float angle = fc::Vector3::SignedAngle(t.forward(), to, fc::Vector3::up());
             const float speed = car != nullptr ? car->speed() : 0.0f;
-            const bool braking = bay.x - t.position().x < kBrakeAt;
+            const float wanted = creep ? kCreep : fc::Mathf::Clamp(left * 2.0f, 0.0f, kDeliverSpeed);
             hands().Axis("Horizontal", fc::Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f));
-            hands().Axis("Vertical", !braking && speed < kDeliverSpeed ? 0.7f : 0.0f);
-            hands().Axis("Brake", braking ? 1.0f : 0.0f);
+            hands().Axis("Vertical", speed < wanted - 1.0f ? 0.7f : 0.0f);
+            hands().Axis("Brake", speed > wanted + 3.0f || (!creep && left < 1.0f) ? 1.0f : 0.0f);
             if (++phaseFrames_ >= kDriveFrames) {
                 Say("autopilot: combat mission deliver the van: the bay was not reached, gave up");
                 won[kind_] = true;

@@ -69,6 +69,7 @@ private:
     fc::GameObject* NearestBot(float range) const;
     fc::GameObject* NearestHealthPack(float range) const;
     bool GoalRunning() const;
+    bool EyeView() const;
     void Won(const std::string& what);
     void StopHands();
     void Press(const char* button);
@@ -84,6 +85,8 @@ private:
     const char* pressed_ = nullptr;
     int pressedFrames_ = 0;
     int grenadeWait_ = 0;
+    int camPresses_ = 0;
+    int besideFrames_ = 0;  // stopped beside the bay, not yet delivered
 };
 
 }  // namespace firecity::app

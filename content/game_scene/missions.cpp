@@ -232,6 +232,8 @@ fc::GameObject* BuildVan(GameSceneContext& scene) {
 fc::GameObject* BuildArrow() {
     fc::GameObject* root = fc::GameObject::Create(Names::Arrow);
     fc::GameObject* model = Child("arrow_model", root->transform(), {});
+    // Half size: a few steps ahead of the eyes it reads as a pointer, not a wall.
+    model->transform().setLocalScale({0.5f, 0.5f, 0.5f});
     const Color yellow{1.0f, 0.85f, 0.1f, 1};
     Glow(fc::PrimitiveType::Cube, "shaft", yellow, model->transform(), {0, 0, -0.2f}, {0.22f, 0.22f, 1.2f});
     for (const float side : {-1.0f, 1.0f}) {
@@ -266,8 +268,7 @@ private:
         if (control && control->mission) {
             if (guide && guide->isActiveAndEnabled()) {
                 const bool toBay = guide->deliverend && guide->deliverend->activeSelf();
-                return toBay ? "Drive it into the green DELIVERY bay"
-                             : "Follow the yellow arrow to a vehicle, E gets in";
+                return toBay ? "Drive into the green DELIVERY bay" : "Follow the arrow to a vehicle, E gets in";
             }
             return "";
         }
@@ -291,8 +292,7 @@ private:
                            : std::fabs(angle) > 145.0f ? "behind"
                            : angle > 0                 ? "to the right"
                                                        : "to the left";
-        return "Mission marker " + std::to_string(static_cast<int>(best)) + " m " + side +
-               ": walk into its column of light";
+        return "Mission " + std::to_string(static_cast<int>(best)) + " m " + side + ": walk into the light";
     }
 };
 
@@ -343,7 +343,7 @@ void BuildMissionsPiece(GameSceneContext& scene) {
     // On foot: where the nearest marker is, under the mission order.
     fc::Ref<MissionHint> hint;
     if (gc != nullptr && gc->GAME) {
-        fc::Text* line = MakeText(*gc->GAME, "mission_hint", {kTop, {0, -300}, {760, 30}}, "", 20, {1, 1, 1, 0.9f});
+        fc::Text* line = MakeText(*gc->GAME, "mission_hint", {kTop, {-60, -300}, {560, 30}}, "", 18, {1, 1, 1, 0.9f});
         line->raycastTarget = false;
         auto* h = line->gameObject().AddComponent<MissionHint>();
         h->text = line;

@@ -27,7 +27,13 @@ void arrow::Update() {
         fc::Vector3 ahead = carrier->forward();
         ahead.y = 0;
         if (ahead.sqrMagnitude() > 0.0f) ahead = ahead.normalized();
-        self.setPosition(carrier->position() + fc::Vector3{0, floatHeight, 0} + ahead * floatAhead);
+        // Hidden, the body rides inside the vehicle it is a child of: the arrow goes over the vehicle.
+        const fc::Transform* vehicle = carrier->gameObject().activeInHierarchy() ? nullptr : carrier->parent();
+        if (vehicle != nullptr) {
+            self.setPosition(vehicle->position() + fc::Vector3{0, rideHeight, 0});
+        } else {
+            self.setPosition(carrier->position() + fc::Vector3{0, floatHeight, 0} + ahead * floatAhead);
+        }
     }
     if ((target - self.position()).sqrMagnitude() > 1e-6f) self.LookAt(target);
     if ((target - self.position()).sqrMagnitude() >= kReachSqr) return;

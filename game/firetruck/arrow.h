@@ -33,8 +33,11 @@ public:
     fc::Ref<PlayerController> pc;
     fc::Ref<fc::Transform> carrier;  // what it floats over
     fc::Ref<fc::GameObject> model;   // the visible arrow
-    float floatHeight = 3.0f;        // above the carrier's feet
-    float floatAhead = 1.5f;         // in front of it
+    // On foot it floats a little above the eyes and a few steps ahead, in view; at the wheel (the
+    // carrier hidden inside the vehicle) high over the roof, where the chase camera sees it.
+    float floatHeight = 2.3f;  // above the carrier's feet
+    float floatAhead = 4.0f;   // in front of it
+    float rideHeight = 3.5f;   // above the vehicle's floor
 
     static constexpr float kReachSqr = 100.0f;  // 10 units
     static constexpr int kReward = 1000;

@@ -364,6 +364,19 @@ TEST_F(ControlTest, PauseAndResumeWhileDriving) {
     EXPECT_FALSE(s.joystick->enabled());
 }
 
+TEST_F(ControlTest, TheFireClockStandsStillWhileACombatMissionRuns) {
+    Build();
+    Control& c = C();
+    const float before = c.time;
+    c.mission = true;
+    Step(60);
+    EXPECT_FLOAT_EQ(c.time, before);
+    EXPECT_EQ(c.timer->text, Control::FormatTime(before));
+    c.mission = false;
+    Step(60);
+    EXPECT_NEAR(c.time, before - 1.0f, 1e-3);
+}
+
 TEST_F(ControlTest, PauseAndResumeOnFoot) {
     ControlScene& s = Build();
     Control& c = C();
