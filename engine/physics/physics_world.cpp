@@ -123,6 +123,7 @@ void PhysicsImpl::AddCollider(Collider& c) {
     auto* s = new ColliderSlot;
     s->collider = &c;
     s->transform = &c.transform();
+    moveLog.Watch(*s->transform);
     c.slot_ = s;
     QueueCollider(*s);
     if (c.kind() == Collider::Kind::Controller) controllers.push_back(static_cast<CharacterController*>(&c));
@@ -150,6 +151,7 @@ void PhysicsImpl::AddBody(Rigidbody& rb) {
     b->owner = this;
     b->rb = &rb;
     b->transform = &rb.transform();
+    moveLog.Watch(*b->transform);
     b->id = nextBodyId++;
     b->index = static_cast<int>(bodies.size());
     bodies.push_back(b);

@@ -203,15 +203,23 @@ void PhysicsImpl::DispatchEvents() {
         Collider* a = p->a;
         Collider* b = p->b;
         switch (ev.kind) {
-            case Event::Enter:
-            case Event::Stay: {
+            case Event::Enter: {
                 if (p->exiting) break;
-                const bool enter = ev.kind == Event::Enter;
-                SendToReceivers(*a, OwnerRb(*a),
-                                [&](Component& c) { enter ? c.OnTriggerEnter(*b) : c.OnTriggerStay(*b); });
+                SendToReceivers(*a, OwnerRb(*a), [&](Component& c) { c.OnTriggerEnter(*b); });
                 if (FindPair(ev.key) == nullptr) break;
-                SendToReceivers(*b, OwnerRb(*b),
-                                [&](Component& c) { enter ? c.OnTriggerEnter(*a) : c.OnTriggerStay(*a); });
+                SendToReceivers(*b, OwnerRb(*b), [&](Component& c) { c.OnTriggerEnter(*a); });
+                break;
+            }
+            case Event::Stay: {
+                // Every step for every trigger pair: only the components that take it.
+                if (p->exiting) break;
+                SendToReceivers(*a, OwnerRb(*a), [&](Component& c) {
+                    if (c.TakesTriggerStay()) c.OnTriggerStay(*b);
+                });
+                if (FindPair(ev.key) == nullptr) break;
+                SendToReceivers(*b, OwnerRb(*b), [&](Component& c) {
+                    if (c.TakesTriggerStay()) c.OnTriggerStay(*a);
+                });
                 break;
             }
             case Event::Exit: {

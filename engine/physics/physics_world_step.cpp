@@ -69,9 +69,34 @@ void PhysicsImpl::PushMoved() {
     const unsigned long long changes = Transform::changeCount();
     if (changes != syncedChanges) {
         syncedChanges = changes;
-        // A flat scan: colliders that did not move cost one compare each.
-        for (size_t i = 0; i < statics.size(); ++i) {
-            ColliderSlot& s = *statics[i];
+        // Only the watched transforms that moved, visited in the order of the
+        // lists themselves, as a scan of every collider and body would.
+        movedStatics.clear();
+        movedBodies.clear();
+        if (!moveLog.empty()) {
+            for (Transform* t : moveLog.Take())
+                for (const auto& comp : t->gameObject().components()) {
+                    if (IsA<Collider>(*comp)) {
+                        ColliderSlot* s = SlotOf(static_cast<const Collider&>(*comp));
+                        if (s == nullptr || s->transform != t) continue;
+                        if (s->body != nullptr) {
+                            movedBodies.push_back(s->body);
+                        } else if (s->staticIndex >= 0 && statics[static_cast<size_t>(s->staticIndex)] == s) {
+                            movedStatics.push_back(s);
+                        }
+                    } else if (IsA<Rigidbody>(*comp)) {
+                        if (BodySlot* b = SlotOf(static_cast<const Rigidbody&>(*comp))) movedBodies.push_back(b);
+                    }
+                }
+            std::sort(movedStatics.begin(), movedStatics.end(),
+                      [](const ColliderSlot* x, const ColliderSlot* y) { return x->staticIndex < y->staticIndex; });
+            movedStatics.erase(std::unique(movedStatics.begin(), movedStatics.end()), movedStatics.end());
+            std::sort(movedBodies.begin(), movedBodies.end(),
+                      [](const BodySlot* x, const BodySlot* y) { return x->index < y->index; });
+            movedBodies.erase(std::unique(movedBodies.begin(), movedBodies.end()), movedBodies.end());
+        }
+        for (ColliderSlot* slot : movedStatics) {
+            ColliderSlot& s = *slot;
             const unsigned v = s.transform->version();
             if (v == s.version) continue;
             s.version = v;
@@ -89,7 +114,7 @@ void PhysicsImpl::PushMoved() {
             world->updateSingleAabb(s.object.get());
             if (!s.mover) WakeBodiesNear(*s.object);
         }
-        for (BodySlot* b : bodies) {
+        for (BodySlot* b : movedBodies) {
             if (!b->inWorld) continue;
             bool rebuild = false;
             auto checkPart = [&](ColliderSlot* s) {

@@ -54,6 +54,10 @@ public:
 
     bool SendMessage(std::string_view message, const MessageArg& arg = {}) const;
 
+    // False once the base OnTriggerStay has run: the class does not override
+    // it, so the physics world stops calling it.
+    bool TakesTriggerStay() const { return (skip_ & kSkipTriggerStay) == 0; }
+
     // The number of the component's type in this run (see IsA).
     std::uint32_t typeSlot() const { return typeSlot_; }
 
@@ -61,9 +65,9 @@ public:
     // component shows has changed.
     void MarkChanged() const;
 
-    // Engine callbacks. The per-frame ones that a class does not override mark
-    // themselves on their first call so the world stops calling them; an
-    // override must therefore not call these base versions.
+    // Engine callbacks. The per-frame ones and OnTriggerStay that a class does
+    // not override mark themselves on their first call so the world stops
+    // calling them; an override must therefore not call these base versions.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -72,7 +76,7 @@ public:
     virtual void LateUpdate() { Skip(kSkipLateUpdate); }
     virtual void OnGUI() { Skip(kSkipOnGUI); }
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&) { skip_ |= kSkipTriggerStay; }
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
     virtual void OnDisable() {}
@@ -85,6 +89,7 @@ private:
     friend class GameObject;
     friend class SearchIndex;
     static constexpr unsigned char kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4, kSkipOnGUI = 8;
+    static constexpr unsigned char kSkipTriggerStay = 16;  // not a frame pass: outside calls_
     // True when the component takes part in the frame and overrides that callback.
     bool Dispatchable(unsigned char skipBit) const { return (calls_ & skipBit) != 0; }
     // Works out calls_ again after any of the states it sums up changed.

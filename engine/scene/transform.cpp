@@ -9,7 +9,46 @@ namespace fc {
 void Transform::Touch() {
     ++version_;
     ++changeCount_;
+    if (moveLog_ != nullptr && !moveListed_) {
+        moveListed_ = true;
+        moveLog_->moved_.push_back(this);
+    }
     for (Transform* c : children_) c->Touch();
+}
+
+Transform::~Transform() {
+    if (moveLog_ != nullptr) moveLog_->Forget(*this);
+}
+
+MoveLog::~MoveLog() {
+    for (Transform* t : watched_) {
+        t->moveLog_ = nullptr;
+        t->moveListed_ = false;
+    }
+}
+
+void MoveLog::Watch(Transform& t) {
+    if (t.moveLog_ == this) return;
+    if (t.moveLog_ != nullptr) t.moveLog_->Forget(t);
+    t.moveLog_ = this;
+    t.watchIndex_ = watched_.size();
+    watched_.push_back(&t);
+}
+
+void MoveLog::Forget(Transform& t) {
+    watched_[t.watchIndex_] = watched_.back();
+    watched_[t.watchIndex_]->watchIndex_ = t.watchIndex_;
+    watched_.pop_back();
+    if (t.moveListed_) std::erase(moved_, &t);
+    t.moveLog_ = nullptr;
+    t.moveListed_ = false;
+}
+
+const std::vector<Transform*>& MoveLog::Take() {
+    taken_.swap(moved_);
+    moved_.clear();
+    for (Transform* t : taken_) t->moveListed_ = false;
+    return taken_;
 }
 
 Vector3 Transform::position() const {

@@ -10,10 +10,45 @@ namespace fc {
 
 enum class Space { World, Self };
 
+class Transform;
+
+// The watched transforms that moved since the reader last took them, each
+// listed once however often it moved: a reader that mirrors transforms (the
+// physics world) watches those it mirrors and visits the moved ones instead of
+// comparing every one. A move of a transform moves its children too, so a
+// watched child is listed when its parent moves. Either side may go first: a
+// destroyed transform leaves the log, a destroyed log lets go of its transforms.
+//
+//   log.Watch(collider.transform());
+//   for (Transform* t : log.Take()) ...  // valid until the next Take
+class MoveLog {
+public:
+    MoveLog() = default;
+    MoveLog(const MoveLog&) = delete;
+    MoveLog& operator=(const MoveLog&) = delete;
+    ~MoveLog();
+
+    // From now on its moves are listed here (a transform is watched by one log at a time).
+    void Watch(Transform& t);
+    bool empty() const { return moved_.empty(); }
+    // The transforms moved since the last call, in the order they first moved.
+    const std::vector<Transform*>& Take();
+
+private:
+    friend class Transform;
+    void Forget(Transform& t);
+    std::vector<Transform*> watched_;
+    std::vector<Transform*> moved_;
+    std::vector<Transform*> taken_;
+};
+
 // Position, rotation and scale of an object, relative to its parent.
 class Transform final : public Component {
 public:
     Transform() = default;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    ~Transform() override;
 
     Vector3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vector3 p) {
@@ -83,6 +118,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class MoveLog;
     void Touch();
 
     Vector3 localPosition_{};
@@ -91,6 +127,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    MoveLog* moveLog_ = nullptr;  // watching this transform's moves
+    size_t watchIndex_ = 0;       // in moveLog_->watched_
+    bool moveListed_ = false;     // in moveLog_->moved_
     static inline unsigned long long changeCount_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/transform.h"
 
 namespace fc {
 class CharacterController;
@@ -334,6 +335,10 @@ struct PhysicsImpl {
     std::vector<BodySlot*> awake;      // active at the end of the step being written back, by index
     std::vector<BodySlot*> moves;      // MovePosition or MoveRotation pending
     std::vector<BodySlot*> movedLast;  // moved by the last ApplyMoves
+    // The transforms of every collider and body: PushMoved visits those that moved.
+    MoveLog moveLog;
+    std::vector<ColliderSlot*> movedStatics;
+    std::vector<BodySlot*> movedBodies;
     float stepDt = 0.0f;
     std::vector<CharacterController*> controllers;
     std::vector<WheelCollider*> wheels;
