@@ -24,9 +24,10 @@ struct Layout {
     float fieldFar = 42.0f;       // and no farther, inside the 60 m of grass
     int waypointCount = 7;
     float reachAboveHeight = 13.0f;  // the gun's trigger reaches this far below the flying height
-    float turretOffRoad = 3.5f;      // from the road's edge onto the grass
+    float turretOffRoad = 6.0f;      // from the road's edge onto the grass: its reach takes in the road
+                                     // and few lamps or trees, each a pair the physics tests every step
     float turretAhead = 28.0f;       // the first turret, along the street ahead of the start
-    float turretSpacing = 70.0f;     // then every so often along the south street
+    float turretSpacing = 70.0f;     // the next, about this far on
     float signOffRoad = 0.8f;        // a hanging sign's pole, just off the road
     float clearOfStart = 16.0f;      // nothing stands closer to the start than this
 };
@@ -65,15 +66,15 @@ CombatPropsPlan PlanCombatProps(const CityLayout& c) {
     plan.helicopterStart = {c.playerStart.x, h, street - kLayout.fieldNear - 4.0f};
     plan.gunReach = h + kLayout.reachAboveHeight;
 
+    // Three turrets: one ahead of the start, one farther on, one behind it.
     const float turretZ = roadEdge - kLayout.turretOffRoad;
-    for (float x = c.playerStart.x + kLayout.turretAhead; x < x1; x += kLayout.turretSpacing)
-        plan.turrets.push_back({{x, 0.0f, turretZ}, 0.0f});
-    for (float x = c.playerStart.x - kLayout.turretAhead - kLayout.turretSpacing * rnd.Range(0.3f, 0.7f); x > x0;
-         x -= kLayout.turretSpacing)
-        plan.turrets.push_back({{x, 0.0f, turretZ}, 0.0f});
+    const float ahead = c.playerStart.x + kLayout.turretAhead;
+    for (const float x : {ahead, ahead + kLayout.turretSpacing * rnd.Range(0.8f, 1.2f),
+                          c.playerStart.x - kLayout.turretAhead - kLayout.turretSpacing * rnd.Range(0.3f, 0.7f)})
+        if (x > x0 && x < x1) plan.turrets.push_back({{x, 0.0f, turretZ}, 0.0f});
 
-    // Spinning signs deeper in the field, between the turrets.
-    for (size_t k = 0; k + 1 < plan.turrets.size(); k += 2) {
+    // Spinning signs deeper in the field, one by each turret.
+    for (size_t k = 0; k < plan.turrets.size(); ++k) {
         const fc::Vector3 t = plan.turrets[k].position;
         plan.spinningSigns.push_back({{t.x + rnd.Range(-12.0f, 12.0f), 0.0f, turretZ - rnd.Range(8.0f, 18.0f)}, 0});
     }

@@ -42,7 +42,7 @@ struct PropTuning {
     float shellRadius = 6.0f;
     float shellEnergy = 60.0f;  // 90 of 2000 at 0 m
     float shellFuse = 4.0f;
-    float turretReach = 22.0f;  // the sidewalk across the street and a little more
+    float turretReach = 16.0f;  // from 6 m off the road, the road and a little of the far kerb
     float baseMass = 150.0f;    // knocked loose it tumbles, not flies
     float signMass = 12.0f;     // the fire engine pushes a fallen sign aside
 };
@@ -147,8 +147,9 @@ void BuildHelicopter(fc::GameObject& root) {
     Blades(tail->transform(), 2.6f, 0.25f, kDark);
     tail->AddComponent<rotateHelic>();
 
-    // The gun under the nose. Its muzzle looks up, so "ten metres back along it" is below the
-    // helicopter, clear of its own body.
+    // The gun under the nose. A rocket leaves ten metres back along its firepoint's forward: the
+    // firepoint looks up from eight metres above the gun, so rockets start just below the barrel,
+    // clear of the body and the skids.
     fc::GameObject* gun = Child("heli_gun", t, {0, -1.6f, 2.0f});
     Shape(PrimitiveType::Cylinder, "gun_barrel", kDark, gun->transform(), {0, 0, 0.5f}, {0.22f, 0.6f, 0.22f},
           {90, 0, 0});
@@ -156,7 +157,7 @@ void BuildHelicopter(fc::GameObject& root) {
     auto* reach = gun->AddComponent<fc::SphereCollider>();
     reach->isTrigger = true;
     reach->setRadius(kTune.heliReach);
-    fc::GameObject* muzzle = Child("firepoint", gun->transform(), {}, {-90, 0, 0});
+    fc::GameObject* muzzle = Child("firepoint", gun->transform(), {0, 8.0f, 0.5f}, {-90, 0, 0});
     auto* fire = gun->AddComponent<helicfire>();
     fire->bulletPrefab = RocketPrefab();
     fire->firepoint = &muzzle->transform();
@@ -191,8 +192,9 @@ void BuildTurret(fc::GameObject& root) {
     auto* reach = gun->AddComponent<fc::SphereCollider>();
     reach->isTrigger = true;
     reach->setRadius(kTune.turretReach);
-    // The muzzle is turned round: its "back" is where the barrels point.
-    fc::GameObject* muzzle = Child("firepoint", g, {0, 0.05f, 1.5f}, {0, 180, 0});
+    // A shell leaves ten metres back along the firepoint's forward: the firepoint is turned round and
+    // sits behind the head, so shells start just beyond the barrels and a player close by is hit too.
+    fc::GameObject* muzzle = Child("firepoint", g, {0, 0.05f, -8.8f}, {0, 180, 0});
     auto* fire = gun->AddComponent<fireturrel>();
     fire->isActive = true;
     fire->bulletPrefab = ShellPrefab();

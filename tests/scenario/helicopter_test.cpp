@@ -4,6 +4,7 @@
 // fire engine and walks into its reach.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "content/scenes.h"
@@ -116,6 +117,76 @@ TEST_F(Helicopter, TheTownHasTurretsSpinningSignsAndSignsTheFireEngineKnocksDown
         ASSERT_NE(base, nullptr);
         EXPECT_TRUE(base->isKinematic());
     }
+}
+
+// The fire engine sent at a prop along the street (or onto the grass), at a steady 8 m/s.
+void DriveAt(fc::Transform& car, Vector3 from, Vector3 to, float seconds, fc::test::WorldFixture& f,
+             const std::function<void()>& step) {
+    auto* body = car.gameObject().GetComponent<fc::Rigidbody>();
+    const Vector3 way = Vector3(to.x - from.x, 0, to.z - from.z).normalized();
+    car.setPosition(from);
+    car.setRotation(fc::Quaternion::LookRotation(way));
+    body->setVelocity(way * 8.0f);
+    body->setAngularVelocity({});
+    (void)f;
+    for (int n = 0; n < static_cast<int>(seconds * 60.0f); ++n) {
+        body->setVelocity(Vector3(way.x * 8.0f, body->velocity().y, way.z * 8.0f));
+        step();
+    }
+}
+
+TEST_F(Helicopter, TheFireEngineKnocksDownAHangingSignAndATurret) {
+    fc::Transform& car = *control->car_transform;
+    const auto step = [this] { Step(); };
+
+    // A hanging sign over the near lane: the engine drives under it along the street.
+    offrigid* sign = nullptr;
+    for (offrigid* o : fc::FindObjectsOfType<offrigid>())
+        if (o->gameObject().name() == "hanging_sign") sign = o;
+    ASSERT_NE(sign, nullptr);
+    const Vector3 s = sign->transform().position();
+    DriveAt(car, {s.x - 20.0f, 0.6f, s.z}, {s.x + 10.0f, 0.6f, s.z}, 3.5f, *this, step);
+    EXPECT_TRUE(sign->fallen());
+    EXPECT_FALSE(sign->GetComponent<fc::Rigidbody>()->isKinematic());
+    const fc::Ref<fc::GameObject> fallen = &sign->gameObject();
+    StepSeconds(2.0f);
+    ASSERT_TRUE(fallen);
+    EXPECT_LT(fallen->transform().position().y, s.y - 1.0f) << "it dropped";
+    StepSeconds(9.0f);
+    EXPECT_FALSE(fallen) << "gone ten seconds after it fell";
+
+    // A turret on the grass: the engine leaves the road and rams its base loose; the gun stops.
+    fireturrel* turret = fc::FindObjectsOfType<fireturrel>().front();
+    const Vector3 t = turret->transform().position();
+    DriveAt(car, {t.x, 0.6f, t.z + 18.0f}, {t.x, 0.6f, t.z}, 3.0f, *this, step);
+    EXPECT_TRUE(turret->knockedLoose());
+    EXPECT_FALSE(turret->canFire);
+}
+
+TEST_F(Helicopter, ATurretFiresAShellAtThePlayerOnFootWhoWalksIntoItsReach) {
+    fc::UiDriver::Click(*control->by_auto_btn);
+    Step(3);
+    fc::GameObject* body = &gc->player->gameObject();
+    fireturrel* turret = fc::FindObjectsOfType<fireturrel>().front();
+    // The helicopter is sent away, so the shot is the turret's.
+    heli->isActive = false;
+    heli->transform().setPosition({-500, 20, -500});
+    Step();
+    const Vector3 t = turret->transform().position();
+    body->transform().setPosition({t.x, 1.2f, t.z - 60.0f});
+    StepSeconds(0.5f);
+    ASSERT_TRUE(turret->canFire);
+    const int before = body->GetComponent<Player>()->health;
+    body->transform().setPosition({t.x, 1.2f, t.z - 10.0f});
+    StepSeconds(0.2f);
+    EXPECT_FALSE(turret->canFire) << "it fired";
+    StepSeconds(1.0f);
+    EXPECT_LT(body->GetComponent<Player>()->health, before) << "the shell's blast hurts";
+    // Its gun turned to the player.
+    const Vector3 to = body->transform().position() - turret->transform().position();
+    EXPECT_LT(Vector3::Angle(Vector3(turret->transform().forward().x, 0, turret->transform().forward().z),
+                             Vector3(to.x, 0, to.z)),
+              20.0f);
 }
 
 }  // namespace
