@@ -23,13 +23,17 @@ struct Layout {
                                   // the helicopter overshoots a turn by up to 10 m, never over the roofs
     float fieldFar = 42.0f;       // and no farther, inside the 60 m of grass
     int waypointCount = 7;
-    float reachAboveHeight = 13.0f;  // the gun's trigger reaches this far below the flying height
-    float turretOffRoad = 6.0f;      // from the road's edge onto the grass: its reach takes in the road
-                                     // and few lamps or trees, each a pair the physics tests every step
-    float turretAhead = 28.0f;       // the first turret, along the street ahead of the start
-    float turretSpacing = 70.0f;     // the next, about this far on
-    float signOffRoad = 0.8f;        // a hanging sign's pole, just off the road
-    float clearOfStart = 16.0f;      // nothing stands closer to the start than this
+    float reachAboveHeight = 13.0f;     // the gun's trigger reaches this far below the flying height
+    float turretOffRoad = 6.0f;         // from the road's edge onto the grass: its reach takes in the road
+                                        // and few lamps or trees, each a pair the physics tests every step
+    float turretAhead = 50.0f;          // the first turret, along the street ahead of the start
+    float missionStripLength = 110.0f;  // ahead of the start, and
+    float missionStripDepth = 20.0f;    // south of the street's centre line: the combat missions' ground
+    float turretSpacing = 70.0f;        // the next, about this far on
+    float signOffRoad = 0.8f;           // a hanging sign's pole, just off the road,
+    float signAhead = 40.0f;            // this far ahead of the start (its pole well clear of the markers)
+    float signBehind = 45.0f;           // and this far behind
+    float clearOfStart = 16.0f;         // nothing stands closer to the start than this
 };
 constexpr Layout kLayout;
 
@@ -66,26 +70,30 @@ CombatPropsPlan PlanCombatProps(const CityLayout& c) {
     plan.helicopterStart = {c.playerStart.x, h, street - kLayout.fieldNear - 4.0f};
     plan.gunReach = h + kLayout.reachAboveHeight;
 
-    // Three turrets: one ahead of the start, one farther on, one behind it.
+    // Three turrets on the field: one beyond the combat missions' markers, one behind the start, one
+    // far ahead. The strip in front of the start, where the markers, the van and its bay stand and the
+    // van is driven, stays clear.
     const float turretZ = roadEdge - kLayout.turretOffRoad;
-    const float ahead = c.playerStart.x + kLayout.turretAhead;
-    for (const float x : {ahead, ahead + kLayout.turretSpacing * rnd.Range(0.8f, 1.2f),
-                          c.playerStart.x - kLayout.turretAhead - kLayout.turretSpacing * rnd.Range(0.3f, 0.7f)})
-        if (x > x0 && x < x1) plan.turrets.push_back({{x, 0.0f, turretZ}, 0.0f});
+    const float sx = c.playerStart.x;
+    const fc::Vector3 spots[3] = {
+        {sx + kLayout.turretAhead, 0.0f, street - kLayout.missionStripDepth - rnd.Range(2.0f, 6.0f)},
+        {sx - kLayout.turretSpacing * rnd.Range(0.8f, 1.1f), 0.0f, turretZ},
+        {sx + kLayout.missionStripLength + kLayout.turretSpacing * rnd.Range(0.3f, 0.6f), 0.0f, turretZ},
+    };
+    for (const fc::Vector3& spot : spots)
+        if (spot.x > x0 && spot.x < x1) plan.turrets.push_back({spot, 0.0f});
 
     // Spinning signs deeper in the field, one by each turret.
     for (size_t k = 0; k < plan.turrets.size(); ++k) {
         const fc::Vector3 t = plan.turrets[k].position;
-        plan.spinningSigns.push_back({{t.x + rnd.Range(-12.0f, 12.0f), 0.0f, turretZ - rnd.Range(8.0f, 18.0f)}, 0});
+        plan.spinningSigns.push_back({{t.x + rnd.Range(-12.0f, 12.0f), 0.0f, t.z - rnd.Range(8.0f, 14.0f)}, 0});
     }
 
-    // Hanging signs over the south street's near lane, one on either side of the start, clear of it and of the
-    // turrets.
+    // Hanging signs over the south street's near lane, one on either side of the start: the fire engine
+    // setting off knocks the one ahead down.
     const float signZ = roadEdge - kLayout.signOffRoad;
-    for (const float dir : {1.0f, -1.0f}) {
-        float x = c.playerStart.x + dir * (kLayout.turretAhead + kLayout.turretSpacing * 0.5f);
+    for (const float x : {sx + kLayout.signAhead, sx - kLayout.signBehind})
         if (x > x0 && x < x1) plan.hangingSigns.push_back({{x, 0.0f, signZ}, 0.0f});
-    }
     // Nothing right on top of the start, where the player steps out.
     const auto clear = [&](const PropPlace& p) {
         return fc::Vector3::Distance({p.position.x, 0, p.position.z}, {c.playerStart.x, 0, c.playerStart.z}) >=
