@@ -232,8 +232,6 @@ fc::GameObject* BuildVan(GameSceneContext& scene) {
 fc::GameObject* BuildArrow() {
     fc::GameObject* root = fc::GameObject::Create(Names::Arrow);
     fc::GameObject* model = Child("arrow_model", root->transform(), {});
-    // Half size: a few steps ahead of the eyes it reads as a pointer, not a wall.
-    model->transform().setLocalScale({0.5f, 0.5f, 0.5f});
     const Color yellow{1.0f, 0.85f, 0.1f, 1};
     Glow(fc::PrimitiveType::Cube, "shaft", yellow, model->transform(), {0, 0, -0.2f}, {0.22f, 0.22f, 1.2f});
     for (const float side : {-1.0f, 1.0f}) {

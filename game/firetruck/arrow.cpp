@@ -29,6 +29,8 @@ void arrow::Update() {
         if (ahead.sqrMagnitude() > 0.0f) ahead = ahead.normalized();
         // Hidden, the body rides inside the vehicle it is a child of: the arrow goes over the vehicle.
         const fc::Transform* vehicle = carrier->gameObject().activeInHierarchy() ? nullptr : carrier->parent();
+        const float scale = vehicle != nullptr ? rideScale : footScale;
+        if (model) model->transform().setLocalScale({scale, scale, scale});
         if (vehicle != nullptr) {
             self.setPosition(vehicle->position() + fc::Vector3{0, rideHeight, 0});
         } else {

@@ -38,6 +38,10 @@ public:
     float floatHeight = 2.3f;  // above the carrier's feet
     float floatAhead = 4.0f;   // in front of it
     float rideHeight = 3.5f;   // above the vehicle's floor
+    // The model's size: half on foot, a few steps ahead it reads as a pointer, not a wall; larger
+    // over a vehicle, a dozen metres from the chase camera.
+    float footScale = 0.5f;
+    float rideScale = 1.2f;
 
     static constexpr float kReachSqr = 100.0f;  // 10 units
     static constexpr int kReward = 1000;

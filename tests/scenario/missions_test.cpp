@@ -170,6 +170,11 @@ TEST_F(Missions, TheVanIsDrivenToTheBayAndDeliversAtTheWheel) {
     ASSERT_NE(control->carcontroll, nullptr);
     EXPECT_TRUE(control->carcontroll->enabled());
     EXPECT_NE(fc::GameObject::Find("speed"), nullptr);
+    // The arrow floats over the van now, turned toward the bay.
+    Step(2);
+    const Vector3 over = arrowObject->transform().position() - van->transform().position();
+    EXPECT_LT(std::hypot(over.x, over.z), 0.5f);
+    EXPECT_GT(over.y, 3.0f);
 
     // Drive at it: throttle, steering toward the bay, braking in it.
     const Vector3 target = bay->transform().position();
