@@ -286,6 +286,14 @@ void detail::StepWorld::calculateSimulationIslands() {
     owner->SettleAwake(true);
 }
 
+void detail::StepWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+    }
+}
+
 void detail::StepWorld::synchronizeMotionStates() {
     owner->CollectAwake();
 }

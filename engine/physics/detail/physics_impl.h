@@ -122,7 +122,7 @@ private:
     size_t count_ = 0;
 };
 
-// Bullet's world with two hooks into its step, so the layer's work before and
+// Bullet's world with hooks into its step, so the layer's work before and
 // after a step visits the bodies Bullet simulates and not every body there is:
 // after the islands are found (bodies woken by what touches them get their
 // settings before the solver sees them), and at the end of the step (the
@@ -136,6 +136,8 @@ public:
 
 protected:
     void calculateSimulationIslands() override;
+    // Bullet walks every collision object for its kinematic bodies; they are all among the non-static bodies.
+    void saveKinematicState(btScalar timeStep) override;
 };
 
 struct MeshEntry {
