@@ -8,6 +8,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/world.h"
+#include "game/combat/breakable_rigidbody.h"
 #include "game/combat/fireturrel.h"
 #include "game/combat/helicfire.h"
 #include "game/combat/helicmove.h"
@@ -42,9 +43,10 @@ struct PropTuning {
     float shellRadius = 6.0f;
     float shellEnergy = 60.0f;  // 90 of 2000 at 0 m
     float shellFuse = 4.0f;
-    float turretReach = 16.0f;  // from 6 m off the road, the road and a little of the far kerb
-    float baseMass = 150.0f;    // knocked loose it tumbles, not flies
-    float signMass = 12.0f;     // the fire engine pushes a fallen sign aside
+    float turretReach = 16.0f;    // from 6 m off the road, the road and a little of the far kerb
+    float baseMass = 150.0f;      // knocked loose it tumbles, not flies
+    float signMass = 12.0f;       // the fire engine pushes a fallen sign aside
+    float signBreakSpeed = 8.0f;  // m/s: what a breaking sign would take; it measures its landings only
 };
 constexpr PropTuning kTune;
 
@@ -173,6 +175,9 @@ void BuildTurret(fc::GameObject& root) {
     fc::Transform& b = base->transform();
     Shape(PrimitiveType::Cylinder, "housing", kOlive, b, {}, {1.5f, 0.5f, 1.5f});
     Shape(PrimitiveType::Cube, "stripe", kWarnYellow, b, {0, 0, 0}, {1.55f, 0.2f, 0.3f});
+    // The knock trigger has to be on the base's own object, and shots and sight lines should look past it:
+    // the base is on the ignore-raycast layer (the plinth under it still stops them).
+    base->setLayer(fc::Layers::IgnoreRaycast);
     base->AddComponent<fc::BoxCollider>()->setSize({1.4f, 1.0f, 1.4f});
     auto* knock = base->AddComponent<fc::BoxCollider>();
     knock->isTrigger = true;
@@ -232,6 +237,7 @@ void BuildHangingSign(fc::GameObject& root) {
     Shape(PrimitiveType::Cube, "arrow", kSignBlue, s, {0, 0, 0}, {0.16f, 0.3f, 1.3f});
     for (const float z : {-0.8f, 0.8f})
         Shape(PrimitiveType::Cube, "chain", kDark, s, {0, 0.8f, z}, {0.04f, 0.6f, 0.04f});
+    sign->setLayer(fc::Layers::IgnoreRaycast);  // its touch trigger reaches down over the lane
     sign->AddComponent<fc::BoxCollider>()->setSize({0.12f, 1.0f, 2.2f});
     auto* touch = sign->AddComponent<fc::BoxCollider>();
     touch->isTrigger = true;  // reaches down to the fire engine's roof
@@ -241,6 +247,7 @@ void BuildHangingSign(fc::GameObject& root) {
     body->setMass(kTune.signMass);
     body->setIsKinematic(true);
     sign->AddComponent<offrigid>();
+    sign->AddComponent<BreakableRigidbody>()->force = kTune.signBreakSpeed;
 }
 
 }  // namespace
