@@ -59,6 +59,7 @@ void BuildHudPiece(GameSceneContext& scene);         // readouts, bars, radar, d
 void BuildPanelsPiece(GameSceneContext& scene);      // settings, pause, game over, win, tutorial pages
 void BuildOnFootPiece(GameSceneContext& scene);      // the joystick canvas and the water button, the flash
 void BuildCombatPiece(GameSceneContext& scene);      // the combat controller, the armed body, the shop, the seat
+void BuildEnemiesPiece(GameSceneContext& scene);     // the police templates, the waves, the health pack's sound
 void BuildPopulationPiece(GameSceneContext& scene);  // traffic spawner, the engine's health, far clip and fog
 void BuildMissionsPiece(GameSceneContext& scene);    // the combat mission markers, the arrow, the van and its bay
 void BuildLocationPiece(GameSceneContext& scene);    // InitScene with every location

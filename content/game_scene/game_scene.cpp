@@ -12,6 +12,7 @@ void BuildGameScene() {
     BuildPanelsPiece(scene);
     BuildOnFootPiece(scene);
     BuildCombatPiece(scene);
+    BuildEnemiesPiece(scene);
     BuildPopulationPiece(scene);
     BuildMissionsPiece(scene);
     // The location last: its content points at the HUD and moves the engine to its start.

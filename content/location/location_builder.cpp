@@ -7,6 +7,7 @@
 #include "content/build_kit.h"
 #include "content/location/combat_props.h"
 #include "content/location/dressing.h"
+#include "content/location/enemies.h"
 #include "content/location/fire_site_look.h"
 #include "content/location/spawn_point.h"
 #include "content/location/street_furniture.h"
@@ -181,8 +182,10 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
         surface->setSize({c.lake.size.x, 2.5f, c.lake.size.z});
     }
     for (size_t i = 0; i < c.fireSites.size(); ++i) BuildFireSite(c.fireSites[i], static_cast<int>(i), parent, links);
-    BuildTownLife(c, parent, BuildCarPoints(c, parent));
+    const std::vector<fc::GameObject*> carPoints = BuildCarPoints(c, parent);
+    BuildTownLife(c, parent, carPoints);
     BuildCombatProps(PlanCombatProps(c), parent);
+    BuildEnemies(PlanEnemies(c), parent, carPoints);
     const fc::Prefab pickup = WaterPickup();
     for (const fc::Vector3& p : c.waterPickups) pickup.Instantiate(p, fc::Quaternion::identity(), &parent);
     if (const fc::Prefab barrel = fc::Resources::Load(Assets::Barrel))

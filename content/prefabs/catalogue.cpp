@@ -4,6 +4,7 @@
 #include "content/prefabs/people.h"
 #include "content/prefabs/pickups.h"
 #include "content/prefabs/props.h"
+#include "content/prefabs/police.h"
 #include "content/prefabs/vehicles.h"
 #include "content/prefabs/weapons.h"
 
@@ -16,6 +17,7 @@ void RegisterPrefabs() {
     RegisterVehicles();
     RegisterPeople();
     RegisterProps();
+    RegisterPolice();
 }
 
 }  // namespace firecity::content

@@ -81,15 +81,20 @@ fc::Transform* BotController::Target() const {
     return nullptr;
 }
 
-void BotController::Start() {
-    if (meshObj && !Shaders.empty())
-        meshObj->setMaterial(Shaders[static_cast<size_t>(fc::Random::Range(0, static_cast<int>(Shaders.size())))]);
-    cc = fc::FindObjectOfType<Control>();
+void BotController::Awake() {
+    // Counted as it is made, not a frame later when it starts: spawners firing in the same frame
+    // see each other's cops and keep to the limit.
     if (fc::GameObject* g = fc::GameObject::Find(Names::GameController)) gm_ = g->GetComponent<GameController>();
     if (GameController* gc = Controller()) {
         gc->botNum += 1;
         counted_ = true;
     }
+}
+
+void BotController::Start() {
+    if (meshObj && !Shaders.empty())
+        meshObj->setMaterial(Shaders[static_cast<size_t>(fc::Random::Range(0, static_cast<int>(Shaders.size())))]);
+    cc = fc::FindObjectOfType<Control>();
     if (fc::GameObject* body = fc::GameObject::Find(Names::FPSController)) player = &body->transform();
     agent = GetComponent<fc::NavMeshAgent>();
     p_dv = Vector3::zero();

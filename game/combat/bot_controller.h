@@ -11,8 +11,9 @@
 // five) every 3rd frame while shooting, a new chase offset every 80th frame,
 // and every 30th frame a bot that is no boss and stands more than 70 m from
 // the player (or off the mesh) is removed. The live-bot count of the combat
-// controller rises once when the bot starts and falls once when it dies, is
-// removed, or is destroyed by anything else (a met kill goal).
+// controller rises once when the bot is made (so spawners acting in the same
+// frame see it) and falls once when it dies, is removed, or is destroyed by
+// anything else (a met kill goal).
 //
 //   bot->weapons = holder;  bot->weaponsMesh = {pistol, rifle, launcher, gun};
 //   bot->animator = bodyAnimator;  bot->animatorW = weaponAnimator;
@@ -92,6 +93,7 @@ public:
     bool botActive() const override { return isActive; }
     void setBotActive(bool on) override { isActive = on; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(fc::Collider& other) override;

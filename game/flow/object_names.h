@@ -73,6 +73,8 @@ inline constexpr const char* Medkit = "_medkit";          // a health pack a dea
 inline constexpr const char* PoliceBot = "Police/Bot";    // the enemy cop
 inline constexpr const char* PoliceBoss = "Police/Boss";  // the boss of the last wave
 inline constexpr const char* BotRagdoll = "Police/Ragdoll";
+inline constexpr const char* BossRagdoll = "Police/BossRagdoll";
+inline constexpr const char* BotDeathSound = "Police/DeathSound";
 // The player's weapons, slot 0 to 6: "Weapon/w1" ... "Weapon/w7".
 inline constexpr const char* WeaponPrefix = "Weapon/w";
 inline constexpr const char* Helicopter = "Helicopter";      // the police helicopter with its gun

@@ -361,6 +361,21 @@ TEST_F(BotTest, ASpawnerWithoutRepeatsSpawnsOnceAtStartWhenTheLimitAllows) {
     }
 }
 
+TEST_F(BotTest, SpawnersActingInTheSameFrameKeepToTheLimit) {
+    const fc::Prefab cop("cop", [](fc::GameObject& go) {
+        go.AddComponent<Tally>()->label = "cop";
+        go.AddComponent<BotController>();
+    });
+    for (int i = 0; i < 3; ++i) {
+        auto* adder = MakeWith<BotAdder>("adder" + std::to_string(i));
+        adder->bot = cop;
+    }
+    gc->botMax = 2;
+    Begin();
+    EXPECT_EQ(CountNamed("cop"), 2);
+    EXPECT_EQ(gc->botNum, 2);
+}
+
 TEST_F(BotTest, ARepeatingSpawnerSpawnsEveryDelayOnlyUnderTheLimit) {
     auto* adder = MakeWith<BotAdder>("adder");
     adder->bot = CountedBot();
