@@ -15,6 +15,7 @@
 #include "engine/nav/nav_area.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
@@ -26,6 +27,7 @@
 #include "game/combat/material_changer.h"
 #include "game/combat/player.h"
 #include "game/combat/rotate.h"
+#include "game/combat/w_granade.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_controller.h"
 
@@ -72,8 +74,10 @@ const Color kOlive{0.3f, 0.38f, 0.18f, 1};
 const Color kFlash{1.0f, 0.85f, 0.3f, 1};
 
 // A cop's weapons, slot by slot, and why they hit as they do. The player has 2000 health; a cop
-// tries a shot on one frame in fifteen while it stands and shoots, a little under four tries a
-// second, and the shot delay holds it back further.
+// tries a shot on one frame in fifteen while it stands and shoots (a little under four tries a
+// second), the shot delay holds it back further, and about half its shots miss. One cop in the open
+// takes some eight minutes to bring the player down, the eight of a high wanted level a minute or
+// two: a survival round is won by shooting back, taking cover and the health packs.
 struct BotGun {
     int type;          // 1 ray, 2 grenade
     int energy;        // a hit takes energy/2 .. 2.25 x energy
@@ -84,15 +88,20 @@ struct BotGun {
     int sound;     // which of the player's gun sounds it makes
 };
 constexpr std::array<BotGun, 4> kCopGuns{{
-    {1, 20, 12, 0.5f, 2.0f, 0.04f, 0},   // pistol: 10 to 45 a hit
-    {1, 28, 20, 0.6f, 2.5f, 0.03f, 2},   // rifle: harder, slower
-    {2, 0, 3, 2.0f, 4.0f, 0.0f, 6},      // grenades: the shell's blast hurts, up to 60 at its heart
-    {1, 12, 30, 0.15f, 3.0f, 0.08f, 3},  // machine gun: a stream of light hits
+    {1, 4, 12, 0.8f, 2.0f, 0.04f, 0},   // pistol: 2 to 9 a hit
+    {1, 6, 20, 1.0f, 2.5f, 0.03f, 2},   // rifle: harder, slower
+    {2, 0, 3, 3.0f, 4.0f, 0.0f, 6},     // grenades: the shell's blast hurts, up to 25 at its heart
+    {1, 3, 30, 0.25f, 3.0f, 0.08f, 3},  // machine gun: a stream of light hits
 }};
 // The boss's heavy machine gun, always its slot 0.
-constexpr BotGun kBossGun{1, 30, 60, 0.12f, 3.0f, 0.06f, 5};
+constexpr BotGun kBossGun{1, 8, 60, 0.2f, 3.0f, 0.06f, 5};
 constexpr float kBotShellForce = 900.0f;  // 18 m/s forward: a lob that lands some 15-25 m off
 constexpr float kBotShellLift = 400.0f;
+// A cop's shell hurts the player by a quarter of its energy per metre inside its radius: up to 25
+// at the heart of the blast, and it costs the player's vehicle its fixed 10.
+constexpr float kBotShellRadius = 5.0f;
+constexpr float kBotShellEnergy = 20.0f;
+constexpr float kBotShellFuse = 3.0f;
 
 // Plenty of spare magazines: a cop never runs dry in a fight.
 constexpr int kBotMagazines = 1000;
@@ -249,7 +258,7 @@ Weapon* BotWeapon(const BotGun& g, int kind, fc::Transform& arm) {
     w->fireBall = true;
     w->fireP = flash;
     if (g.type == 2) {
-        w->bulletPrefab = fc::Resources::Load(Assets::Grenade);
+        w->bulletPrefab = fc::Resources::Load(Assets::BotGrenade);
         w->weaponGranade_force = kBotShellForce;
         w->weaponGranade_forceH = kBotShellLift;
         w->weaponGranade_rotation = 0.5f;
@@ -414,6 +423,24 @@ void BuildRagdollOf(fc::GameObject& root, bool boss) {
     skin->meshObj = root.GetComponentInChildren<fc::SkinnedMeshRenderer>();
 }
 
+void BuildBotShell(fc::GameObject& root) {
+    Shape(PrimitiveType::Sphere, "shell", kOlive, root.transform(), {}, {0.14f, 0.14f, 0.2f});
+    root.AddComponent<fc::SphereCollider>()->setRadius(0.08f);
+    root.AddComponent<fc::Rigidbody>()->setMass(1.0f);
+    auto* g = root.AddComponent<WGranade>();
+    g->postEffect = fc::Resources::Load(Assets::Explosion);
+    g->explSnd = fc::Prefab("cop_shell_sound", [](fc::GameObject& go) {
+        auto* source = go.AddComponent<fc::AudioSource>(ExplosionSound());
+        source->spatialBlend = 0.8f;
+        source->minDistance = 8.0f;
+        fc::Destroy(go, 2.0f);
+    });
+    g->delay = kBotShellFuse;
+    g->radius = kBotShellRadius;
+    g->energy = kBotShellEnergy;
+    g->isBullet = true;
+}
+
 void BuildDeathSound(fc::GameObject& root) {
     auto* source = root.AddComponent<fc::AudioSource>(fc::AudioClip::CreateTone("cop_down", 0.45f, 160.0f, 0.5f));
     source->spatialBlend = 0.8f;
@@ -454,6 +481,7 @@ void RegisterPolice() {
                             fc::Prefab(Assets::BotRagdoll, [](fc::GameObject& root) { BuildRagdollOf(root, false); }));
     fc::Resources::Register(Assets::BossRagdoll,
                             fc::Prefab(Assets::BossRagdoll, [](fc::GameObject& root) { BuildRagdollOf(root, true); }));
+    fc::Resources::Register(Assets::BotGrenade, fc::Prefab(Assets::BotGrenade, BuildBotShell));
     fc::Resources::Register(Assets::BotDeathSound, fc::Prefab(Assets::BotDeathSound, BuildDeathSound));
     fc::Resources::Register(Assets::Medkit, fc::Prefab(Assets::Medkit, BuildMedkit));
 }

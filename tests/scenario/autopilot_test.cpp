@@ -112,9 +112,10 @@ TEST_F(AutopilotRun, PlaysTheCombatStartAndARoundOnFoot) {
 // After the round on foot it takes the engine back to the start and plays the
 // combat missions from their markers: the delivery (to the vehicle the arrow
 // shows, then into the bay) and the survival, each started and won with a
-// line; the kill mission waits for a town with cops. The same seed plays them
-// the same way twice.
+// line; then the kill mission starts, against the cops the wanted level brings.
+// The same seed plays them the same way twice.
 TEST_F(AutopilotRun, PlaysTheCombatMissionsFromTheirMarkersTheSameWayTwice) {
+    static constexpr const char* kKillMission = "combat mission started: Kill cops around and survive";
     auto play = [this] {
         std::vector<std::string> lines;
         fc::Random::InitState(7);
@@ -125,7 +126,9 @@ TEST_F(AutopilotRun, PlaysTheCombatMissionsFromTheirMarkersTheSameWayTwice) {
         LoadScene("GameMenu");
         for (int frame = 0; frame < 45000; ++frame) {
             Step();
-            if (!lines.empty() && lines.back().find("back at the wheel of the fire engine") != std::string::npos) break;
+            if (!lines.empty() && (lines.back().find("back at the wheel of the fire engine") != std::string::npos ||
+                                   lines.back().find(kKillMission) != std::string::npos))
+                break;
         }
         return lines;
     };
@@ -141,7 +144,7 @@ TEST_F(AutopilotRun, PlaysTheCombatMissionsFromTheirMarkersTheSameWayTwice) {
     EXPECT_EQ(count("combat mission won: survived, $"), 1);
     EXPECT_EQ(count("gave up"), 0);
     ASSERT_FALSE(first.empty());
-    EXPECT_NE(first.back().find("back at the wheel of the fire engine"), std::string::npos) << first.back();
+    EXPECT_NE(first.back().find(kKillMission), std::string::npos) << first.back();
 
     fc::test::TempDir fresh;
     RestartWorld();
