@@ -3,8 +3,8 @@
 #include "content/prefabs/effects.h"
 #include "content/prefabs/people.h"
 #include "content/prefabs/pickups.h"
-#include "content/prefabs/props.h"
 #include "content/prefabs/police.h"
+#include "content/prefabs/props.h"
 #include "content/prefabs/vehicles.h"
 #include "content/prefabs/weapons.h"
 
