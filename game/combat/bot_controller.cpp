@@ -229,6 +229,7 @@ void BotController::OnTriggerEnter(fc::Collider& other) {
     if (!isActive) return;
     bool playerVehicle = false;
     if (!TouchedByVehicle(other, playerVehicle)) return;
+    runOver_ = true;
     Death();
     if (playerVehicle) combat::RaiseAggression();
 }
@@ -252,7 +253,7 @@ void BotController::Death() {
     DeathAction();
     if (animator) animator->SetBool(kDeathFlag, true);
     if (agent && agent->isActiveAndEnabled()) agent->Stop();
-    if (BotRagDoll) {
+    if (BotRagDoll && !runOver_) {
         const float x = fc::Random::Range(-5.0f, 5.0f);
         const float z = fc::Random::Range(-5.0f, 5.0f);
         fc::GameObject* body = fc::Instantiate(BotRagDoll, at, fc::Quaternion::Euler(x, 180, z));

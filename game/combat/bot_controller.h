@@ -2,7 +2,8 @@
 // An enemy bot (a cop): it chases the player over the navigation mesh, stops
 // and shoots when it sees the player within 40 m or comes within 10 m, and at
 // its death pays the player, leaves a coin (sometimes a health pack) and a
-// ragdoll wearing its skin. Beside it on the bot's object: its Player (health,
+// ragdoll wearing its skin (not when a vehicle ran it over: a body made inside
+// a moving hull would be flung out of it and shove the vehicle). Beside it on the bot's object: its Player (health,
 // isBot set; isBos for a boss), a WeaponController with four slots, a
 // NavMeshAgent, a trigger (a vehicle touching it kills it) and the two
 // animators, body and weapon, with the parameters named below.
@@ -113,6 +114,7 @@ private:
     bool counted_ = false;  // this bot is in the live-bot count
     bool dead_ = false;
     bool removed_ = false;
+    bool runOver_ = false;
 };
 
 }  // namespace firecity

@@ -235,10 +235,11 @@ TEST_F(BotTest, TheRagdollLeftBehindWearsTheSkinTheBotWasGiven) {
     for (const char* name : {"skin_a", "skin_b", "skin_c"})
         bot->Shaders.push_back(fc::Material::Create(name, fc::Color::white()));
     bot->meshObj = bot->gameObject().AddComponent<fc::SkinnedMeshRenderer>();
-    bot->BotRagDoll = fc::Prefab("ragdoll", [](fc::GameObject& go) {
+    const fc::Prefab ragdollPrefab("ragdoll", [](fc::GameObject& go) {
         go.AddComponent<Tally>()->label = "ragdoll";
         go.AddComponent<MaterialChanger>()->meshObj = go.AddComponent<fc::SkinnedMeshRenderer>();
     });
+    bot->BotRagDoll = ragdollPrefab;
     Begin();
     const fc::MaterialPtr worn = bot->meshObj->sharedMaterial();
     ASSERT_NE(worn, nullptr);
@@ -252,6 +253,17 @@ TEST_F(BotTest, TheRagdollLeftBehindWearsTheSkinTheBotWasGiven) {
     EXPECT_LT(fc::Vector3::Distance((*ragdoll)->transform().position(), at), 0.01f);
     // Facing back along z, tipped a few degrees at most.
     EXPECT_LT(fc::Vector3::Dot((*ragdoll)->transform().forward(), Vector3::forward()), -0.98f);
+
+    // Run over, a cop leaves no body inside the moving hull.
+    BotController* other = MakeBot({8, 0, 0});
+    other->BotRagDoll = ragdollPrefab;
+    fc::GameObject* car = Obj("engine");
+    car->setTag(Tags::car);
+    auto* hull = car->AddComponent<fc::BoxCollider>();
+    Step();
+    other->OnTriggerEnter(*hull);
+    Step();
+    EXPECT_EQ(CountNamed("ragdoll"), 1);
 }
 
 TEST_F(BotTest, ABossHasSixHundredHealthPerLevelAndPaysThirtyToThirtyFourPerLevel) {
