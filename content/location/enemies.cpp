@@ -25,9 +25,9 @@ constexpr int kSpawners = 4;            // one a side of the start, more or less
 constexpr float kSpawnerSquare = 4.0f;  // half side of the square a cop appears in: the crossing itself
 constexpr float kSpawnerDelay = 8.0f;   // seconds between tries: the wanted level's own spawns come between
 constexpr float kBossNear = 90.0f;      // the boss walks some way before he reaches the player
-constexpr float kPackNear = 25.0f;
+constexpr float kPackNear = 15.0f;      // packs round the start, where the mission markers are
 constexpr float kPackFar = 160.0f;
-constexpr int kPacks = 4;
+constexpr int kPacks = 6;
 // Traffic standing on the lanes at the start, where the town makes its traffic: out of sight (the
 // view reaches 120 m) and inside the 140 m within which the town keeps its cars.
 constexpr float kParkedNear = 124.0f;

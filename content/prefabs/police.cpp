@@ -76,8 +76,8 @@ const Color kFlash{1.0f, 0.85f, 0.3f, 1};
 // A cop's weapons, slot by slot, and why they hit as they do. The player has 2000 health; a cop
 // tries a shot on one frame in fifteen while it stands and shoots (a little under four tries a
 // second), the shot delay holds it back further, and about half its shots miss. One cop in the open
-// takes some eight minutes to bring the player down, the eight of a high wanted level a minute or
-// two: a survival round is won by shooting back, taking cover and the health packs.
+// takes some ten minutes to bring the player down, the eight of a high wanted level two or three:
+// a survival round is won by shooting back, taking cover and the health packs.
 struct BotGun {
     int type;          // 1 ray, 2 grenade
     int energy;        // a hit takes energy/2 .. 2.25 x energy
@@ -88,19 +88,19 @@ struct BotGun {
     int sound;     // which of the player's gun sounds it makes
 };
 constexpr std::array<BotGun, 4> kCopGuns{{
-    {1, 4, 12, 0.8f, 2.0f, 0.04f, 0},   // pistol: 2 to 9 a hit
-    {1, 6, 20, 1.0f, 2.5f, 0.03f, 2},   // rifle: harder, slower
-    {2, 0, 3, 3.0f, 4.0f, 0.0f, 6},     // grenades: the shell's blast hurts, up to 25 at its heart
-    {1, 3, 30, 0.25f, 3.0f, 0.08f, 3},  // machine gun: a stream of light hits
+    {1, 3, 12, 0.8f, 2.0f, 0.04f, 0},   // pistol: 1 to 6 a hit
+    {1, 4, 20, 1.0f, 2.5f, 0.03f, 2},   // rifle: 2 to 9, slower
+    {2, 0, 3, 4.0f, 4.0f, 0.0f, 6},     // grenades: the shell's blast hurts, up to 15 at its heart
+    {1, 2, 30, 0.25f, 3.0f, 0.08f, 3},  // machine gun: a stream of light hits
 }};
 // The boss's heavy machine gun, always its slot 0.
-constexpr BotGun kBossGun{1, 8, 60, 0.2f, 3.0f, 0.06f, 5};
+constexpr BotGun kBossGun{1, 6, 60, 0.2f, 3.0f, 0.06f, 5};
 constexpr float kBotShellForce = 900.0f;  // 18 m/s forward: a lob that lands some 15-25 m off
 constexpr float kBotShellLift = 400.0f;
-// A cop's shell hurts the player by a quarter of its energy per metre inside its radius: up to 25
+// A cop's shell hurts the player by a quarter of its energy per metre inside its radius: up to 15
 // at the heart of the blast, and it costs the player's vehicle its fixed 10.
 constexpr float kBotShellRadius = 5.0f;
-constexpr float kBotShellEnergy = 20.0f;
+constexpr float kBotShellEnergy = 12.0f;
 constexpr float kBotShellFuse = 3.0f;
 
 // Plenty of spare magazines: a cop never runs dry in a fight.
