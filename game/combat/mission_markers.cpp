@@ -39,6 +39,7 @@ PlayerController* ScenePlayerCharacter() {
 }
 
 void MissionMarker::Start() {
+    restScale_ = transform().localScale();
     if (!cc) cc = fc::FindObjectOfType<Control>();
     if (!pc) pc = ScenePlayerCharacter();
 }
@@ -51,7 +52,12 @@ void MissionMarker::Update() {
     } else if (_t > 0.5f) {
         t.setLocalScale(t.localScale() * 0.999f);
     }
-    if (_t > 1.0f) _t = 0.0f;
+    if (_t > 1.0f) {
+        _t = 0.0f;
+        // A second grows one frame fewer than it shrinks: each one starts again from the marker's
+        // own size, or the pulse would wear it down to nothing within minutes.
+        t.setLocalScale(restScale_);
+    }
 }
 
 fc::RoutineTask MissionMarker::Mission() {

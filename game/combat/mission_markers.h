@@ -17,9 +17,11 @@
 //                     (kills made before count too).
 //
 // Each pulses: its scale grows by 0.1 % a frame in the first half of every
-// second and shrinks by as much in the second half.
+// second and shrinks by as much in the second half, and each second starts
+// again from the marker's own size.
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/scene/component.h"
 
 namespace fc {
@@ -54,6 +56,9 @@ public:
 protected:
     void ShowOrder(const char* text) const;
     void HideOthers();
+
+private:
+    fc::Vector3 restScale_{1, 1, 1};
 };
 
 class MissionDeliver : public MissionMarker {

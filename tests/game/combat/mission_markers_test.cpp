@@ -217,19 +217,33 @@ TEST_F(MarkersTest, AMarkerGrowsInTheFirstHalfOfASecondAndShrinksInTheSecond) {
         float after;   // the timer after it
     };
     const Case cases[] = {
-        {0.0f, 0.25f, 1.001f, 0.25f},   // first half: grows
-        {0.25f, 0.25f, 1.0f, 0.5f},     // exactly half: unchanged
-        {0.5f, 0.25f, 0.999f, 0.75f},   // second half: shrinks
-        {0.875f, 0.25f, 0.999f, 0.0f},  // past the second: shrinks, then starts again
+        {0.0f, 0.25f, 1.001f, 0.25f},  // first half: grows
+        {0.25f, 0.25f, 1.0f, 0.5f},    // exactly half: unchanged
+        {0.5f, 0.25f, 0.999f, 0.75f},  // second half: shrinks
+        {0.875f, 0.25f, 1.0f, 0.0f},   // past the second: starts again from its own size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
-        survive->transform().setLocalScale({2, 2, 2});
+        survive->transform().setLocalScale({1, 1, 1});
         survive->_t = c.t;
         Step(1, c.dt);
-        EXPECT_FLOAT_EQ(survive->transform().localScale().x, 2.0f * c.factor);
+        EXPECT_FLOAT_EQ(survive->transform().localScale().x, c.factor);
         EXPECT_FLOAT_EQ(survive->_t, c.after);
     }
+}
+
+TEST_F(MarkersTest, MinutesOfPulsingLeaveAMarkerItsOwnSize) {
+    Build();
+    survive->transform().setLocalScale({1, 1, 1});
+    survive->_t = 0;
+    float smallest = 1, largest = 1;
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+        Step();
+        smallest = std::min(smallest, survive->transform().localScale().x);
+        largest = std::max(largest, survive->transform().localScale().x);
+    }
+    EXPECT_GT(smallest, 0.99f);
+    EXPECT_LT(largest, 1.04f);
 }
 
 }  // namespace
