@@ -62,9 +62,11 @@ void PhysicsImpl::ErasePair(std::uint64_t key) {
     pairIndex.Erase(key);
     if (i + 1 != pairs.size()) {
         pairs[i] = pairs.back();
+        pairLook[i] = pairLook.back();
         pairIndex.Set(pairs[i].key, i);
     }
     pairs.pop_back();
+    pairLook.pop_back();
 }
 
 // Asleep since before this step's collision pass, so Bullet left its contacts
@@ -95,83 +97,127 @@ bool PhysicsImpl::StillTouching(const PairState& p) const {
     return true;
 }
 
-void PhysicsImpl::CollectContacts() {
-    events_.clear();
-    const int manifolds = dispatcher->getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-        const int points = manifold->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* o0 = manifold->getBody0();
-        const btCollisionObject* o1 = manifold->getBody1();
-        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
-        // Between sleepers nothing changed: their pairs stand as they were (see StillTouching).
-        const bool quiet0 = Quiet(o0), quiet1 = Quiet(o1);
-        if (!trigger && quiet0 && quiet1) continue;
-        // Most objects are one collider: name it once, not per contact point.
-        const bool single0 = IsSingleCollider(o0), single1 = IsSingleCollider(o1);
-        Collider* const fixed0 = single0 ? ColliderOf(o0, -1) : nullptr;
-        Collider* const fixed1 = single1 ? ColliderOf(o1, -1) : nullptr;
-        std::uint64_t lastKey = 0;
-        size_t lastEnter = kNone;
-        for (int j = 0; j < points; ++j) {
-            const btManifoldPoint& pt = manifold->getContactPoint(j);
-            const float distance = pt.getDistance();
-            if (trigger && distance >= 0.0f) continue;
-            Collider* c0 = single0 ? fixed0 : ColliderOf(o0, pt.m_index0);
-            Collider* c1 = single1 ? fixed1 : ColliderOf(o1, pt.m_index1);
-            if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
-            const bool swapped = c1->GetInstanceID() < c0->GetInstanceID();
-            Collider* a = swapped ? c1 : c0;
-            Collider* b = swapped ? c0 : c1;
-            const std::uint64_t key = PairKey(a->GetInstanceID(), b->GetInstanceID());
-            auto contact = [&] {
-                const btVector3 n = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                return ContactPoint{FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), FromBt(n), a, b,
-                                    distance};
-            };
-            if (key == lastKey) {
-                if (lastEnter != kNone && events_[lastEnter].key == key)
-                    events_[lastEnter].contacts.push_back(contact());
+StepDispatcher::StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&NotePair);
+}
+
+void StepDispatcher::NotePair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (pair.m_algorithm == nullptr) return;
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!o0->isActive() && !o1->isActive()) return;  // left as it was
+    auto& self = static_cast<StepDispatcher&>(d);
+    self.scratch_.resize(0);
+    pair.m_algorithm->getAllContactManifolds(self.scratch_);
+    for (int i = 0; i < self.scratch_.size(); ++i) self.touched.push_back(self.scratch_[i]);
+}
+
+bool PhysicsImpl::VisitManifold(const btPersistentManifold& manifold) {
+    const int points = manifold.getNumContacts();
+    if (points == 0) return false;
+    const btCollisionObject* o0 = manifold.getBody0();
+    const btCollisionObject* o1 = manifold.getBody1();
+    const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+    // Between sleepers nothing changed: their pairs stand as they were (see StillTouching).
+    const bool quiet0 = Quiet(o0), quiet1 = Quiet(o1);
+    if (!trigger && quiet0 && quiet1) return false;
+    // Most objects are one collider: name it once, not per contact point.
+    const bool single0 = IsSingleCollider(o0), single1 = IsSingleCollider(o1);
+    Collider* const fixed0 = single0 ? ColliderOf(o0, -1) : nullptr;
+    Collider* const fixed1 = single1 ? ColliderOf(o1, -1) : nullptr;
+    std::uint64_t lastKey = 0;
+    size_t lastEnter = kNone;
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& pt = manifold.getContactPoint(j);
+        const float distance = pt.getDistance();
+        if (trigger && distance >= 0.0f) continue;
+        Collider* c0 = single0 ? fixed0 : ColliderOf(o0, pt.m_index0);
+        Collider* c1 = single1 ? fixed1 : ColliderOf(o1, pt.m_index1);
+        if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
+        const bool swapped = c1->GetInstanceID() < c0->GetInstanceID();
+        Collider* a = swapped ? c1 : c0;
+        Collider* b = swapped ? c0 : c1;
+        const std::uint64_t key = PairKey(a->GetInstanceID(), b->GetInstanceID());
+        auto contact = [&] {
+            const btVector3 n = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+            return ContactPoint{FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), FromBt(n), a, b,
+                                distance};
+        };
+        if (key == lastKey) {
+            if (lastEnter != kNone && events_[lastEnter].key == key) events_[lastEnter].contacts.push_back(contact());
+            continue;
+        }
+        lastKey = key;
+        lastEnter = kNone;
+        PairState* p = FindPair(key);
+        if (p == nullptr) {
+            if (!trigger && distance > kTouchDistance) {
+                lastKey = 0;  // a later point of this manifold may touch
                 continue;
             }
-            lastKey = key;
-            lastEnter = kNone;
-            PairState* p = FindPair(key);
-            if (p == nullptr) {
-                if (!trigger && distance > kTouchDistance) {
-                    lastKey = 0;  // a later point of this manifold may touch
-                    continue;
-                }
-                pairIndex.Set(key, pairs.size());
-                pairs.push_back({key, a, b, trigger, false, stepIndex});
-                Event ev{trigger ? Event::Enter : Event::Contact, key, FromBt(VelocityOf(*b) - VelocityOf(*a)), {}};
-                if (!trigger) ev.contacts.push_back(contact());
-                events_.push_back(std::move(ev));
-                if (!trigger) lastEnter = events_.size() - 1;
-            } else if (p->lastSeen != stepIndex) {
-                p->lastSeen = stepIndex;
-                if (p->trigger && !p->exiting) events_.push_back({Event::Stay, key, {}, {}});
-            }
+            pairIndex.Set(key, pairs.size());
+            pairs.push_back({key, a, b, trigger, false, stepIndex});
+            pairLook.push_back(1);
+            Event ev{trigger ? Event::Enter : Event::Contact, key, FromBt(VelocityOf(*b) - VelocityOf(*a)), {}};
+            if (!trigger) ev.contacts.push_back(contact());
+            events_.push_back(std::move(ev));
+            if (!trigger) lastEnter = events_.size() - 1;
+        } else if (p->lastSeen != stepIndex) {
+            p->lastSeen = stepIndex;
+            pairLook[static_cast<size_t>(p - pairs.data())] = 1;
+            if (p->trigger && !p->exiting) events_.push_back({Event::Stay, key, {}, {}});
         }
     }
-    for (size_t i = 0; i < pairs.size();) {
-        PairState& p = pairs[i];
-        if (p.lastSeen == stepIndex || p.exiting) {
-            p.dormant = false;
-            ++i;
-        } else if (!p.trigger && ((p.dormant && p.dormantAt == wakes) || StillTouching(p))) {
-            p.dormant = true;
-            p.dormantAt = wakes;
-            ++i;
-        } else if (p.trigger) {
-            p.exiting = true;
-            events_.push_back({Event::Exit, p.key, {}, {}});
-            ++i;
-        } else {
-            ErasePair(p.key);
-        }
+    return trigger && !o0->isActive() && !o1->isActive();
+}
+
+bool PhysicsImpl::SettlePair(size_t i) {
+    PairState& p = pairs[i];
+    if (p.lastSeen == stepIndex || p.exiting) {
+        p.dormant = false;
+    } else if (!p.trigger && ((p.dormant && p.dormantAt == wakes) || StillTouching(p))) {
+        p.dormant = true;
+        p.dormantAt = wakes;
+    } else if (p.trigger) {
+        p.exiting = true;
+        events_.push_back({Event::Exit, p.key, {}, {}});
+    } else {
+        ErasePair(p.key);
+        return false;
     }
+    pairLook[i] = p.dormant ? 0 : 1;
+    return true;
+}
+
+void PhysicsImpl::CollectContacts() {
+    events_.clear();
+    std::vector<btPersistentManifold*>& touched = dispatcher->touched;
+    const bool full = contactsFull || wakes != wakesAtCollect;
+    const int manifolds = dispatcher->getNumManifolds();
+    bool restingTrigger = false;
+    if (full) {
+        for (int m = 0; m < manifolds; ++m) restingTrigger |= VisitManifold(*dispatcher->getManifoldByIndexInternal(m));
+    } else {
+        // In the order of the dispatcher's list, as a walk over it meets them.
+        manifoldLook.assign(static_cast<size_t>(manifolds), 0);
+        for (const btPersistentManifold* m : touched)
+            if (m->m_index1a >= 0 && m->m_index1a < manifolds) manifoldLook[static_cast<size_t>(m->m_index1a)] = 1;
+        for (int m = 0; m < manifolds; ++m)
+            if (manifoldLook[static_cast<size_t>(m)] != 0)
+                restingTrigger |= VisitManifold(*dispatcher->getManifoldByIndexInternal(m));
+    }
+    touched.clear();
+    // A pair neither seen now nor looked at last time stays dormant: it is
+    // passed over, in the walk that settles the others in the list's order
+    // (an erased pair's place is taken by the last one, looked at next).
+    for (size_t i = 0; i < pairs.size();)
+        if (!full && pairLook[i] == 0)
+            ++i;
+        else if (SettlePair(i))
+            ++i;
+    contactsFull = restingTrigger;
+    wakesAtCollect = wakes;
 }
 
 namespace {

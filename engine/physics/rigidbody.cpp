@@ -284,6 +284,7 @@ void Rigidbody::Sleep() {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->setActivationState(ISLAND_SLEEPING);
+        slot_->owner->contactsFull = true;  // asleep without a step: its contacts are read once more
     }
 }
 

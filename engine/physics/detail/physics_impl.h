@@ -140,6 +140,19 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
 };
 
+// Bullet's dispatcher, noting the manifolds of the pairs its narrow phase
+// looks at (those with a side awake), so the contacts of a step are read from
+// what changed and not from every resting pair.
+class StepDispatcher final : public btCollisionDispatcher {
+public:
+    explicit StepDispatcher(btCollisionConfiguration* config);
+    std::vector<btPersistentManifold*> touched;
+
+private:
+    static void NotePair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    btManifoldArray scratch_;
+};
+
 struct MeshEntry {
     std::shared_ptr<const CollisionMesh> mesh;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
@@ -324,7 +337,7 @@ struct PhysicsImpl {
     bool queriesHitTriggers = true;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<StepDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<StepWorld> world;
@@ -354,6 +367,15 @@ struct PhysicsImpl {
 
     std::vector<PairState> pairs;
     PairIndex pairIndex;
+    // Reading the contacts of the manifolds the step touched is exact while
+    // nothing asleep woke or was put to sleep by code and no trigger rests
+    // between sleepers; otherwise every manifold and pair is read, as after
+    // any change of the world.
+    bool contactsFull = true;
+    unsigned wakesAtCollect = 0;
+    // Beside pairs: 1 for a pair seen by this collection or not dormant after the last.
+    std::vector<unsigned char> pairLook;
+    std::vector<unsigned char> manifoldLook;
     int stepIndex = 0;
     unsigned wakes = 0;  // sleeping bodies woken and static colliders moved, ever
 
@@ -385,6 +407,10 @@ struct PhysicsImpl {
     btRigidBody* LiveBody(const Rigidbody& rb);
 
     void CollectContacts();
+    // Reads one manifold's contacts; true when it is a trigger pair resting between sleepers.
+    bool VisitManifold(const btPersistentManifold& manifold);
+    // What becomes of pairs[i] after a collection: kept, or erased (the slot then holds another).
+    bool SettlePair(size_t i);
     bool Quiet(const btCollisionObject* obj) const;
     bool StillTouching(const PairState& p) const;
     void DispatchEvents();
