@@ -296,5 +296,35 @@ TEST_F(Triggers, ABodyThatSleepsOnTheGroundTouchesItOnceAcrossSleepAndWaking) {
     EXPECT_EQ(shelfLog->calls, (std::vector<std::string>{"Collision:Shelf", "Collision:Shelf"}));
 }
 
+// Sleepers that stop being looked at must not lose what they touch: one
+// resting in a static trigger stays in it, one put to sleep by code keeps its
+// ground, one woken by a body landing on it (not by code) keeps its ground.
+TEST_F(Triggers, SleepersKeepTheirTriggersAndTouchesHoweverTheySleepOrWake) {
+    GameObject* zone = MakeZone(false);
+    Rigidbody* inZone = MakeBody("InZone", {0, 0.51f, 0}, 20.0f);
+    Rigidbody* slept = MakeBody("Slept", {10, 0.51f, 0}, 20.0f);
+    Rigidbody* landedOn = MakeBody("LandedOn", {20, 0.51f, 0}, 20.0f);
+    auto* sleptLog = slept->gameObject().AddComponent<ContactLog>();
+    auto* landedLog = landedOn->gameObject().AddComponent<ContactLog>();
+    StepPhysics(10);
+    slept->Sleep();
+    StepPhysics(190);
+    ASSERT_TRUE(inZone->IsSleeping());
+    ASSERT_TRUE(slept->IsSleeping());
+    ASSERT_TRUE(landedOn->IsSleeping());
+
+    const int staysBefore = zoneLog->stays;
+    StepPhysics(50);
+    EXPECT_EQ(zoneLog->stays, staysBefore + 50) << "a sleeper in a trigger stays every step";
+    EXPECT_EQ(zoneLog->calls, (std::vector<std::string>{"Enter:InZone", "Stay:InZone"}));
+
+    slept->WakeUp();
+    MakeBody("Falling", {20, 3, 0}, 5.0f);
+    StepPhysics(100);
+    EXPECT_EQ(sleptLog->calls, std::vector<std::string>{"Collision:Ground"});
+    EXPECT_EQ(landedLog->calls, (std::vector<std::string>{"Collision:Ground", "Collision:Falling"}));
+    EXPECT_EQ(zone->GetComponent<ContactLog>()->calls.back(), "Stay:InZone");
+}
+
 }  // namespace
 }  // namespace fc
