@@ -33,10 +33,18 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_driver.h"
 #include "game/city/ai.h"
 #include "game/city/ai_car.h"
+#include "game/city/ai_man.h"
 #include "game/city/point_car.h"
 #include "game/city/res_car.h"
+#include "game/combat/bot_controller.h"
+#include "game/combat/fireturrel.h"
+#include "game/combat/game_controller.h"
+#include "game/combat/helicmove.h"
+#include "game/combat/player.h"
+#include "game/firetruck/control.h"
 #include "game/flow/object_names.h"
 
 namespace {
@@ -216,6 +224,118 @@ void BM_CityFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_CityFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+// The whole town at once: 30 traffic cars live, the town's pedestrians, ten
+// police bots chasing and shooting the player, who has left the fire engine
+// and stands on foot beside it, the helicopter and the turrets. The wanted
+// level is the one that allows ten bots; between frames, outside the timed
+// part, the traffic and the bots are kept at their number and the player's
+// health topped up, so the chase goes on for the whole run.
+void BM_FullTown(benchmark::State& state) {
+    constexpr int kCars = 30, kBots = 10, kWantedForTen = 3;
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "firecity-bench-town";
+    std::filesystem::remove_all(data);
+    fc::Application::SetDataDir(data);
+    fc::PlayerPrefs::Open(fc::Application::persistentDataPath());
+    fc::Debug::SetEchoLevel(fc::LogLevel::Error);
+    fc::Random::InitState(7);
+    NullBuffer nothing;
+    std::ostream out(&nothing);
+    {
+        fc::World world;
+        world.System<PhysicsClockStart>();
+        world.System<fc::PhysicsWorld>();
+        world.System<PhysicsClockStop>();
+        world.System<NavClockStart>();
+        world.System<fc::NavMesh>();
+        world.System<NavClockStop>();
+        firecity::content::RegisterScenes();
+        firecity::app::ScreenReport report(out);
+        world.LoadSceneNow("GameMenu");
+        int frameIndex = 0, placed = 0;
+        double stepSeconds = 0.0;
+        const auto step = [&] {
+            const Clock::time_point t0 = Clock::now();
+            world.Step(kFrame);
+            report.AfterFrame(frameIndex++);
+            stepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        step();
+        step();
+        auto* control = fc::FindObjectOfType<firecity::Control>();
+        auto* gc = fc::FindObjectOfType<firecity::GameController>();
+        if (control == nullptr || gc == nullptr || !control->by_auto_btn) {
+            state.SkipWithError("the game scene has no driving or combat controller");
+            return;
+        }
+        control->TUTOR = false;
+        fc::UiDriver::Click(*control->by_auto_btn);  // out of the fire engine, armed
+        for (int i = 0; i < 3; ++i) step();
+        const auto keepUp = [&] {
+            if (auto* spawner = fc::FindObjectOfType<firecity::Res_Car>()) spawner->maxaicars = kCars;
+            if (frameIndex % kTopUpEvery == 0) TopUpTraffic(kCars, placed);
+            control->status = kWantedForTen;
+            for (int i = 0; i < kBots && gc->botNum < kBots && gc->CanMakeBot(); ++i) gc->MakeBot();
+            if (gc->player)
+                if (auto* health = gc->player->GetComponent<firecity::Player>())
+                    health->health = firecity::Player::kPlayerHealth;
+        };
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            keepUp();
+            step();
+        }
+        physicsSeconds = navSeconds = stepSeconds = 0.0;
+        double cars = 0.0, bots = 0.0, roundStart = 0.0;
+        std::vector<double> rounds;
+        int inRound = 0;
+        for (auto _ : state) {
+            keepUp();
+            step();
+            cars += static_cast<double>(LiveCars());
+            bots += static_cast<double>(fc::FindObjectsOfType<firecity::BotController>().size());
+            if (++inRound == kRoundFrames) {
+                rounds.push_back(1e3 * (stepSeconds - roundStart) / kRoundFrames);
+                roundStart = stepSeconds;
+                inRound = 0;
+            }
+        }
+        const auto frames = static_cast<double>(state.iterations());
+        const double logic = stepSeconds - physicsSeconds - navSeconds;
+        const auto pedestrians = fc::FindObjectsOfType<firecity::Ai_Man>().size();
+        const auto walkers = fc::FindObjectsOfType<firecity::AI>().size();
+        const auto helicopters = fc::FindObjectsOfType<firecity::helicmove>().size();
+        const auto turrets = fc::FindObjectsOfType<firecity::fireturrel>().size();
+        state.counters["logic_ms"] = 1e3 * logic / frames;
+        state.counters["physics_ms"] = 1e3 * physicsSeconds / frames;
+        state.counters["nav_ms"] = 1e3 * navSeconds / frames;
+        state.counters["cars"] = cars / frames;
+        state.counters["bots"] = bots / frames;
+        state.counters["pedestrians"] = static_cast<double>(pedestrians);
+        state.counters["walkers"] = static_cast<double>(walkers);
+        state.counters["helicopters"] = static_cast<double>(helicopters);
+        state.counters["turrets"] = static_cast<double>(turrets);
+        state.counters["x_realtime"] = frames * kFrame / stepSeconds;
+        const fc::bench::Spread s = fc::bench::SpreadOf(rounds);
+        fc::bench::Figure("full town (BM_FullTown): logic + physics + navigation",
+                          fc::bench::Format("%.2f ms", s.median) + " (" + fc::bench::Format("%.2f", s.low) + " to " +
+                              fc::bench::Format("%.2f", s.high) + " over " + std::to_string(s.rounds) + " rounds)",
+                          "at most 2 ms a frame, one core");
+        fc::bench::Figure("  what lives there",
+                          fc::bench::Format("%.1f cars, ", cars / frames) + std::to_string(pedestrians) +
+                              " pedestrians, " + std::to_string(walkers) + " walkers, " +
+                              fc::bench::Format("%.1f bots chasing or shooting, ", bots / frames) +
+                              std::to_string(helicopters) + " helicopter, " + std::to_string(turrets) +
+                              " turrets, the fire engine");
+        fc::bench::Figure("  split: logic / physics / crowd, per frame",
+                          fc::bench::Format("%.3f", 1e3 * logic / frames) + " / " +
+                              fc::bench::Format("%.3f", 1e3 * physicsSeconds / frames) + " / " +
+                              fc::bench::Format("%.3f ms", 1e3 * navSeconds / frames) +
+                              fc::bench::Format(", %.0f times real time", frames * kFrame / stepSeconds));
+    }
+    fc::PlayerPrefs::Close();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_FullTown)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace
 
