@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -41,6 +42,13 @@ struct PhysicsClockStop final : fc::WorldSystem {
         physicsSeconds += std::chrono::duration<double>(Clock::now() - physicsStart).count();
     }
 };
+
+// Every thread's processor time, the renderer's own threads included: the work a frame costs, whatever the load.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void BM_GameMenuFrame(benchmark::State& state) {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -91,7 +99,9 @@ void BM_GameMenuFrame(benchmark::State& state) {
         desktop->ResetTimings();
         physicsSeconds = presentSeconds = stepSeconds = 0.0;
 
+        const double cpuStart = ProcessCpuSeconds();
         for (auto _ : state) frame();
+        const double cpu = ProcessCpuSeconds() - cpuStart;
 
         const auto frames = static_cast<double>(state.iterations());
         const fc::Desktop::Timings& t = desktop->timings();
@@ -109,6 +119,11 @@ void BM_GameMenuFrame(benchmark::State& state) {
         state.counters["draw_share"] = draw / total;
         state.counters["draw_fps"] = frames / draw;
         state.counters["frame_fps"] = frames / total;
+        state.counters["cpu_ms"] = 1e3 * cpu / frames;
+        state.counters["draw_calls"] = static_cast<double>(t.drawCalls) / frames;
+        state.counters["instances"] = static_cast<double>(t.instances) / frames;
+        state.counters["casters"] = static_cast<double>(t.shadowCasters) / frames;
+        state.counters["shadow_redraw_share"] = static_cast<double>(t.shadowRedraws) / frames;
     }
     fc::PlayerPrefs::Close();
     std::filesystem::remove_all(data);

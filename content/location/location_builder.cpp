@@ -40,6 +40,13 @@ void MarkWalkable(fc::GameObject& go, fc::NavArea area) {
     go.AddComponent<fc::NavMeshSource>()->area = area;
 }
 
+// The ground's layers (grass, asphalt, pavement, lane marks, the lake) lie flat on one another: they
+// take the shadows of what stands on them, and what they would cast falls on nothing a player sees.
+fc::GameObject& Flat(fc::GameObject& go) {
+    go.GetComponent<fc::MeshRenderer>()->castShadows = false;
+    return go;
+}
+
 // Flames out of the lower windows, glowing windows, a tall dark column of smoke above the roof
 // and a flickering orange light on the street: a burning building that reads as one from across
 // town and from every camera view. The window flames are the site's own effects (the firebar
@@ -155,22 +162,23 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
     air->fogColor = look.skyHorizon;
     air->fogStart = look.fogStart;
     air->fogEnd = look.fogEnd;
-    MarkWalkable(*Block(parent, Names::Terrain, c.ground.center, c.ground.size, GroundMaterial(c.settings), Solid::Yes),
-                 fc::NavArea::Ground);
+    MarkWalkable(
+        Flat(*Block(parent, Names::Terrain, c.ground.center, c.ground.size, GroundMaterial(c.settings), Solid::Yes)),
+        fc::NavArea::Ground);
     for (const Box& w : c.edgeWalls) MakeBox(w, "edge_wall", parent, true);
     for (const Box& r : c.roads)
-        MarkWalkable(*Block(parent, Names::Road, r.center, r.size, materials::Asphalt(), Solid::Yes),
+        MarkWalkable(Flat(*Block(parent, Names::Road, r.center, r.size, materials::Asphalt(), Solid::Yes)),
                      fc::NavArea::Road);
     for (const Box& s : c.sidewalks)
-        MarkWalkable(*Block(parent, Names::Road, s.center, s.size, materials::Pavement(), Solid::Yes),
+        MarkWalkable(Flat(*Block(parent, Names::Road, s.center, s.size, materials::Pavement(), Solid::Yes)),
                      fc::NavArea::Sidewalk);
-    for (const Box& m : c.laneMarks) MakeBox(m, "lane_mark", parent, false);
+    for (const Box& m : c.laneMarks) Flat(*MakeBox(m, "lane_mark", parent, false));
     for (size_t i = 0; i < c.buildings.size(); ++i)
         DressedBuilding(c.buildings[i], static_cast<uint32_t>(i) + c.settings.seed * 7919u, parent);
     BuildStreetFurniture(PlanStreetFurniture(c), parent);
     if (c.hasLake) {
-        fc::GameObject* lake =
-            Block(parent, "lake", c.lake.center + fc::Vector3(0, 0.05f, 0), c.lake.size, materials::Water(), Solid::No);
+        fc::GameObject* lake = &Flat(*Block(parent, "lake", c.lake.center + fc::Vector3(0, 0.05f, 0), c.lake.size,
+                                            materials::Water(), Solid::No));
         lake->AddComponent<fc::TextureScroll>()->speed = {0.012f, 0.006f};
         // The water surface: a vehicle that drives into it is lost.
         fc::GameObject* water = fc::GameObject::Create(Names::Water);

@@ -296,7 +296,9 @@ void BuildStreetFurniture(const StreetFurniture& plan, fc::Transform& parent) {
     for (const Placed& p : plan.bins) Bin(h, p);
     for (const Placed& p : plan.hydrants) Hydrant(h, p);
     for (const Placed& p : plan.busStops) BusStop(h, p);
-    for (const Box& z : plan.zebras) Block(h, "zebra", z.center, z.size, z.color, Solid::No);
+    // Crossings are painted on the road: they take shadows and cast none.
+    for (const Box& z : plan.zebras)
+        Block(h, "zebra", z.center, z.size, z.color, Solid::No)->GetComponent<fc::Renderer>()->castShadows = false;
     for (const Box& e : plan.hedges) Block(h, "hedge", e.center, e.size, e.color, Solid::Yes);
 }
 

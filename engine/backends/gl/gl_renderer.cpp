@@ -26,6 +26,8 @@ namespace fc {
 namespace {
 
 constexpr int kMaxPointLights = 8;
+// Frames a renderer keeps its pose before its shadow goes into the settled casters' map.
+constexpr int kSettleFrames = 30;
 
 GLint U(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
@@ -77,6 +79,7 @@ void ClearFor(const Camera& camera) {
 
 GlRenderer::GlRenderer() {
     meshProgram_ = gl::Link(gl::kMeshVertex, gl::kMeshFragment);
+    depthProgram_ = gl::Link(gl::kDepthVertex, gl::kDepthFragment);
     skyProgram_ = gl::Link(gl::kSkyVertex, gl::kSkyFragment);
     particleProgram_ = gl::Link(gl::kParticleVertex, gl::kParticleFragment);
     CreateShadowResources();
@@ -127,6 +130,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteProgram(meshProgram_);
+    glDeleteProgram(depthProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(particleProgram_);
 }
@@ -192,6 +196,12 @@ void GlRenderer::PrepareFrame(World& world) {
         }
     }
 
+    // Renderers not seen for a while are forgotten.
+    const int frame = Time::frameCount();
+    if (frame % 300 == 0)
+        for (auto it = steady_.begin(); it != steady_.end();)
+            it = it->second.seen < frame - 1 ? steady_.erase(it) : std::next(it);
+
     items_.clear();
     items_.reserve(index_->renderers().size());
     for (const SceneIndex::RendererEntry& e : index_->renderers()) {
@@ -238,11 +248,20 @@ void GlRenderer::PrepareFrame(World& world) {
         item.layer = r->gameObject().layer();
         item.castShadows = r->castShadows;
         item.maxDistance = r->maxDrawDistance;
+        item.source = r;
+        item.version = r->transform().version();
+        Steady& steady = steady_.try_emplace(r, Steady{item.version, frame, frame}).first->second;
+        if (steady.version != item.version) {
+            steady.version = item.version;
+            steady.since = frame;
+        }
+        steady.seen = frame;
+        item.settled = frame - steady.since >= kSettleFrames;
         item.blended = material && (material->transparent || color.a < 1.0f ||
                                     material->renderQueue >= Material::kTransparentQueue - 500);
         items_.push_back(item);
     }
-    preparedFrame_ = Time::frameCount();
+    preparedFrame_ = frame;
 }
 
 void GlRenderer::SetLights(const Camera& camera) {
@@ -324,26 +343,64 @@ void GlRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProj) {
     ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool blended) {
-    if (items.empty()) return;
+void GlRenderer::UploadInstances(const std::vector<const Item*>& items) {
     instanceScratch_.clear();
     for (const Item* it : items) instanceScratch_.push_back(it->instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Instance)),
                  instanceScratch_.data(), GL_STREAM_DRAW);
+}
+
+int GlRenderer::DrawDepthRuns(const std::vector<const Item*>& items) {
+    int calls = 0;
+    size_t start = 0;
+    while (start < items.size()) {
+        size_t end = start + 1;
+        while (end < items.size() && items[end]->mesh == items[start]->mesh) ++end;
+        const GpuMesh& mesh = *items[start]->mesh;
+        BindInstances(mesh, start);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - start));
+        ++calls;
+        start = end;
+    }
+    glBindVertexArray(0);
+    return calls;
+}
+
+void GlRenderer::DrawDepth(const std::vector<const Item*>& items, const Matrix4x4& viewProj) {
+    if (items.empty()) return;
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(U(depthProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    stats_.drawCalls += DrawDepthRuns(items);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlRenderer::DrawItems(const std::vector<const Item*>& items, Pass pass) {
+    if (items.empty()) return;
     glUseProgram(meshProgram_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    if (blended) {
+    if (pass == Pass::Blended) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     } else {
+        // The depth pass wrote the nearest surface: only fragments on it are shaded.
         glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
     }
     // Runs of the same mesh and texture go in one instanced call (blended items
     // keep their far-to-near order, so their runs are short).
@@ -363,6 +420,8 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool blended) 
     }
     stats_.instances += static_cast<int>(items.size());
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProj, const std::vector<float>& frustum) {
@@ -551,11 +610,16 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     std::sort(blended.begin(), blended.end(), [eye](const Item* a, const Item* b) {
         return (a->bounds.center - eye).sqrMagnitude() > (b->bounds.center - eye).sqrMagnitude();
     });
-    DrawItems(opaque, false);
+    // Depth first, then the lit pass with the depth already known: every pixel
+    // of the solid world is shaded once, however many surfaces lie behind it.
+    UploadInstances(opaque);
+    DrawDepth(opaque, viewProj);
+    DrawItems(opaque, Pass::AfterDepth);
     // The sky after the solid world: only what it leaves uncovered is shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox) DrawSky(camera, viewProj);
     DrawParticles(camera, viewProj, frustum);
-    DrawItems(blended, true);
+    UploadInstances(blended);
+    DrawItems(blended, Pass::Blended);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
 

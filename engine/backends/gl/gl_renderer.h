@@ -3,9 +3,11 @@
 // and material colour, lit by the sun and the nearest point lights, the sky
 // gradient, particles as camera-facing quads, line strips, and cameras into
 // render textures. Meshes are drawn instanced, one call per mesh and texture,
-// after a frustum test on each renderer's world box. Needs a current context.
+// after a frustum test on each renderer's world box; the solid world's depth is
+// drawn first, so the lit pass shades each pixel once. Needs a current context.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +25,7 @@ class Camera;
 class GameObject;
 class Mesh;
 class ParticleSystem;
+class Renderer;
 class SceneIndex;
 class World;
 
@@ -46,6 +49,7 @@ struct DrawStats {
     int particles = 0;
     int shadowDrawCalls = 0;
     int shadowCasters = 0;       // renderers drawn into the sun's shadow map
+    int shadowRedraws = 0;       // times the settled casters' map was drawn again
     double shadowSeconds = 0.0;  // the shadow pass, waited for to its end (GlRenderer::measureShadows)
 };
 
@@ -104,6 +108,15 @@ private:
         bool blended;
         bool castShadows = true;
         float maxDistance = 0.0f;  // 0: no limit
+        // Who drew it and in which pose; settled once it has kept that pose a while.
+        const Renderer* source = nullptr;
+        unsigned version = 0;
+        bool settled = false;
+    };
+    // How long each renderer has kept its transform's pose.
+    struct Steady {
+        unsigned version;
+        int since, seen;  // frame numbers
     };
     struct PointLight {
         Vector3 position;
@@ -120,13 +133,26 @@ private:
     void CreateShadowResources();
     void DeleteShadowResources();
     void RenderShadowMap(const Camera& camera);
+    void MakeShadowMap(GLuint& texture, GLuint& fbo) const;
+    // Casters into a shadow map's depth (cleared first, or drawn over what it holds).
+    void DrawShadowCasters(GLuint fbo, const std::vector<const Item*>& casters, const Matrix4x4& lightViewProj,
+                           bool clear);
     void SetShadowUniforms();
     // The render scale (gl_shadows.cpp): the smaller picture the screen's cameras draw into.
     void PrepareScaledScreen();
     void PresentScaledScreen();
     void DrawCamera(Camera& camera, bool toScreen);
     void DrawSky(const Camera& camera, const Matrix4x4& viewProj);
-    void DrawItems(const std::vector<const Item*>& items, bool blended);
+    enum class Pass { AfterDepth, Blended };
+    // The items' instance data into the instance buffer, in their order.
+    void UploadInstances(const std::vector<const Item*>& items);
+    // Depth only through the current program, one instanced call per run of a
+    // mesh, instances as uploaded; returns the calls made.
+    int DrawDepthRuns(const std::vector<const Item*>& items);
+    // The depth pre-pass of a camera's solid world (instances uploaded).
+    void DrawDepth(const std::vector<const Item*>& items, const Matrix4x4& viewProj);
+    // Lit and textured (instances uploaded): the solid world over its depth, or blended far to near.
+    void DrawItems(const std::vector<const Item*>& items, Pass pass);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProj, const std::vector<float>& frustum);
     void CollectLabels(const Camera& camera);
     void SetLights(const Camera& camera);
@@ -136,12 +162,17 @@ private:
     Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
     void EnsureIndexCapacity(size_t quads);
 
-    GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    GLuint meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     GLuint instanceVbo_ = 0, emptyVao_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     size_t particleQuadCapacity_ = 0;
     GLuint whiteTexture_ = 0;
-    GLuint shadowProgram_ = 0, shadowFbo_ = 0, shadowTexture_ = 0, cloudsTexture_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0, cloudsTexture_ = 0;
+    // The settled casters' own map, and what it was drawn from; the map the mesh shader reads this frame.
+    GLuint settledFbo_ = 0, settledTexture_ = 0, shadowSampled_ = 0;
+    uint64_t settledKey_ = 0;
+    bool settledValid_ = false;
+    std::unordered_map<const Renderer*, Steady> steady_;
     int shadowSize_ = 1024;
     bool shadowsOn_ = false;
     Matrix4x4 shadowMatrix_;

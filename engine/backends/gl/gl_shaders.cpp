@@ -19,6 +19,7 @@ layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iUvST;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+invariant gl_Position;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -118,20 +119,25 @@ void main() {
 }
 )";
 
-// The shadow pass: depth only, from the sun.
-const char* const kShadowVertex = R"(#version 330 core
+// Depth only: the sun's shadow map and the camera's depth pre-pass. The
+// position is worked out as the mesh shader does it, and declared invariant in
+// both, so the lit pass lands on exactly the depth written here.
+const char* const kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
-uniform mat4 uLightViewProj;
+uniform mat4 uViewProj;
+invariant gl_Position;
 void main() {
-    gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0));
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
+const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 

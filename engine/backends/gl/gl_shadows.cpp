@@ -1,12 +1,16 @@
-// The sun's shadow map, the sky's clouds and the render scale's smaller screen. Each screen camera first draws
-// the opaque world's depth as the sun sees it, over a square in front of the
-// camera (snapped to whole shadow texels so edges do not crawl as the camera
-// moves); the mesh shader then darkens sunlight where that depth is nearer
-// the sun, with the map's filtered comparison softening the edges.
+// The sun's shadow map, the sky's clouds and the render scale's smaller screen.
+// Each screen camera first draws the opaque world's depth as the sun sees it,
+// over a square in front of the camera (moved in steps of whole shadow texels
+// so edges do not crawl as the camera moves); the mesh shader then darkens
+// sunlight where that depth is nearer the sun, with the map's filtered
+// comparison softening the edges. What has stood still (buildings, trees,
+// parked cars) is drawn into a map of its own only when the square steps on or
+// one of them moves; each frame starts from a copy of it and adds what moves.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/backends/gl/gl_culling.h"
@@ -24,6 +28,11 @@ namespace {
 constexpr float kShadowHalfSize = 55.0f;
 constexpr float kShadowAhead = 35.0f;
 constexpr float kSunDistance = 250.0f;
+// The sun's view moves in steps of this many shadow texels (about 3.4 m) and
+// this many metres of depth, so the settled casters' map is redrawn only when
+// the camera has gone some way.
+constexpr float kShadowStepTexels = 32.0f;
+constexpr float kShadowDepthStep = 8.0f;
 
 // A tiling value-noise picture in a few octaves, the clouds' raw shapes.
 std::vector<uint8_t> CloudNoise(int size) {
@@ -72,10 +81,9 @@ Matrix4x4 LookAt(Vector3 eye, Vector3 target, Vector3 up) {
 
 }  // namespace
 
-void GlRenderer::CreateShadowResources() {
-    shadowProgram_ = gl::Link(gl::kShadowVertex, gl::kShadowFragment);
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+void GlRenderer::MakeShadowMap(GLuint& texture, GLuint& fbo) const {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -84,12 +92,18 @@ void GlRenderer::CreateShadowResources() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::CreateShadowResources() {
+    MakeShadowMap(shadowTexture_, shadowFbo_);
+    MakeShadowMap(settledTexture_, settledFbo_);
+    shadowSampled_ = shadowTexture_;
 
     constexpr int kClouds = 256;
     const std::vector<uint8_t> clouds = CloudNoise(kClouds);
@@ -152,8 +166,32 @@ void GlRenderer::DeleteShadowResources() {
     if (screenDepth_ != 0) glDeleteRenderbuffers(1, &screenDepth_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
+    glDeleteFramebuffers(1, &settledFbo_);
+    glDeleteTextures(1, &settledTexture_);
     glDeleteTextures(1, &cloudsTexture_);
-    glDeleteProgram(shadowProgram_);
+}
+
+void GlRenderer::DrawShadowCasters(GLuint fbo, const std::vector<const Item*>& casters, const Matrix4x4& lightViewProj,
+                                   bool clear) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+    if (casters.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Both faces: thin props and open boxes still cast.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, lightViewProj.m);
+    UploadInstances(casters);
+    stats_.shadowDrawCalls += DrawDepthRuns(casters);
+    stats_.shadowCasters += static_cast<int>(casters.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::RenderShadowMap(const Camera& camera) {
@@ -166,12 +204,16 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
     const Vector3 toSun = sunDirection_.normalized();
     if (toSun.y < 0.05f) return;  // a sun on the horizon casts no useful shadow
     const Vector3 up = std::fabs(toSun.y) > 0.99f ? Vector3::forward() : Vector3::up();
-    Matrix4x4 view = LookAt(centre + toSun * kSunDistance, centre, up);
-    // Whole texels only, so a moving camera does not make the edges shimmer.
+    // The sun's view turns only with the sun; it slides over the town in steps of
+    // whole texels (so edges do not crawl as the camera moves), a few metres at a
+    // time (so the settled casters' depth keeps for many frames).
+    Matrix4x4 view = LookAt(toSun * kSunDistance, Vector3::zero(), up);
     const float texel = 2.0f * kShadowHalfSize / static_cast<float>(shadowSize_);
+    const float step = texel * kShadowStepTexels;
     const Vector3 c = view.MultiplyPoint3x4(centre);
-    view(0, 3) -= c.x - std::floor(c.x / texel) * texel;
-    view(1, 3) -= c.y - std::floor(c.y / texel) * texel;
+    view(0, 3) -= std::round(c.x / step) * step;
+    view(1, 3) -= std::round(c.y / step) * step;
+    view(2, 3) -= std::round((c.z + kSunDistance) / kShadowDepthStep) * kShadowDepthStep;
     const Matrix4x4 proj = Matrix4x4::Ortho(-kShadowHalfSize, kShadowHalfSize, -kShadowHalfSize, kShadowHalfSize, 1.0f,
                                             kSunDistance * 2.0f);
     const Matrix4x4 lightViewProj = proj * view;
@@ -179,51 +221,56 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
     const auto started = std::chrono::steady_clock::now();
     const std::vector<float> frustum = gl::FrustumPlanes(lightViewProj);
 
-    instanceScratch_.clear();
-    std::vector<const Item*> casters;
+    // Casters that have stood still a while are drawn into a map of their own,
+    // kept while the view and every one of them stay as they are; those that
+    // move are drawn each frame over a copy of it.
+    std::vector<const Item*> settled, moving;
+    uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    for (float f : lightViewProj.m) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(bits);
+    }
+    mix(static_cast<uint64_t>(camera.cullingMask));
     for (const Item& item : items_) {
         if (item.blended || !item.castShadows) continue;
         if ((camera.cullingMask & (1 << item.layer)) == 0) continue;
         if (!gl::BoxVisible(frustum, item.bounds)) continue;
-        casters.push_back(&item);
+        if (item.settled) {
+            settled.push_back(&item);
+            mix(reinterpret_cast<uintptr_t>(item.source));
+            mix(reinterpret_cast<uintptr_t>(item.mesh));
+            mix(item.mesh->version);
+            mix(item.version);
+        } else {
+            moving.push_back(&item);
+        }
     }
-    std::sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
-    for (const Item* it : casters) instanceScratch_.push_back(it->instance);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    // Both faces: thin props and open boxes still cast.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Instance)),
-                 instanceScratch_.data(), GL_STREAM_DRAW);
-    size_t start = 0;
-    while (start < casters.size()) {
-        size_t end = start + 1;
-        while (end < casters.size() && casters[end]->mesh == casters[start]->mesh) ++end;
-        const GpuMesh& mesh = *casters[start]->mesh;
-        BindInstances(mesh, start);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - start));
-        ++stats_.shadowDrawCalls;
-        start = end;
+    const auto byMesh = [](const Item* a, const Item* b) { return a->mesh < b->mesh; };
+    if (!settledValid_ || key != settledKey_) {
+        std::stable_sort(settled.begin(), settled.end(), byMesh);
+        DrawShadowCasters(settledFbo_, settled, lightViewProj, true);
+        settledKey_ = key;
+        settledValid_ = true;
+        ++stats_.shadowRedraws;
     }
-    stats_.shadowCasters += static_cast<int>(casters.size());
+    if (moving.empty()) {
+        shadowSampled_ = settledTexture_;
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        std::stable_sort(moving.begin(), moving.end(), byMesh);
+        DrawShadowCasters(shadowFbo_, moving, lightViewProj, false);
+        shadowSampled_ = shadowTexture_;
+    }
     if (measureShadows) {
         glFinish();
         stats_.shadowSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // The mesh shader takes the sun's clip space to the map's 0..1 itself.
@@ -238,7 +285,7 @@ void GlRenderer::SetShadowUniforms() {
     glUniform1i(glGetUniformLocation(meshProgram_, "uShadows"), shadowsOn_ ? 1 : 0);
     glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix_.m);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowSampled_);
     glActiveTexture(GL_TEXTURE0);
 }
 

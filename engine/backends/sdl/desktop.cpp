@@ -192,7 +192,12 @@ void Desktop::DrawScene(World& world) {
     p.renderer->RenderFrame(world, p.width, p.height);
     if (p.settings.finishDrawing) glFinish();
     p.timings.scene += Since(start);
-    p.timings.shadows += p.renderer->stats().shadowSeconds;
+    const DrawStats& stats = p.renderer->stats();
+    p.timings.shadows += stats.shadowSeconds;
+    p.timings.drawCalls += stats.drawCalls + stats.shadowDrawCalls;
+    p.timings.instances += stats.instances;
+    p.timings.shadowCasters += stats.shadowCasters;
+    p.timings.shadowRedraws += stats.shadowRedraws;
 }
 
 void Desktop::DrawUi(World& world) {

@@ -39,6 +39,10 @@ public:
         double shadows = 0.0;  // of which the sun's shadow map (measured only with finishDrawing)
         double ui = 0.0;       // canvases, GUI and 3D texts through ImGui
         int frames = 0;
+        long drawCalls = 0;      // the 3D picture's draw calls, shadow pass included
+        long instances = 0;      // mesh renderers drawn
+        long shadowCasters = 0;  // renderers drawn into the sun's shadow map
+        long shadowRedraws = 0;  // frames that drew the settled casters' shadows again
     };
 
     // Throws std::runtime_error when the window or its GL context cannot be made.
