@@ -91,12 +91,18 @@ void CombatPlay::StopHands() {
     hands().Button(WeaponInput::kFire, false);
 }
 
+void CombatPlay::BuyOnNextVisit(std::vector<int> slots) {
+    shopping_ = std::move(slots);
+    shopStep_ = 0;
+}
+
 void CombatPlay::Shop() {
     fc::GameObject* shopObject = fc::GameObject::Find(Names::Shop);
     firecity::Shop* shop = shopObject != nullptr ? shopObject->GetComponent<firecity::Shop>() : nullptr;
     // One purchase a visit; the hands wait for the UI between them.
-    while (shop != nullptr && shopStep_ < static_cast<int>(std::size(kShopping))) {
-        const int slot = kShopping[shopStep_++];
+    if (shopping_.empty()) shopping_.assign(std::begin(kShopping), std::end(kShopping));
+    while (shop != nullptr && shopStep_ < static_cast<int>(shopping_.size())) {
+        const int slot = shopping_[static_cast<size_t>(shopStep_++)];
         const int price = slot < static_cast<int>(shop->price.size()) ? shop->price[static_cast<size_t>(slot)] : 0;
         if (shop->money < price) continue;
         if (fc::GameObject* buy = fc::GameObject::Find(("buy" + std::to_string(slot)).c_str())) {
@@ -110,6 +116,7 @@ void CombatPlay::Shop() {
             std::to_string(shop->money) + " left, closed");
     hands().ClickIfShown(Names::CloseShopButton);
     shopStep_ = 0;
+    shopping_.clear();  // the usual list next time
     bought_.clear();
 }
 

@@ -9,6 +9,7 @@
 // the grenade launcher and a grenade at the next barrel, then back to the
 // wheel. Each step gives up after a while, so the fire missions always go on.
 #include <string>
+#include <vector>
 
 #include "app/autopilot/play.h"
 #include "engine/core/math.h"
@@ -38,6 +39,9 @@ public:
     // The round on foot is played once per run, not again after a replay.
     static void ResetRun();
     static bool RoundPlayed();
+    // What the next opening of the weapon shop buys, slot by slot while the money lasts (a slot
+    // repeated buys another magazine), in place of the usual shells and pistol rounds.
+    void BuyOnNextVisit(std::vector<int> slots);
 
 private:
     void StartRoundWhenDue();
@@ -60,9 +64,10 @@ private:
     const char* pressed_ = nullptr;  // a button held for a moment
     int pressedFrames_ = 0;
     bool tutorReported_ = false;
-    int retryAfter_ = 0;  // no barrel was in sight in this mission: try again after it
-    int shopStep_ = 0;    // the next line of the shopping list in this opening of the shop
-    std::string bought_;  // what this opening of the shop bought, for the report
+    int retryAfter_ = 0;         // no barrel was in sight in this mission: try again after it
+    int shopStep_ = 0;           // the next line of the shopping list in this opening of the shop
+    std::string bought_;         // what this opening of the shop bought, for the report
+    std::vector<int> shopping_;  // this opening's list; empty: the usual one
 };
 
 }  // namespace firecity::app

@@ -84,6 +84,7 @@ void FirePlay::Start() {
     Share(combat_);
     combat_.Start();
     Share(missions_);
+    missions_.combat = &combat_;
     missions_.Start();
 }
 

@@ -1,9 +1,12 @@
 #include "app/autopilot/mission_play.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "app/autopilot/combat_play.h"
 #include "content/names.h"
@@ -38,12 +41,20 @@ constexpr float kClearOfVan = 7.0f;     // m: beyond the van's reach, GET IN tak
 constexpr float kDeliverSpeed = 35.0f;  // km/h along the street
 constexpr float kBeside = 4.0f;         // m along the street from the bay: beside it
 constexpr float kCreep = 6.0f;          // km/h into the bay
-constexpr float kSight = 40.0f;         // m: a cop this near is fought
+constexpr float kSight = 30.0f;         // m: a cop this near and in sight is fought; further off, shots go wide
 constexpr float kGrenadeFrom = 12.0f;   // m: a cop this far off or more gets a grenade
 constexpr float kHurt = 0.5f;           // share of full health: below it a health pack is fetched
 constexpr float kBotMiddle = 0.1f;      // m above a cop's transform, which stands at its chest
+constexpr float kHoldReach = 3.0f;      // m from where it holds out
+constexpr float kHoldLeash = 10.0f;     // m: further off than this it walks back before fighting on
+constexpr float kPackReach = 25.0f;     // m: health packs this near where it holds out are fetched
 constexpr float kTurnToWalk = 25.0f;    // degrees: more off than this it turns on the spot
 constexpr int kLauncher = 6;
+// The guns it fights with, best first while they have shots: the rifle fells a cop in two hits.
+constexpr int kGuns[] = {2, 3, 5, 1, 0};
+constexpr int kRestockSlot = 2;  // the rifle's magazines, the most damage for the money
+constexpr int kRestock = 4;      // magazines a visit, while the money lasts
+constexpr int kRestockPrice = 150;
 constexpr int kFrames = 60;  // a second of frames
 // Each step gives up after this long.
 constexpr int kWalkFrames = 60 * kFrames;
@@ -110,10 +121,10 @@ void MissionPlay::StopHands() {
     hands().StopDriving();
 }
 
-void MissionPlay::Press(const char* button) {
-    hands().Button(button, true);
+void MissionPlay::Press(const std::string& button) {
     pressed_ = button;
     pressedFrames_ = 0;
+    hands().Button(pressed_.c_str(), true);
 }
 
 MissionMarker* MissionPlay::MarkerOf(Kind kind) const {
@@ -188,7 +199,20 @@ bool MissionPlay::WalkAway(fc::Vector3 point) {
     return false;
 }
 
-fc::GameObject* MissionPlay::NearestBot(float range) const {
+bool MissionPlay::InSight(const fc::GameObject& cop) const {
+    const auto* look = gc_->player->GetComponent<MouseLook>();
+    const fc::Vector3 eye = look != nullptr && look->trY ? look->trY->position() : gc_->player->position();
+    const fc::Vector3 at = cop.transform().position() + fc::Vector3{0, kBotMiddle, 0};
+    const float d = fc::Vector3::Distance(eye, at);
+    fc::RaycastHit hit;
+    // Trigger zones (a cop's own, a marker's) hide nothing.
+    if (!fc::Physics::Raycast(eye, (at - eye).normalized(), hit, d, fc::Physics::DefaultRaycastLayers,
+                              fc::QueryTriggerInteraction::Ignore))
+        return true;
+    return hit.distance >= d - 0.6f || (hit.transform != nullptr && hit.transform->IsChildOf(&cop.transform()));
+}
+
+fc::GameObject* MissionPlay::NearestBot(float range, bool inSight) const {
     const fc::Vector3 here = gc_->player->position();
     fc::GameObject* best = nullptr;
     float bestDistance = range;
@@ -196,19 +220,18 @@ fc::GameObject* MissionPlay::NearestBot(float range) const {
         auto* c = dynamic_cast<fc::Component*>(brain);
         if (c == nullptr || !brain->botActive()) continue;
         const float d = fc::Vector3::Distance(c->transform().position(), here);
-        if (d >= bestDistance) continue;
+        if (d >= bestDistance || (inSight && !InSight(c->gameObject()))) continue;
         bestDistance = d;
         best = &c->gameObject();
     }
     return best;
 }
 
-fc::GameObject* MissionPlay::NearestHealthPack(float range) const {
-    const fc::Vector3 here = gc_->player->position();
+fc::GameObject* MissionPlay::NearestHealthPack(fc::Vector3 around, float range) const {
     fc::GameObject* best = nullptr;
     float bestDistance = range;
     for (HealthPack* pack : fc::FindObjectsOfType<HealthPack>()) {
-        const float d = fc::Vector3::Distance(pack->transform().position(), here);
+        const float d = fc::Vector3::Distance(pack->transform().position(), around);
         if (d >= bestDistance) continue;
         bestDistance = d;
         best = &pack->gameObject();
@@ -216,8 +239,31 @@ fc::GameObject* MissionPlay::NearestHealthPack(float range) const {
     return best;
 }
 
+bool MissionPlay::ChangeWeapon(const WeaponController& holder) {
+    auto shots = [&holder](int slot) {
+        const Weapon* w = holder.At(slot);
+        return w != nullptr && (w->bulletsInMag > 0 || w->bulletsMag > 0);
+    };
+    const int current = holder.currentWeaponId;
+    const bool currentIsAGun = std::find(std::begin(kGuns), std::end(kGuns), current) != std::end(kGuns);
+    if (currentIsAGun && shots(current)) return false;
+    for (const int slot : kGuns) {
+        if (!shots(slot)) continue;
+        if (slot == current) return false;
+        Press(WeaponInput::WeaponButton(slot));
+        return true;
+    }
+    // Every gun empty: magazines from the shop while the money lasts (B, as a player would).
+    const PlayerController* pc = gc_->playerController.get();
+    if (combat == nullptr || pc == nullptr || pc->money < kRestockPrice || shopWait_ > 0) return false;
+    shopWait_ = 5 * kFrames;
+    combat->BuyOnNextVisit(std::vector<int>(kRestock, kRestockSlot));
+    if (hands().ClickIfShown(Names::CombatShopButton)) Say("autopilot: combat mission: out of shots, to the shop");
+    return true;
+}
+
 bool MissionPlay::Fight() {
-    fc::GameObject* cop = NearestBot(kSight);
+    fc::GameObject* cop = NearestBot(kSight, true);
     WeaponController* holder = gc_->playerWeapons.get();
     if (cop == nullptr || holder == nullptr) {
         hands().Button(WeaponInput::kFire, false);
@@ -226,6 +272,7 @@ bool MissionPlay::Fight() {
     hands().Axis("Walk Y", 0);
     const fc::Vector3 at = cop->transform().position() + fc::Vector3{0, kBotMiddle, 0};
     const bool aimed = AimLook(hands(), *gc_, at);
+    if (ChangeWeapon(*holder)) return true;
     Weapon* gun = holder->Current();
     if (gun != nullptr && gun->bulletsInMag <= 0 && gun->bulletsMag > 0 && !gun->recharging) {
         hands().Button(WeaponInput::kFire, false);
@@ -269,22 +316,29 @@ void MissionPlay::Update() {
         StopHands();
         return;
     }
-    if (pressed_ != nullptr) {
+    if (!pressed_.empty()) {
         if (++pressedFrames_ < 2) return;
-        hands().Button(pressed_, false);
-        pressed_ = nullptr;
+        hands().Button(pressed_.c_str(), false);
+        pressed_.clear();
         return;
     }
     if (grenadeWait_ > 0) --grenadeWait_;
+    if (shopWait_ > 0) --shopWait_;
+    PlayerController* pc = gc_->playerController.get();
     if (std::getenv("FC_AUTOPILOT_TRACE") != nullptr && fc::Time::frameCount() % 60 == 0) {
         const fc::Vector3 p = gc_->player->position();
+        const fc::GameObject* cop = NearestBot(kSight, false);
         Say("trace missions phase " + std::to_string(static_cast<int>(phase_)) + " kind " + std::to_string(kind_) +
             " body " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) +
             (vehicle_
                  ? " vehicle " + std::to_string(vehicle_->position().x) + "," + std::to_string(vehicle_->position().z)
-                 : std::string()));
+                 : std::string()) +
+            " kills " + std::to_string(pc != nullptr ? pc->mission_Kills : -1) + " health " +
+            std::to_string(pc != nullptr && pc->player ? pc->player->health : -1) + " cops " +
+            std::to_string(fc::FindObjectsOfType<BotBrain>().size()) +
+            (cop != nullptr ? " nearest " + std::to_string(fc::Vector3::Distance(cop->transform().position(), p))
+                            : std::string()));
     }
-    PlayerController* pc = gc_->playerController.get();
     switch (phase_) {
         case Phase::GetOut:
             if (!control.caronot) {
@@ -313,6 +367,7 @@ void MissionPlay::Update() {
                 if (kind_ == kDeliver) {
                     To(Phase::ToVehicle);
                 } else {
+                    holdAt_ = marker != nullptr ? marker->transform().position() : gc_->player->position();
                     To(Phase::Hold);
                 }
                 return;
@@ -421,15 +476,20 @@ void MissionPlay::Update() {
             }
             const Player* health = pc != nullptr ? pc->player.get() : nullptr;
             fc::GameObject* pack = health != nullptr && health->health < Player::kPlayerHealth * kHurt
-                                       ? NearestHealthPack(kSight)
+                                       ? NearestHealthPack(holdAt_, kPackReach)
                                        : nullptr;
+            fc::Vector3 fromHold = gc_->player->position() - holdAt_;
+            fromHold.y = 0;
             if (pack != nullptr) {
                 hands().Button(WeaponInput::kFire, false);
                 WalkTo(pack->transform().position(), 0.0f);
+            } else if (fromHold.magnitude() > kHoldLeash) {
+                // Strayed toward the houses, where the gun's aim turns to cops behind a wall: back first.
+                hands().Button(WeaponInput::kFire, false);
+                WalkTo(holdAt_, kHoldReach);
             } else if (!Fight()) {
-                hands().Axis("Walk Y", 0);
-                hands().Axis(MouseLook::kLookX, 0);
-                hands().Axis(MouseLook::kLookY, 0);
+                // Nobody in sight: back to the open grass where the marker stood, where they come into view.
+                if (WalkTo(holdAt_, kHoldReach)) hands().Axis(MouseLook::kLookY, 0);
             }
             TimedOut(kind_ == kSurvive ? kSurviveFrames : kDestroyFrames, "the goal was not met");
             return;

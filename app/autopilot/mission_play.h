@@ -33,12 +33,18 @@ namespace firecity {
 class Control;
 class GameController;
 class MissionMarker;
+class WeaponController;
 }  // namespace firecity
 
 namespace firecity::app {
 
+class CombatPlay;
+
 class MissionPlay : public Play {
 public:
+    // The combat side, which answers the weapon shop: told what to buy when the guns run dry.
+    CombatPlay* combat = nullptr;
+
     void Start() override;
     void Update() override;
     // True while it has the hands (on foot, or driving a delivery); the fire play waits.
@@ -66,13 +72,17 @@ private:
     bool WalkAway(fc::Vector3 point);
     // Fights the nearest cop in sight; false when there is none.
     bool Fight();
-    fc::GameObject* NearestBot(float range) const;
-    fc::GameObject* NearestHealthPack(float range) const;
+    // Takes the best gun that has shots, or the shop when none has; true when it did something.
+    bool ChangeWeapon(const WeaponController& holder);
+    // The nearest live cop within range (only one the firefighter can see, when asked).
+    fc::GameObject* NearestBot(float range, bool inSight) const;
+    bool InSight(const fc::GameObject& cop) const;
+    fc::GameObject* NearestHealthPack(fc::Vector3 around, float range) const;
     bool GoalRunning() const;
     bool EyeView() const;
     void Won(const std::string& what);
     void StopHands();
-    void Press(const char* button);
+    void Press(const std::string& button);
 
     fc::Ref<Control> control_;
     fc::Ref<GameController> gc_;
@@ -81,10 +91,13 @@ private:
     Kind kind_ = kDeliver;
     int phaseFrames_ = 0;
     fc::Ref<fc::Transform> vehicle_;  // the one the arrow led to
-    float lineZ_ = 0;                 // the line along the street the delivery keeps to
-    const char* pressed_ = nullptr;
+    float lineZ_ = 0;
+    fc::Vector3 holdAt_;   // where it holds out: the marker's place on the open grass                 // the line along
+                           // the street the delivery keeps to
+    std::string pressed_;  // a button held for a moment
     int pressedFrames_ = 0;
     int grenadeWait_ = 0;
+    int shopWait_ = 0;
     int camPresses_ = 0;
     int besideFrames_ = 0;  // stopped beside the bay, not yet delivered
 };

@@ -111,47 +111,38 @@ TEST_F(AutopilotRun, PlaysTheCombatStartAndARoundOnFoot) {
 
 // After the round on foot it takes the engine back to the start and plays the
 // combat missions from their markers: the delivery (to the vehicle the arrow
-// shows, then into the bay) and the survival, each started and won with a
-// line; then the kill mission starts, against the cops the wanted level brings.
-// The same seed plays them the same way twice.
-TEST_F(AutopilotRun, PlaysTheCombatMissionsFromTheirMarkersTheSameWayTwice) {
-    static constexpr const char* kKillMission = "combat mission started: Kill cops around and survive";
-    auto play = [this] {
-        std::vector<std::string> lines;
-        fc::Random::InitState(7);
-        content::RegisterScenes();
-        world().System<app::AutopilotSystem>().report = [&lines](const std::string& line) {
-            if (line.find("combat mission") != std::string::npos) lines.push_back(line);
-        };
-        LoadScene("GameMenu");
-        for (int frame = 0; frame < 45000; ++frame) {
-            Step();
-            if (!lines.empty() && (lines.back().find("back at the wheel of the fire engine") != std::string::npos ||
-                                   lines.back().find(kKillMission) != std::string::npos))
-                break;
-        }
-        return lines;
+// shows, then into the bay), the survival and the kill mission against the
+// cops the wanted level brings, each started and won with a line, then back to
+// the wheel.
+TEST_F(AutopilotRun, PlaysTheCombatMissionsFromTheirMarkers) {
+    static constexpr const char* kDone = "back at the wheel of the fire engine";
+    std::vector<std::string> lines;
+    fc::Random::InitState(7);
+    content::RegisterScenes();
+    world().System<app::AutopilotSystem>().report = [&lines](const std::string& line) {
+        if (line.find("combat mission") != std::string::npos) lines.push_back(line);
     };
-    const std::vector<std::string> first = play();
-    auto count = [&first](const char* text) {
+    LoadScene("GameMenu");
+    for (int frame = 0; frame < 45000; ++frame) {
+        Step();
+        if (!lines.empty() && lines.back().find(kDone) != std::string::npos) break;
+    }
+    auto count = [&lines](const char* text) {
         int n = 0;
-        for (const std::string& line : first) n += line.find(text) != std::string::npos ? 1 : 0;
+        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
         return n;
     };
     EXPECT_EQ(count("combat mission started: Find and stoll one van "), 1);
     EXPECT_EQ(count(" delivered, $"), 1);
     EXPECT_EQ(count("combat mission started: Survive in "), 1);
     EXPECT_EQ(count("combat mission won: survived, $"), 1);
+    EXPECT_EQ(count("combat mission started: Kill cops around and survive"), 1);
+    EXPECT_EQ(count("combat mission won: fifteen cops down, $"), 1);
     EXPECT_EQ(count("gave up"), 0);
-    ASSERT_FALSE(first.empty());
-    EXPECT_NE(first.back().find(kKillMission), std::string::npos) << first.back();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(kDone), std::string::npos) << lines.back();
 
-    fc::test::TempDir fresh;
-    RestartWorld();
-    fc::PlayerPrefs::Close();
-    fc::PlayerPrefs::Open(fresh.path());
-    EXPECT_EQ(play(), first);
-    fc::PlayerPrefs::Close();
+    // The same seed prints the same lines on every run of the game: tests/app/autoplay_missions_test.cpp.
 }
 
 }  // namespace
