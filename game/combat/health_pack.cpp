@@ -18,7 +18,11 @@ void HealthPack::Start() {
 }
 
 void HealthPack::OnTriggerEnter(fc::Collider& other) {
-    if (other.gameObject().CompareTag(Tags::Player)) NearPlayer();
+    if (!other.gameObject().CompareTag(Tags::Player)) return;
+    // Packs made while the player drives do not find the hidden body when they start: the body that
+    // walks in is the player's.
+    if (!player) player = &other.gameObject();
+    NearPlayer();
 }
 
 void HealthPack::NearPlayer() {

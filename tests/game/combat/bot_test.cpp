@@ -466,5 +466,17 @@ TEST_F(BotTest, AHealthPackHealsUpToTwoThousandOnce) {
     }
 }
 
+TEST_F(BotTest, AHealthPackMadeWhileThePlayerDrivesStillHealsTheBodyThatWalksIn) {
+    body->SetActive(false);  // hidden in the vehicle while the pack starts
+    auto* pack = MakeWith<HealthPack>("pack");
+    pack->addH = 500;
+    Begin();
+    body->SetActive(true);
+    health->health = 1000;
+    auto* feet = body->AddComponent<fc::SphereCollider>();
+    pack->OnTriggerEnter(*feet);
+    EXPECT_EQ(health->health, 1500);
+}
+
 }  // namespace
 }  // namespace firecity::test
