@@ -11,6 +11,7 @@
 #include "content/scenes.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_driver.h"
@@ -23,6 +24,7 @@
 #include "game/combat/weapon_input.h"
 #include "game/firetruck/coin.h"
 #include "game/firetruck/control.h"
+#include "game/flow/prefs_keys.h"
 #include "tests/support/world_fixture.h"
 
 namespace firecity {
@@ -56,6 +58,11 @@ protected:
         return best;
     }
     Player& Health() const { return *body->GetComponent<Player>(); }
+    int BossCount() const {
+        int n = 0;
+        for (const BotController* c : Cops()) n += c->isBos ? 1 : 0;
+        return n;
+    }
 
     Control* control = nullptr;
     GameController* gc = nullptr;
@@ -118,6 +125,25 @@ TEST_F(Police, ACopShotDownByThePlayerPaysAndLeavesACoin) {
     for (const Coin* c : fc::FindObjectsOfType<Coin>())
         coin = coin || Vector3::Distance(c->transform().position(), fell) < 1.5f;
     EXPECT_TRUE(coin);
+}
+
+TEST_F(Police, TheSurvivalLevelSendsTheBossWhoIsNeverSentAway) {
+    EXPECT_EQ(BossCount(), 0);  // not in an ordinary level
+    RestartWorld();
+    fc::PlayerPrefs::SetInt(Keys::Location, 0);
+    fc::PlayerPrefs::SetInt(Keys::LevelCurrent(0), GameController::kSurvivalLevel);
+    content::RegisterScenes();
+    LoadScene("GameMenu");
+    Step(3);
+    ASSERT_EQ(BossCount(), 1);
+    BotController* boss = nullptr;
+    for (BotController* c : Cops())
+        if (c->isBos) boss = c;
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GetComponent<Player>()->health, 600 * GameController::kSurvivalLevel);
+    // Far from the player, it stays.
+    Step(2 * BotController::kDespawnEvery);
+    EXPECT_EQ(BossCount(), 1);
 }
 
 }  // namespace
