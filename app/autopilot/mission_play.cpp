@@ -466,6 +466,7 @@ void MissionPlay::Update() {
                 return;
             }
             vehicle_.reset();
+            camPresses_ = 0;  // out of the fire engine the view is the nozzle's again
             To(NextMission() ? Phase::ToMarker : Phase::Back);
             return;
         case Phase::Hold: {
