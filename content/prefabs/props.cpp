@@ -181,7 +181,10 @@ void BuildTurret(fc::GameObject& root) {
     base->AddComponent<fc::BoxCollider>()->setSize({1.4f, 1.0f, 1.4f});
     auto* knock = base->AddComponent<fc::BoxCollider>();
     knock->isTrigger = true;
-    knock->setSize({3.4f, 2.4f, 3.4f});
+    // Clear of the plinth and the ground, which it would otherwise be tested against every step; level with
+    // a fire engine's hull.
+    knock->setCenter({0, 0.5f, 0});
+    knock->setSize({3.4f, 1.4f, 3.4f});
     auto* body = base->AddComponent<fc::Rigidbody>();
     body->setMass(kTune.baseMass);
     body->setIsKinematic(true);
