@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/kits/car_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "game/firetruck/control.h"
 #include "game/firetruck/move_player.h"
@@ -25,17 +26,44 @@ constexpr float kCruise = 60.0f;  // km/h, at most: the engine's own top speed c
 constexpr float kHoldThrottle = 0.2f;
 constexpr float kTurning = 20.0f;
 constexpr float kReach = 10.0f;  // m from a fire the jet reaches it comfortably
+// A lane this much farther from a fire than the nearest (across the street) is a place to park too;
+// each metre farther counts as kFarSideCost metres more of driving.
+constexpr float kOtherSide = 6.0f;
+constexpr float kFarSideCost = 3.0f;
 // Traffic: a car nearer than this ahead, and within a lane's half width of the
-// engine's line, is in the way; the engine steers this far to the left to pass.
+// engine's line, is in the way.
 constexpr float kTrafficAhead = 18.0f;
 constexpr float kTrafficLane = 2.4f;
-constexpr float kPassOffset = 4.0f;
+constexpr float kSameWay = 0.7f;        // cosine: a car within about 45 degrees of our heading goes our way
+constexpr int kQueueFrames = 600;       // a queue that has not moved in 10 s is not waiting for a light
 constexpr float kPassing = 28.0f;       // km/h while passing
 constexpr float kNoPassing = 24.0f;     // m before the end of a lane: no passing into the crossing
 constexpr float kQueueGap = 7.0f;       // m to the car ahead, centre to centre, when queueing
 constexpr float kCautionAhead = 12.0f;  // a car this close ahead and this far to a side: slow down
 constexpr float kCautionWidth = 4.5f;
 constexpr int kNoProgressFrames = 360;  // 6 s without getting a metre nearer the next point
+// Looking ahead for something solid in the way: as far as the engine drives in kLookSeconds, within
+// [kLookMin, kLookMax]; when the way is not clear it tries headings kSwerveStep apart, up to
+// kSwerveSteps to either side, and drives the first clear one. Nothing clear: it slows to stop
+// kStopShort before the nearest, and after kBlockedFrames standing there it backs off.
+constexpr float kNose = 3.6f;  // m from the engine's middle to just past its bumper
+constexpr float kBumper = 1.0f;
+constexpr float kHalfWidth = 1.3f;
+constexpr float kLookSeconds = 1.6f;
+constexpr float kLookMin = 7.0f;
+constexpr float kLookMax = 22.0f;
+constexpr float kSwerveStep = 9.0f;  // degrees
+constexpr int kSwerveSteps = 5;
+constexpr float kStopShort = 2.0f;
+constexpr int kBlockedFrames = 90;
+// The carriageway's surface is at height 0 and the kerbs stand 0.15 m: a ray at kKerbRay meets a
+// kerb; the engine is on the carriageway while its foot is below kOnRoad.
+constexpr float kKerbRay = 0.07f;
+constexpr float kOnRoad = 0.1f;
+// Backing off: up to kBackOff frames (stopping short of what is behind), then kLetBy frames
+// standing, for what it backed off from (a car waiting for it to clear its way) to go by.
+constexpr int kBackOff = 150;
+constexpr int kLetBy = 45;
 
 // The nearest traffic car in the engine's lane ahead: how far, and whether it goes the same way.
 struct Blocker {
@@ -47,9 +75,55 @@ Blocker TrafficAhead(const fc::Transform& t) {
     for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::tagcar)) {
         const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
         if (local.z > 0.0f && local.z < std::min(kTrafficAhead, nearest.distance) && std::fabs(local.x) < kTrafficLane)
-            nearest = {local.z, fc::Vector3::Dot(t.forward(), car->transform().forward()) > 0.0f};
+            nearest = {local.z, fc::Vector3::Dot(t.forward(), car->transform().forward()) > kSameWay};
     }
     return nearest;
+}
+
+// How far the engine can drive on a heading (degrees about the vertical, in the world) before its
+// nose meets something solid: a car, a building, a post, a walker. Three rays from the nose, at its
+// corners and its middle, at bumper height; what is farther than range counts as range.
+float ClearAhead(const fc::Transform& t, float heading, float range) {
+    const fc::Vector3 way = fc::Quaternion::Euler(0, heading, 0) * fc::Vector3::forward();
+    const fc::Vector3 nose = t.position() + t.forward() * kNose + fc::Vector3(0, kBumper, 0);
+    float clear = range;
+    for (const float side : {-kHalfWidth, 0.0f, kHalfWidth}) {
+        fc::RaycastHit hit;
+        if (fc::Physics::Raycast(nose + t.right() * side, way, hit, clear, fc::Physics::DefaultRaycastLayers,
+                                 fc::QueryTriggerInteraction::Ignore))
+            clear = hit.distance;
+    }
+    return clear;
+}
+
+// The same for the kerbs of the sidewalks, low walls a solid ray passes over: how far the engine
+// keeps to the carriageway on a heading. Up on a sidewalk already, nothing is in the way of that.
+float RoadAhead(const fc::Transform& t, float heading, float range) {
+    if (t.position().y > kOnRoad) return range;
+    const fc::Vector3 way = fc::Quaternion::Euler(0, heading, 0) * fc::Vector3::forward();
+    fc::Vector3 nose = t.position() + t.forward() * kNose;
+    nose.y = kKerbRay;
+    float clear = range;
+    for (const float side : {-kHalfWidth, kHalfWidth}) {
+        fc::RaycastHit hit;
+        if (fc::Physics::Raycast(nose + t.right() * side, way, hit, clear, fc::Physics::DefaultRaycastLayers,
+                                 fc::QueryTriggerInteraction::Ignore))
+            clear = hit.distance;
+    }
+    return clear;
+}
+
+// How far the engine can back before its tail meets something solid, up to range.
+float ClearBehind(const fc::Transform& t, float range) {
+    const fc::Vector3 tail = t.position() - t.forward() * kNose + fc::Vector3(0, kBumper, 0);
+    float clear = range;
+    for (const float side : {-kHalfWidth, 0.0f, kHalfWidth}) {
+        fc::RaycastHit hit;
+        if (fc::Physics::Raycast(tail + t.right() * side, -t.forward(), hit, clear, fc::Physics::DefaultRaycastLayers,
+                                 fc::QueryTriggerInteraction::Ignore))
+            clear = hit.distance;
+    }
+    return clear;
 }
 
 // The nearest traffic car in a wider box just ahead (crossing our way at a junction, say), or a large number.
@@ -57,7 +131,10 @@ float TrafficClose(const fc::Transform& t) {
     float nearest = std::numeric_limits<float>::max();
     for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::tagcar)) {
         const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
-        if (local.z > 0.0f && local.z < kCautionAhead && std::fabs(local.x) < kCautionWidth)
+        // One beside our lane going along it (waiting at a light, coming the other way) is not in the way.
+        const bool alongside = std::fabs(local.x) > kTrafficLane &&
+                               std::fabs(fc::Vector3::Dot(t.forward(), car->transform().forward())) > 0.8f;
+        if (local.z > 0.0f && local.z < kCautionAhead && std::fabs(local.x) < kCautionWidth && !alongside)
             nearest = std::min(nearest, local.z);
     }
     return nearest;
@@ -173,30 +250,48 @@ void FirePlay::PlanRoute(const Control& control) {
         return;
     }
 
-    // The lane that passes closest to the fire, and the spot on it to park.
-    const std::optional<RouteGraph::Lane> lane = lanes_.NearestLane(goal);
-    if (!lane) return;
-    const fc::Vector3 a = lanes_.node(lane->from).position;
-    const fc::Vector3 b = lanes_.node(lane->to).position;
-    const float length = fc::Vector3::Distance(a, b);
-    const float spotAlong =
-        fc::Mathf::Clamp(lane->along * length, std::min(6.0f, length), std::max(0.0f, length - 6.0f));
-    parkSpot_ = a + (b - a).normalized() * spotAlong;
-
-    // Already on that lane, before the spot: straight there.
-    float t = 0;
-    const fc::Vector2 fa = Flat(a), fb = Flat(b);
-    if (RouteGraph::SegmentDistance(here, fa, fb, t) < 3.0f && fc::Vector2::Dot(ahead, (fb - fa).normalized()) > 0.8f &&
-        t * length < spotAlong - 2.0f) {
-        route_.push_back(parkSpot_);
-        return;
-    }
-    // Otherwise the nearest lane point ahead, then the shortest way along the lanes.
+    // The lanes passing near the fire, on either side of its street, and the spot on each to park:
+    // the one the shortest drive reaches (a person stops on the near side of the street, not after
+    // a loop round the block to the side the fire is on).
+    const std::optional<RouteGraph::Lane> nearest = lanes_.NearestLane(goal);
+    if (!nearest) return;
+    std::vector<RouteGraph::Lane> candidates = lanes_.LanesNear(goal, std::min(nearest->distance + kOtherSide, kReach));
+    if (candidates.empty()) candidates.push_back(*nearest);
     const int start = lanes_.NodeAhead(car.position(), car.forward());
-    std::vector<int> way = lanes_.ShortestPath(start, lane->from);
-    if (way.empty()) way = {lane->from};  // no way found: head for the lane itself
-    for (int i : way) route_.push_back(lanes_.node(i).position);
-    route_.push_back(parkSpot_);
+    float bestCost = std::numeric_limits<float>::max();
+    for (const RouteGraph::Lane& lane : candidates) {
+        const fc::Vector3 a = lanes_.node(lane.from).position;
+        const fc::Vector3 b = lanes_.node(lane.to).position;
+        const float length = fc::Vector3::Distance(a, b);
+        const float spotAlong =
+            fc::Mathf::Clamp(lane.along * length, std::min(6.0f, length), std::max(0.0f, length - 6.0f));
+        const fc::Vector3 spot = a + (b - a).normalized() * spotAlong;
+        // Already on that lane, before the spot: straight there.
+        float t = 0;
+        const fc::Vector2 fa = Flat(a), fb = Flat(b);
+        if (RouteGraph::SegmentDistance(here, fa, fb, t) < 3.0f &&
+            fc::Vector2::Dot(ahead, (fb - fa).normalized()) > 0.8f && t * length < spotAlong - 2.0f) {
+            const float cost = spotAlong - t * length;
+            if (cost < bestCost) {
+                bestCost = cost;
+                parkSpot_ = spot;
+                route_ = {spot};
+            }
+            continue;
+        }
+        // Otherwise the nearest lane point ahead, then the shortest way along the lanes.
+        std::vector<int> way = lanes_.ShortestPath(start, lane.from);
+        if (way.empty()) way = {lane.from};  // no way found: head for the lane itself
+        const float cost = fc::Vector2::Distance(here, Flat(lanes_.node(way.front()).position)) + lanes_.Length(way) +
+                           spotAlong + (lane.distance - nearest->distance) * kFarSideCost;
+        if (cost < bestCost) {
+            bestCost = cost;
+            parkSpot_ = spot;
+            route_.clear();
+            for (int i : way) route_.push_back(lanes_.node(i).position);
+            route_.push_back(spot);
+        }
+    }
 }
 
 void FirePlay::Drive(Control& control) {
@@ -218,24 +313,52 @@ void FirePlay::Drive(Control& control) {
         phase_ = Phase::Park;
         return;
     }
-    // A car in the way: one going our way is passed on the left, but only along
-    // the lane, never into a crossing (the queue there waits for its light, and
-    // so do we); one coming at us (we are out passing) is let by on the right.
     const Blocker blocker = TrafficAhead(t);
     const bool nearCrossing = distance < kNoPassing;
-    const bool passing = blocker.distance < kTrafficAhead && (blocker.sameWay ? !nearCrossing : true);
-    const bool queueing = blocker.sameWay && nearCrossing && blocker.distance < kTrafficAhead;
-    const float offset = !passing ? 0.0f : blocker.sameWay ? -kPassOffset : kPassOffset;
-    const float angle = std::atan2(local.x + offset, local.z) * fc::Mathf::Rad2Deg;
+    const bool inQueue = blocker.sameWay && nearCrossing && blocker.distance < kTrafficAhead;
+    queueFrames_ = inQueue && car->speed() < 1.0f ? queueFrames_ + 1 : inQueue ? queueFrames_ : 0;
+    const bool queueing = inQueue && queueFrames_ < kQueueFrames;
     const float speed = car->speed();
+    float angle = std::atan2(local.x, local.z) * fc::Mathf::Rad2Deg;
+    // Something solid in the way (a car, a corner knocked into): the nearest heading round it. A car
+    // going our way is passed on its left, one coming at us let by on our right; only along the lane,
+    // never into a crossing, where the queue waits for its light and so do we.
+    const float look = std::min(fc::Mathf::Clamp(speed / 3.6f * kLookSeconds, kLookMin, kLookMax), distance + 2.0f);
+    const float heading = t.eulerAngles().y;
+    float clear = ClearAhead(t, heading + angle, look);
+    bool swerving = false;
+    if (!queueing && clear < look) {
+        const float first = blocker.distance < kTrafficAhead && !blocker.sameWay ? 1.0f : -1.0f;
+        float best = angle;
+        for (int k = 1; k <= kSwerveSteps && !swerving; ++k) {
+            for (const float side : {first, -first}) {
+                const float a = angle + side * kSwerveStep * static_cast<float>(k);
+                // A way round keeps to the carriageway: up a kerb lie trees, posts and walkers.
+                const float c = std::min(ClearAhead(t, heading + a, look), RoadAhead(t, heading + a, look));
+                if (c > clear + 0.01f) {
+                    best = a;
+                    clear = c;
+                }
+                if (c >= look) {
+                    swerving = true;
+                    break;
+                }
+            }
+        }
+        angle = best;
+    }
     // On the straight it drives at the engine's top speed, as a player with the throttle down does.
     const float cruise = std::min(kCruise, car->maxspeed - 1.0f);
     float wanted = std::fabs(angle) > 20.0f ? kTurning : cruise;
-    if (passing) wanted = std::min(wanted, kPassing);
+    if (swerving) wanted = std::min(wanted, kPassing);
+    // Nothing clear: close up to stop short of what is nearest.
+    if (clear < look) wanted = std::min(wanted, std::max(0.0f, (clear - kStopShort) * 2.5f));
     // Anything close ahead, crossing at a junction or pulling out: slow to let it by.
-    if (!passing) wanted = std::min(wanted, std::max(3.0f, (TrafficClose(t) - 5.0f) * 2.5f));
+    if (!swerving) wanted = std::min(wanted, std::max(3.0f, (TrafficClose(t) - 5.0f) * 2.5f));
     // Queueing: close up behind the car ahead and stop a few metres short of it.
     if (queueing) wanted = std::min(wanted, std::max(0.0f, (blocker.distance - kQueueGap) * 3.0f));
+    // Standing before something that does not clear: back off and look again.
+    blockedFrames_ = !queueing && clear < look && wanted < 1.0f && speed < 1.0f ? blockedFrames_ + 1 : 0;
     if (last) wanted = std::min(wanted, 4.0f + distance * 1.2f);
     // Slow down for the turn at the end of this lane.
     if (!last && distance < 20.0f) {
@@ -265,22 +388,33 @@ void FirePlay::Drive(Control& control) {
     } else if (stuckFrames_ >= 0) {
         ++noProgressFrames_;
     }
-    stuckFrames_ = speed < 1.0f && throttle > 0 ? stuckFrames_ + 1 : 0;
+    if (stuckFrames_ >= 0) stuckFrames_ = speed < 1.0f && throttle > 0 ? stuckFrames_ + 1 : 0;
+    if (blockedFrames_ > kBlockedFrames && stuckFrames_ >= 0) {
+        blockedFrames_ = 0;
+        stuckFrames_ = -(kBackOff + kLetBy);
+    }
     if (noProgressFrames_ > kNoProgressFrames) {
         // Back off and try the same way again: a new plan from a heading knocked askew goes the long way round.
         noProgressFrames_ = 0;
         bestDistance_ = std::numeric_limits<float>::max();
-        stuckFrames_ = -90;
+        stuckFrames_ = -(kBackOff + kLetBy);
     }
     if (stuckFrames_ > 240) {
-        stuckFrames_ = -90;
+        stuckFrames_ = -(kBackOff + kLetBy);
         PlanRoute(control);
     }
     if (stuckFrames_ < 0) {
         ++stuckFrames_;
-        hands().Axis("Vertical", -1);
-        hands().Axis("Horizontal", angle > 0 ? -1.0f : 1.0f);
-        hands().Axis("Brake", 0);
+        if (stuckFrames_ < -kLetBy && ClearBehind(t, 2.0f) >= 2.0f) {
+            hands().Axis("Vertical", -1);
+            hands().Axis("Horizontal", angle > 0 ? -1.0f : 1.0f);
+            hands().Axis("Brake", 0);
+        } else {
+            if (stuckFrames_ < -kLetBy) stuckFrames_ = -kLetBy;
+            hands().Axis("Vertical", 0);
+            hands().Axis("Horizontal", 0);
+            hands().Axis("Brake", 1);
+        }
         return;
     }
     hands().Axis("Vertical", throttle);

@@ -62,6 +62,8 @@ private:
     size_t progressIndex_ = 0;  // the route point bestDistance_ is about
     float bestDistance_ = 0.0f;
     int noProgressFrames_ = 0;
+    int blockedFrames_ = 0;  // standing before something in the way
+    int queueFrames_ = 0;    // standing in a queue at a crossing
     int lastWinReported_ = 0;
     int lastScore_ = -1;
     bool gameOverReported_ = false;

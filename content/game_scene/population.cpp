@@ -26,10 +26,8 @@ namespace {
 // The traffic spawner's sphere reaches just inside the sweep: a point touches it 1 m further out.
 constexpr float kSpawnSphere = Res_Car::kSweepRange - 2.0f;
 // The traffic limit of the shipped scene. The spawner, the cars and their lights work at any
-// limit (the city benchmark drives with 10 to 100), but a mission's time allows for the drive,
-// not for jams: with cars on the lanes the fire engine is held up at crossings often enough to
-// lose the later missions, so the town ships without traffic until the engine and its
-// autopilot find their way through it.
+// limit (the city benchmark drives with 10 to 100); the shipped town keeps it at 0 until the
+// later missions' time allows for the cars on the lanes.
 constexpr int kTrafficCars = 0;
 
 constexpr fc::Color kHealthBar{0.25f, 0.85f, 0.3f, 1};

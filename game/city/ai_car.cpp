@@ -51,7 +51,8 @@ void Ai_Car::OnTriggerEnter(fc::Collider& other) {
     }
     if (name == Names::Collider) health -= kColliderDamage;
     // The player's hull, not its sensors: one touch, one penalty.
-    if (name == Names::CarPlayer && !other.isTrigger && cc) cc->UpdateScore(kTouchPenalty);
+    // Slipping past, it is the car that does the touching.
+    if (name == Names::CarPlayer && !other.isTrigger && cc && !ghost_) cc->UpdateScore(kTouchPenalty);
 }
 
 Ai_Car::Ahead Ai_Car::SomethingAhead() const {
@@ -61,8 +62,16 @@ Ai_Car::Ahead Ai_Car::SomethingAhead() const {
         const fc::Vector3 local = t.InverseTransformPoint(other.transform().position());
         return local.z > 0.0f && local.z < halfLength_ + kGap + 2.5f && std::fabs(local.x) < halfWidth;
     };
-    const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer);
-    if (player != nullptr && inLane(*player, kLaneHalf)) return Ahead::Player;
+    // The player's vehicle is long: any of its nose, middle and tail in the way counts, so one
+    // standing across a crossing stops the car as well as one standing in its lane.
+    if (const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer)) {
+        const fc::Transform& p = player->transform();
+        for (const float along : {-kPlayerHalfLength, 0.0f, kPlayerHalfLength}) {
+            const fc::Vector3 local = t.InverseTransformPoint(p.position() + p.forward() * along);
+            if (local.z > 0.0f && local.z < halfLength_ + kGap + 2.5f && std::fabs(local.x) < kPlayerHalf)
+                return Ahead::Player;
+        }
+    }
     for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::tagcar))
         if (inLane(*car, kLaneHalf)) return Ahead::Car;
     return Ahead::Nothing;
@@ -73,6 +82,24 @@ bool Ai_Car::PlayerBehind() const {
     if (player == nullptr) return false;
     const fc::Vector3 local = transform().InverseTransformPoint(player->transform().position());
     return local.z < 0.0f && local.z > -(halfLength_ + kMakeWay) && std::fabs(local.x) < kLaneHalf + 0.7f;
+}
+
+bool Ai_Car::PlayerAcross() const {
+    const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer);
+    return player != nullptr && fc::Vector3::Dot(transform().forward(), player->transform().forward()) < kSameWay;
+}
+
+bool Ai_Car::PlayerNear() const {
+    const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer);
+    if (player == nullptr) return false;
+    const fc::Vector3 d = player->transform().position() - transform().position();
+    return fc::Vector2(d.x, d.z).magnitude() < halfLength_ + kPlayerHalfLength + kClearOfPlayer;
+}
+
+void Ai_Car::SetGhost(bool on) {
+    ghost_ = on;
+    for (auto* solid : gameObject().GetComponentsInChildren<fc::Collider>(true))
+        if (!solid->isTrigger) solid->setEnabled(!on);
 }
 
 void Ai_Car::Hold(bool stop) {
@@ -93,16 +120,34 @@ void Ai_Car::Update() {
         return;
     }
     if (stopLine && PlayerBehind()) stopLine = nullptr;
+    const float looked = dt * kLookEvery;
+    if (ghost_) {
+        // Slipping past the player's vehicle: solid again once past and clear of it.
+        if (!PlayerNear() && SomethingAhead() != Ahead::Player) SetGhost(false);
+        Hold(stopLine != nullptr);
+        return;
+    }
     const Ahead ahead = SomethingAhead();
-    const bool waiting = ahead != Ahead::Nothing && pushing_ <= 0.0f;
-    waited_ = waiting ? waited_ + dt * kLookEvery : 0.0f;
-    // Something that does not clear: drive on past it for a while. The player
-    // gets longer, to drive round or away.
-    if (waited_ > (ahead == Ahead::Player ? kMaxWaitForPlayer : kMaxWait)) {
+    // The player's vehicle standing across its way (or nose to nose) for long, or parked in its lane
+    // for longer: the car slips past it, its body passing through the vehicle's, rather than shove it
+    // or wait there for ever.
+    waitedForPlayer_ = ahead == Ahead::Player ? waitedForPlayer_ + looked : 0.0f;
+    if (waitedForPlayer_ > kMaxWaitBehindPlayer || (waitedForPlayer_ > kMaxWaitForPlayer && PlayerAcross())) {
+        waitedForPlayer_ = 0.0f;
+        SetGhost(true);
+        Hold(stopLine != nullptr);
+        return;
+    }
+    // The player's vehicle is never driven into: the car waits for it to drive
+    // round or away (a car shoving it would pin it against a wall).
+    const bool waiting = ahead == Ahead::Player || (ahead == Ahead::Car && pushing_ <= 0.0f);
+    waited_ = ahead == Ahead::Car && waiting ? waited_ + looked : 0.0f;
+    // Another car that does not clear: drive on past it for a while (two cars nose to nose never lock).
+    if (waited_ > kMaxWait) {
         waited_ = 0.0f;
         pushing_ = kPushOn;
     }
-    Hold(stopLine != nullptr || (waiting && pushing_ <= 0.0f));
+    Hold(stopLine != nullptr || waiting);
 }
 
 void Ai_Car::Explode() {

@@ -3,9 +3,13 @@
 // point; each spawn point it passes through sends it on to one of that
 // point's `next` points, drawn at random. A point that is the stop line of a
 // crossing (it carries a traffic node) holds the car while the node's light
-// shows red. It waits behind what stands in its lane just ahead, another car
-// for a few seconds and the player's vehicle for longer, then drives on past
-// it a while (so two cars, or a car and the player, nose to nose never lock).
+// shows red. It waits behind what stands in its lane just ahead: another car
+// for a few seconds, then it drives on past it a while (so two cars nose to
+// nose never lock); the player's vehicle, anywhere across its way: it is never
+// shoved (that would pin it against a wall), and when it stands across the
+// car's way or nose to nose for long the car slips past, its body passing
+// through the vehicle's until clear of it (such a touch costs no points).
+// Behind the player's vehicle going its way it waits longer before it does so.
 // A car waiting at a red light drives on over the crossing when the player's
 // vehicle comes up behind it, as drivers make way for a siren.
 // Weapons lower `health`; at zero or below the car explodes. The player's
@@ -41,11 +45,15 @@ public:
     static constexpr int kLookEvery = 5;  // frames between looks ahead
     static constexpr float kGap = 4.0f;   // metres kept to what is ahead, from the front
     static constexpr float kLaneHalf = 1.8f;
-    static constexpr float kPlayerHalf = 4.5f;         // what is this close to its line is in its lane
-    static constexpr float kMaxWait = 4.0f;            // seconds it waits behind a car that does not move
-    static constexpr float kMaxWaitForPlayer = 12.0f;  // and behind the player's vehicle
-    static constexpr float kMakeWay = 20.0f;           // the player this close behind sends it over a red light
-    static constexpr float kPushOn = 2.0f;             // seconds it then drives on regardless
+    static constexpr float kPlayerHalf = 2.6f;            // the player's nose, middle or tail this close to its line
+    static constexpr float kPlayerHalfLength = 3.4f;      // is in its way (the fire engine is 2.4 m wide, 7 m long)
+    static constexpr float kMaxWait = 4.0f;               // seconds it waits behind a car that does not move
+    static constexpr float kMaxWaitForPlayer = 6.0f;      // and for the player's vehicle across its way
+    static constexpr float kMaxWaitBehindPlayer = 15.0f;  // or parked in its lane
+    static constexpr float kSameWay = 0.7f;               // cosine: the player within 45 degrees goes its way
+    static constexpr float kClearOfPlayer = 1.5f;         // metres between the two, end to end, to be solid again
+    static constexpr float kMakeWay = 20.0f;              // the player this close behind sends it over a red light
+    static constexpr float kPushOn = 2.0f;                // seconds it then drives on regardless
 
     void Start() override;
     void Update() override;
@@ -56,14 +64,21 @@ public:
     Ahead SomethingAhead() const;
     // Whether the player's vehicle is in its lane within kMakeWay behind it.
     bool PlayerBehind() const;
+    // Slipping past the player's vehicle, its solid body off.
+    bool ghost() const { return ghost_; }
 
 private:
     void Drive(fc::Vector3 to);
     void Explode();
     void Hold(bool stop);
+    bool PlayerAcross() const;
+    bool PlayerNear() const;
+    void SetGhost(bool on);
     float halfLength_ = 2.5f;
     float waited_ = 0.0f;   // seconds held behind something
     float pushing_ = 0.0f;  // seconds left of driving on regardless
+    float waitedForPlayer_ = 0.0f;
+    bool ghost_ = false;
 };
 
 }  // namespace firecity

@@ -1,5 +1,6 @@
 #include "game/city/route_graph.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -63,6 +64,29 @@ std::optional<RouteGraph::Lane> RouteGraph::NearestLane(fc::Vector3 spot, float 
     }
     if (best.from < 0) return std::nullopt;
     return best;
+}
+
+std::vector<RouteGraph::Lane> RouteGraph::LanesNear(fc::Vector3 spot, float within, float minLength) const {
+    const fc::Vector2 site = Flat(spot);
+    std::vector<Lane> lanes;
+    for (size_t a = 0; a < nodes_.size(); ++a) {
+        for (int b : nodes_[a].next) {
+            const fc::Vector2 pa = Flat(nodes_[a].position), pb = Flat(nodes_[static_cast<size_t>(b)].position);
+            if (fc::Vector2::Distance(pa, pb) < minLength) continue;
+            float t = 0;
+            const float d = SegmentDistance(site, pa, pb, t);
+            if (d <= within) lanes.push_back({static_cast<int>(a), b, t, d});
+        }
+    }
+    std::stable_sort(lanes.begin(), lanes.end(), [](const Lane& x, const Lane& y) { return x.distance < y.distance; });
+    return lanes;
+}
+
+float RouteGraph::Length(const std::vector<int>& way) const {
+    float length = 0;
+    for (size_t i = 1; i < way.size(); ++i)
+        length += fc::Vector2::Distance(Flat(node(way[i - 1]).position), Flat(node(way[i]).position));
+    return length;
 }
 
 int RouteGraph::NodeAhead(fc::Vector3 position, fc::Vector3 heading) const {

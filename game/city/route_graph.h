@@ -40,6 +40,10 @@ public:
     // The link passing closest to spot on the ground. Links shorter than
     // minLength (turns across a crossing) are not lanes and are skipped.
     std::optional<Lane> NearestLane(fc::Vector3 spot, float minLength = 20.0f) const;
+    // Every lane passing within `within` of spot on the ground (both sides of a street), nearest first.
+    std::vector<Lane> LanesNear(fc::Vector3 spot, float within, float minLength = 20.0f) const;
+    // The length of a way through nodes, on the ground.
+    float Length(const std::vector<int>& way) const;
     // The node to head for from a position facing a direction: the nearest,
     // with those more than about 70 degrees off the heading counted 60 m further.
     int NodeAhead(fc::Vector3 position, fc::Vector3 heading) const;

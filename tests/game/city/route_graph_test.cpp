@@ -50,6 +50,27 @@ TEST(RouteGraph, NearestLaneSkipsTurnsAcrossACrossing) {
     EXPECT_FALSE(RouteGraph().NearestLane({0, 0, 0}).has_value());
 }
 
+TEST(RouteGraph, LanesNearASpotComeNearestFirstWithBothSidesOfAStreet) {
+    // A street with a lane each way, 8 m apart, and a far lane round the block.
+    RouteGraph g;
+    g.Add({0, 0, 0}, {1});
+    g.Add({100, 0, 0}, {});
+    g.Add({100, 0, 8}, {3});
+    g.Add({0, 0, 8}, {4});
+    g.Add({0, 0, 100}, {});
+    const auto lanes = g.LanesNear({40, 0, 12}, 13.0f);
+    ASSERT_EQ(lanes.size(), 2u);
+    EXPECT_EQ(lanes[0].from, 2);
+    EXPECT_NEAR(lanes[0].distance, 4.0f, 1e-4f);
+    EXPECT_NEAR(lanes[0].along, 0.6f, 1e-4f);
+    EXPECT_EQ(lanes[1].from, 0);
+    EXPECT_NEAR(lanes[1].distance, 12.0f, 1e-4f);
+    EXPECT_TRUE(g.LanesNear({40, 0, 50}, 5.0f).empty());
+    EXPECT_NEAR(g.Length({0, 1}), 100.0f, 1e-3f);
+    EXPECT_NEAR(g.Length({2, 3, 4}), 192.0f, 1e-3f);
+    EXPECT_EQ(g.Length({}), 0.0f);
+}
+
 TEST(RouteGraph, NodeAheadPrefersWhatLiesInFront) {
     const RouteGraph g = Block();
     // At (30, 0, 0): node 0 is 30 m behind, node 1 70 m ahead; a node

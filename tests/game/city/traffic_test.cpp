@@ -272,6 +272,60 @@ TEST_F(TrafficCar, WaitsAtARedStopLineAndGoesOnAtGreen) {
     EXPECT_FALSE(agent->isStopped());
 }
 
+// What stands ahead of a car driving +z from the origin, and how long it waits for it.
+TEST_F(TrafficCar, WaitsForWhatStandsAheadAndNeverShovesThePlayersVehicle) {
+    struct Case {
+        const char* what;
+        const char* name;
+        Vector3 at;
+        float yaw;
+        bool heldAtFirst;  // a second after it comes up
+        float later;       // seconds after that
+        bool heldLater;
+        bool slipsPast;  // its solid body off, passing through
+    };
+    const Case cases[] = {
+        {"the player across its way", "Car_player", {0, 0, 6}, 90, true, 7, false, true},
+        {"the player nose to nose", "Car_player", {0.5f, 0, 8}, 180, true, 7, false, true},
+        {"the player going its way, tail close", "Car_player", {0, 0, 8}, 0, true, 7, true, false},
+        {"the player parked in its lane for long", "Car_player", {0, 0, 8}, 0, true, 15, false, true},
+        {"the player beside it, in the next lane", "Car_player", {4.5f, 0, 3}, 0, false, 7, false, false},
+        {"the player behind it", "Car_player", {0, 0, -7}, 0, false, 7, false, false},
+        // Another car: after a few seconds it drives on past for a while, solid.
+        {"a car that does not move", "Car_player1", {0, 0, 6}, 0, true, 3.5f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartWorld();
+        control = MakeWith<HandsOffControl>("Control");
+        Ai_Car* car = Car();
+        auto* agent = car->gameObject().AddComponent<fc::NavMeshAgent>();
+        fc::GameObject* body = Make("car_body");
+        body->transform().SetParent(&car->transform(), false);
+        auto* solid = body->AddComponent<fc::BoxCollider>();
+        fc::GameObject* other = Make(c.name);
+        if (std::string(c.name) == "Car_player1") other->setTag("tagcar");
+        other->transform().setPosition(c.at);
+        other->transform().setRotation(fc::Quaternion::Euler(0, c.yaw, 0));
+        StepSeconds(1.0f);
+        EXPECT_EQ(agent->isStopped(), c.heldAtFirst);
+        StepSeconds(c.later);
+        EXPECT_EQ(agent->isStopped(), c.heldLater);
+        EXPECT_EQ(car->ghost(), c.slipsPast);
+        EXPECT_EQ(solid->enabled(), !c.slipsPast);
+        // Touching the player while slipping past costs nothing; the car, once clear, is solid again.
+        if (c.slipsPast) {
+            control->score = 20;
+            car->OnTriggerEnter(Touching("Car_player", {0, 0, -80}));
+            EXPECT_EQ(control->score, 20);
+            other->transform().setPosition({0, 0, -40});
+            StepSeconds(0.5f);
+            EXPECT_FALSE(car->ghost());
+            EXPECT_TRUE(solid->enabled());
+        }
+    }
+}
+
 TEST_F(Traffic, DelRemovesItsObjectOnThe101stPhysicsStep) {
     auto* del = MakeWith<Del>("splash");
     const fc::Ref<fc::GameObject> go = &del->gameObject();
