@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
+#include "game/combat/aim.h"
 #include "game/combat/game_controller.h"
 #include "game/combat/mouse_look.h"
 #include "game/combat/player_controller.h"
@@ -28,7 +29,10 @@ constexpr int kShopping[] = {6, 0};
 constexpr int kPistol = 0;
 constexpr int kLauncher = 6;
 constexpr float kStandOff = 10.0f;     // m from a barrel: well outside its blast
+constexpr float kCloseIn = 7.0f;       // m: this near it shoots, the shot clear or not
 constexpr float kBarrelReach = 45.0f;  // barrels farther than this are not worth the walk
+constexpr float kBarrelSight = 70.0f;  // but for a grenade, with none nearer, one this far is
+constexpr float kThrowRange = 25.0f;   // m: a grenade is thrown from this near
 constexpr float kLookStep = 3.0f;      // degrees a full look axis turns in a frame (MouseLook::lookSpeed)
 constexpr int kRoundAfterMission = 3;
 constexpr float kBarrelMiddle =
@@ -120,12 +124,12 @@ void CombatPlay::Shop() {
     bought_.clear();
 }
 
-fc::GameObject* CombatPlay::NearestBarrel() const {
+fc::GameObject* CombatPlay::NearestBarrel(float reach) const {
     if (!gc_ || !gc_->player) return nullptr;
     const auto* look = gc_->player->GetComponent<MouseLook>();
     const fc::Vector3 eye = look != nullptr && look->trY ? look->trY->position() : gc_->player->position();
     fc::GameObject* best = nullptr;
-    float bestDistance = kBarrelReach;
+    float bestDistance = reach;
     for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(Tags::barrel)) {
         const fc::Vector3 centre = go->transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
         const float d = fc::Vector3::Distance(centre, eye);
@@ -141,6 +145,23 @@ fc::GameObject* CombatPlay::NearestBarrel() const {
         best = go;
     }
     return best;
+}
+
+bool CombatPlay::ClearShot(const fc::GameObject& barrel) const {
+    const WeaponController* holder = gc_ ? gc_->playerWeapons.get() : nullptr;
+    const Weapon* weapon = holder != nullptr ? holder->Current() : nullptr;
+    if (weapon == nullptr) return false;
+    // A bot or traffic car in the gun's aim sensor draws the shots to itself.
+    if (weapon->sanar)
+        for (const auto& other : weapon->sanar->enemy)
+            if (other) return false;
+    // The shot's own ray: the first solid thing along it is the barrel.
+    const fc::Vector3 from = weapon->transform().position();
+    const fc::Vector3 at = barrel.transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
+    fc::RaycastHit hit;
+    return fc::Physics::Raycast(from, (at - from).normalized(), hit, fc::Vector3::Distance(at, from) + 1.0f,
+                                fc::Physics::DefaultRaycastLayers, fc::QueryTriggerInteraction::Ignore) &&
+           hit.gameObject == &barrel;
 }
 
 bool AimLook(Hands& hands, const GameController& gc, fc::Vector3 point) {
@@ -232,7 +253,7 @@ void CombatPlay::Update() {
             return;
         }
         case Phase::Walk: {
-            if (!target_) target_ = NearestBarrel();
+            if (!target_) target_ = NearestBarrel(kBarrelReach);
             if (!target_) {
                 // Nothing to shoot in sight from here: back in, and the round waits for the next mission.
                 Say("autopilot: on foot: no barrel in sight, back to the fires");
@@ -245,8 +266,10 @@ void CombatPlay::Update() {
             flat.y = 0;
             AimAt(at);
             const float yawError = fc::Vector3::Angle(gc_->player->forward(), flat);
-            hands().Axis("Walk Y", flat.magnitude() > kStandOff && yawError < 20.0f ? 1.0f : 0.0f);
-            if (flat.magnitude() <= kStandOff) {
+            // Within the stand-off it stops where the gun has a clear shot, walking on for one down to kCloseIn.
+            const bool ready = flat.magnitude() <= kCloseIn || (flat.magnitude() <= kStandOff && ClearShot(*target_));
+            hands().Axis("Walk Y", !ready && yawError < 20.0f ? 1.0f : 0.0f);
+            if (ready) {
                 hands().Axis("Walk Y", 0);
                 phase_ = Phase::Shoot;
                 phaseFrames_ = 0;
@@ -267,7 +290,9 @@ void CombatPlay::Update() {
                 return;
             }
             const bool aimed = AimAt(target_->transform().position() + fc::Vector3{0, kBarrelMiddle, 0});
-            hands().Button(WeaponInput::kFire, aimed);
+            // Fire while the shots would reach it: a car passing between, or near enough that the
+            // gun's aim turns to it, has it hold fire until it has gone by.
+            hands().Button(WeaponInput::kFire, aimed && ClearShot(*target_));
             Advance(Phase::Switch, 600);
             return;
         }
@@ -276,7 +301,9 @@ void CombatPlay::Update() {
                 Say("autopilot: on foot: weapon changed to the " + holder->Current()->weaponName);
                 phase_ = Phase::Throw;
                 phaseFrames_ = 0;
-                target_ = NearestBarrel();
+                // The next barrel in sight, a walk away if there is none nearer.
+                target_ = NearestBarrel(kBarrelReach);
+                if (!target_) target_ = NearestBarrel(kBarrelSight);
                 return;
             }
             if (phaseFrames_++ == 0) {
@@ -291,6 +318,23 @@ void CombatPlay::Update() {
                 return;
             }
             const fc::Vector3 at = target_->transform().position();
+            fc::Vector3 flat = at - gc_->player->position();
+            flat.y = 0;
+            if (flat.magnitude() > kThrowRange) {
+                // Too far for a throw: walk up to it first.
+                AimAt(at + fc::Vector3{0, kBarrelMiddle, 0});
+                const float yawError = fc::Vector3::Angle(gc_->player->forward(), flat);
+                hands().Axis("Walk Y", yawError < 20.0f ? 1.0f : 0.0f);
+                walkedToThrow_ = true;
+                Advance(Phase::Back, 900);
+                return;
+            }
+            hands().Axis("Walk Y", 0);
+            if (walkedToThrow_) {
+                // Arrived: the aim gets its own time.
+                walkedToThrow_ = false;
+                phaseFrames_ = 0;
+            }
             if (AimAt(at)) {
                 hands().Axis(MouseLook::kLookX, 0);
                 hands().Axis(MouseLook::kLookY, 0);

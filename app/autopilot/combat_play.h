@@ -50,7 +50,10 @@ private:
     void Shop();
     bool Advance(Phase next, int timeoutFrames);  // true when the phase timed out and moved on
     void Press(const char* button);
-    fc::GameObject* NearestBarrel() const;
+    // The nearest barrel in sight within reach, or null.
+    fc::GameObject* NearestBarrel(float reach) const;
+    // Whether the gun's shot would reach the barrel: nothing between, no car drawing it away.
+    bool ClearShot(const fc::GameObject& barrel) const;
     // Turns the look toward a point; true once the weapon points at it.
     bool AimAt(fc::Vector3 point);
     void StopHands();
@@ -59,6 +62,7 @@ private:
     fc::Ref<GameController> gc_;
     fc::Ref<fc::GameObject> target_;
     Phase phase_ = Phase::Begin;
+    bool walkedToThrow_ = false;  // walked up to a barrel for the grenade
     int phaseFrames_ = 0;
     int shots_ = 0;
     const char* pressed_ = nullptr;  // a button held for a moment

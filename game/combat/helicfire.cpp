@@ -1,5 +1,8 @@
 #include "game/combat/helicfire.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
@@ -7,9 +10,19 @@
 #include "game/flow/object_names.h"
 
 namespace firecity {
+namespace {
+
+uint32_t PlaceSalt(fc::Vector3 p) {
+    const auto cell = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 10.0f))); };
+    return cell(p.x) * 73856093u ^ cell(p.y) * 19349663u ^ cell(p.z) * 83492791u;
+}
+
+}  // namespace
 
 void helicfire::Start() {
-    draws_ = fc::RandomStream::Branch(static_cast<uint32_t>(GetInstanceID()));
+    // Salted by where it starts, which the same seed always gives: an instance id differs from one
+    // load of the scene to the next, and the same seed must play the same game each time.
+    draws_ = fc::RandomStream::Branch(PlaceSalt(transform().position()) + 1u);
     canFire = true;
     isActive = true;
 }

@@ -10,6 +10,14 @@
 #include "game/flow/object_names.h"
 
 namespace firecity {
+namespace {
+
+uint32_t PlaceSalt(fc::Vector3 p) {
+    const auto cell = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 10.0f))); };
+    return cell(p.x) * 73856093u ^ cell(p.y) * 19349663u ^ cell(p.z) * 83492791u;
+}
+
+}  // namespace
 
 fc::Vector3 helicmove::TurnToward(fc::Vector3 current, fc::Vector3 target, float maxRadians) {
     const float length = current.magnitude();
@@ -31,7 +39,9 @@ fc::Vector3 helicmove::TurnToward(fc::Vector3 current, fc::Vector3 target, float
 void helicmove::Start() {
     WP.clear();
     for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(Tags::WP)) WP.emplace_back(go);
-    draws_ = fc::RandomStream::Branch(static_cast<uint32_t>(GetInstanceID()));
+    // Salted by where it starts, which the same seed always gives: an instance id differs from one
+    // load of the scene to the next, and the same seed must play the same game each time.
+    draws_ = fc::RandomStream::Branch(PlaceSalt(transform().position()) + 2u);
     PickWaypoint(nullptr);
     if (currWP) transform().LookAt(currWP->transform().position());
     speedLerp = 1.0f;
