@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/autopilot/look_only.h"
 #include "content/names.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -29,7 +30,7 @@ constexpr int kShopping[] = {6, 0};
 constexpr int kPistol = 0;
 constexpr int kLauncher = 6;
 constexpr float kStandOff = 10.0f;     // m from a barrel: well outside its blast
-constexpr float kCloseIn = 7.0f;       // m: this near it shoots, the shot clear or not
+constexpr float kCloseIn = 6.5f;       // m: this near it shoots, the shot clear or not (the blast reaches 6 m)
 constexpr float kBarrelReach = 45.0f;  // barrels farther than this are not worth the walk
 constexpr float kBarrelSight = 70.0f;  // but for a grenade, with none nearer, one this far is
 constexpr float kThrowRange = 25.0f;   // m: a grenade is thrown from this near
@@ -128,6 +129,7 @@ fc::GameObject* CombatPlay::NearestBarrel(float reach) const {
     if (!gc_ || !gc_->player) return nullptr;
     const auto* look = gc_->player->GetComponent<MouseLook>();
     const fc::Vector3 eye = look != nullptr && look->trY ? look->trY->position() : gc_->player->position();
+    const LookOnly lookOnly;
     fc::GameObject* best = nullptr;
     float bestDistance = reach;
     for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(Tags::barrel)) {
@@ -155,12 +157,13 @@ bool CombatPlay::ClearShot(const fc::GameObject& barrel) const {
     if (weapon->sanar)
         for (const auto& other : weapon->sanar->enemy)
             if (other) return false;
-    // The shot's own ray: the first solid thing along it is the barrel.
+    // The shot's own ray: the first thing along it is the barrel. A shot stops at a trigger zone
+    // too (a fire's, say), one the player stands in excepted.
     const fc::Vector3 from = weapon->transform().position();
     const fc::Vector3 at = barrel.transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
+    const LookOnly lookOnly;
     fc::RaycastHit hit;
-    return fc::Physics::Raycast(from, (at - from).normalized(), hit, fc::Vector3::Distance(at, from) + 1.0f,
-                                fc::Physics::DefaultRaycastLayers, fc::QueryTriggerInteraction::Ignore) &&
+    return fc::Physics::Raycast(from, (at - from).normalized(), hit, fc::Vector3::Distance(at, from) + 1.0f) &&
            hit.gameObject == &barrel;
 }
 

@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot/look_only.h"
 #include "app/autopilot/menu_play.h"
 #include "content/names.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/kits/car_controller.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "game/firetruck/control.h"
@@ -56,6 +58,13 @@ constexpr float kSwerveStep = 9.0f;  // degrees
 constexpr int kSwerveSteps = 5;
 constexpr float kStopShort = 2.0f;
 constexpr int kBlockedFrames = 90;
+constexpr int kBlockedByCarFrames = 480;
+// Cross traffic: cars within kCrossLook ahead and kCrossWide to a side, heading across our way.
+constexpr float kCrossLook = 30.0f;
+constexpr float kCrossWide = 16.0f;
+constexpr float kCarHalf = 2.5f;      // m, half a traffic car's length
+constexpr float kCrossMargin = 1.0f;  // s
+constexpr float kCrossGap = 3.0f;     // m kept from its line when stopping for it
 // The carriageway's surface is at height 0 and the kerbs stand 0.15 m: a ray at kKerbRay meets a
 // kerb; the engine is on the carriageway while its foot is below kOnRoad.
 constexpr float kKerbRay = 0.07f;
@@ -83,15 +92,22 @@ Blocker TrafficAhead(const fc::Transform& t) {
 // How far the engine can drive on a heading (degrees about the vertical, in the world) before its
 // nose meets something solid: a car, a building, a post, a walker. Three rays from the nose, at its
 // corners and its middle, at bumper height; what is farther than range counts as range.
-float ClearAhead(const fc::Transform& t, float heading, float range) {
+// Whether what stands nearest is a traffic car (it may drive on, or slip past).
+float ClearAhead(const fc::Transform& t, float heading, float range, bool* car = nullptr) {
     const fc::Vector3 way = fc::Quaternion::Euler(0, heading, 0) * fc::Vector3::forward();
     const fc::Vector3 nose = t.position() + t.forward() * kNose + fc::Vector3(0, kBumper, 0);
+    const LookOnly lookOnly;
     float clear = range;
     for (const float side : {-kHalfWidth, 0.0f, kHalfWidth}) {
         fc::RaycastHit hit;
         if (fc::Physics::Raycast(nose + t.right() * side, way, hit, clear, fc::Physics::DefaultRaycastLayers,
-                                 fc::QueryTriggerInteraction::Ignore))
+                                 fc::QueryTriggerInteraction::Ignore)) {
             clear = hit.distance;
+            if (car != nullptr) {
+                const fc::Transform* parent = hit.gameObject->transform().parent();
+                *car = parent != nullptr && parent->gameObject().CompareTag(Tags::tagcar);
+            }
+        }
     }
     return clear;
 }
@@ -103,6 +119,7 @@ float RoadAhead(const fc::Transform& t, float heading, float range) {
     const fc::Vector3 way = fc::Quaternion::Euler(0, heading, 0) * fc::Vector3::forward();
     fc::Vector3 nose = t.position() + t.forward() * kNose;
     nose.y = kKerbRay;
+    const LookOnly lookOnly;
     float clear = range;
     for (const float side : {-kHalfWidth, kHalfWidth}) {
         fc::RaycastHit hit;
@@ -116,6 +133,7 @@ float RoadAhead(const fc::Transform& t, float heading, float range) {
 // How far the engine can back before its tail meets something solid, up to range.
 float ClearBehind(const fc::Transform& t, float range) {
     const fc::Vector3 tail = t.position() - t.forward() * kNose + fc::Vector3(0, kBumper, 0);
+    const LookOnly lookOnly;
     float clear = range;
     for (const float side : {-kHalfWidth, 0.0f, kHalfWidth}) {
         fc::RaycastHit hit;
@@ -136,6 +154,28 @@ float TrafficClose(const fc::Transform& t) {
                                std::fabs(fc::Vector3::Dot(t.forward(), car->transform().forward())) > 0.8f;
         if (local.z > 0.0f && local.z < kCautionAhead && std::fabs(local.x) < kCautionWidth && !alongside)
             nearest = std::min(nearest, local.z);
+    }
+    return nearest;
+}
+
+// A car driving across our way ahead (through a crossing, pulling out) that reaches our line before
+// we would pass: how far ahead it crosses, or a large number. We pass a crossing point in
+// kCrossMargin seconds either side of the car.
+float CrossingTraffic(const fc::Transform& t, float speedMs) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::tagcar)) {
+        const auto* agent = car->GetComponent<fc::NavMeshAgent>();
+        if (agent == nullptr || agent->isStopped()) continue;
+        const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
+        const fc::Vector3 velocity = t.InverseTransformDirection(agent->velocity());
+        if (local.z < -2.0f || local.z > kCrossLook || std::fabs(local.x) > kCrossWide) continue;
+        // Coming toward our line from a side, not along our way.
+        if (local.x * velocity.x >= 0.0f || std::fabs(velocity.x) < 1.0f) continue;
+        const float carThere = std::max(0.0f, std::fabs(local.x) - kCarHalf) / std::fabs(velocity.x);
+        const float carGone = (std::fabs(local.x) + kCarHalf + 2.0f * kHalfWidth) / std::fabs(velocity.x);
+        const float weThere = std::max(0.0f, local.z - kNose - kCarHalf) / std::max(speedMs, 0.5f);
+        if (weThere < carGone + kCrossMargin && weThere + kCrossMargin > carThere)
+            nearest = std::min(nearest, std::max(0.0f, local.z));
     }
     return nearest;
 }
@@ -325,7 +365,8 @@ void FirePlay::Drive(Control& control) {
     // never into a crossing, where the queue waits for its light and so do we.
     const float look = std::min(fc::Mathf::Clamp(speed / 3.6f * kLookSeconds, kLookMin, kLookMax), distance + 2.0f);
     const float heading = t.eulerAngles().y;
-    float clear = ClearAhead(t, heading + angle, look);
+    bool carInTheWay = false;
+    float clear = ClearAhead(t, heading + angle, look, &carInTheWay);
     bool swerving = false;
     if (!queueing && clear < look) {
         const float first = blocker.distance < kTrafficAhead && !blocker.sameWay ? 1.0f : -1.0f;
@@ -355,6 +396,9 @@ void FirePlay::Drive(Control& control) {
     if (clear < look) wanted = std::min(wanted, std::max(0.0f, (clear - kStopShort) * 2.5f));
     // Anything close ahead, crossing at a junction or pulling out: slow to let it by.
     if (!swerving) wanted = std::min(wanted, std::max(3.0f, (TrafficClose(t) - 5.0f) * 2.5f));
+    // A car about to drive across our way: slow to let it by, to a stop short of where it crosses.
+    if (const float across = CrossingTraffic(t, speed / 3.6f); across < kCrossLook)
+        wanted = std::min(wanted, std::max(0.0f, (across - kNose - kCrossGap) * 2.0f));
     // Queueing: close up behind the car ahead and stop a few metres short of it.
     if (queueing) wanted = std::min(wanted, std::max(0.0f, (blocker.distance - kQueueGap) * 3.0f));
     // Standing before something that does not clear: back off and look again.
@@ -389,7 +433,8 @@ void FirePlay::Drive(Control& control) {
         ++noProgressFrames_;
     }
     if (stuckFrames_ >= 0) stuckFrames_ = speed < 1.0f && throttle > 0 ? stuckFrames_ + 1 : 0;
-    if (blockedFrames_ > kBlockedFrames && stuckFrames_ >= 0) {
+    // Before a car it waits longer: one waiting for us to clear its way slips past after a while.
+    if (blockedFrames_ > (carInTheWay ? kBlockedByCarFrames : kBlockedFrames) && stuckFrames_ >= 0) {
         blockedFrames_ = 0;
         stuckFrames_ = -(kBackOff + kLetBy);
     }

@@ -424,6 +424,12 @@ bool Physics::queriesHitTriggers() {
 void Physics::setQueriesHitTriggers(bool on) {
     PhysicsImpl::Get().queriesHitTriggers = on;
 }
+bool Physics::autoSyncTransforms() {
+    return PhysicsImpl::Get().autoSyncTransforms;
+}
+void Physics::setAutoSyncTransforms(bool on) {
+    PhysicsImpl::Get().autoSyncTransforms = on;
+}
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {

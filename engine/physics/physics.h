@@ -43,6 +43,12 @@ public:
     static void setGravity(Vector3 g);
     static bool queriesHitTriggers();
     static void setQueriesHitTriggers(bool on);
+    // On (the default), a query first brings the physics world up to date: colliders added or
+    // moved since the last step. Off, a query sees the world as the last step left it and changes
+    // nothing in it, so something that only looks (an autopilot, a probe) leaves the simulation
+    // exactly as it would be without it (bringing it up to date early reorders its contact pairs).
+    static bool autoSyncTransforms();
+    static void setAutoSyncTransforms(bool on);
 
     // The nearest hit along the ray, if any. A ray that starts inside a collider does not hit it.
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,

@@ -246,6 +246,7 @@ void PhysicsImpl::WriteBack() {
 }
 
 void PhysicsImpl::PrepareQuery() {
+    if (!autoSyncTransforms) return;
     Flush();
     if (Transform::changeCount() != syncedChanges) {
         PushMoved();

@@ -1,5 +1,6 @@
 #include "game/city/ai_car.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/random.h"
@@ -131,7 +132,9 @@ void Ai_Car::Update() {
     // The player's vehicle standing across its way (or nose to nose) for long, or parked in its lane
     // for longer: the car slips past it, its body passing through the vehicle's, rather than shove it
     // or wait there for ever.
-    waitedForPlayer_ = ahead == Ahead::Player ? waitedForPlayer_ + looked : 0.0f;
+    // The wait wears off only slowly while the vehicle shunts in and out of its way.
+    waitedForPlayer_ =
+        ahead == Ahead::Player ? waitedForPlayer_ + looked : std::max(0.0f, waitedForPlayer_ - looked * 0.5f);
     if (waitedForPlayer_ > kMaxWaitBehindPlayer || (waitedForPlayer_ > kMaxWaitForPlayer && PlayerAcross())) {
         waitedForPlayer_ = 0.0f;
         SetGhost(true);

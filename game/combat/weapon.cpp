@@ -127,11 +127,7 @@ void Weapon::RayShot() {
     }
     const Vector3 origin = transform().position() + direction * 0.25f + RandomUnitCube() * OFFSET;
     fc::RaycastHit hit;
-    // Trigger zones (a fire's, a spawn point's, a pickup's) are not in the way of a shot.
-    if (!fc::Physics::Raycast(origin, direction, hit, kRayLength, fc::Physics::DefaultRaycastLayers,
-                              fc::QueryTriggerInteraction::Ignore) ||
-        hit.gameObject == nullptr)
-        return;
+    if (!fc::Physics::Raycast(origin, direction, hit, kRayLength) || hit.gameObject == nullptr) return;
 
     fc::GameObject& struck = *hit.gameObject;
     const int bonus = energy / 4;

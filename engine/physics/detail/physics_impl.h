@@ -335,6 +335,7 @@ struct PhysicsImpl {
     btVector3 gravity{0, -9.81f, 0};
     unsigned gravityEpoch = 1;
     bool queriesHitTriggers = true;
+    bool autoSyncTransforms = true;  // queries bring the world up to date first
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<StepDispatcher> dispatcher;

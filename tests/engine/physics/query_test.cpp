@@ -277,3 +277,28 @@ TEST_F(Queries, BadMeshIndicesAreDroppedNotRead) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+
+// Queries that only look: with autoSyncTransforms off a query sees the world as the last step left
+// it (a collider moved or made since is not seen there yet), and brings nothing up to date.
+TEST_F(Queries, LookingOnlySeesTheWorldAsTheLastStepLeftIt) {
+    GameObject* wall = MakeBox("Wall", {0, 1, 5}, {4, 2, 0.5f});
+    StepPhysics();
+    wall->transform().setPosition({0, 1, 8});
+    MakeBox("New", {0, 1, 3}, {4, 2, 0.5f});
+    RaycastHit hit;
+    Physics::setAutoSyncTransforms(false);
+    ASSERT_TRUE(Physics::Raycast(Vector3{0, 1, 0}, Vector3::forward(), hit, 100));
+    EXPECT_EQ(hit.gameObject, wall);
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-3f) << "where the last step left it";
+    EXPECT_TRUE(Physics::Raycast(Vector3{0, 1, 0}, Vector3::forward(), hit, 100));
+    EXPECT_EQ(hit.gameObject, wall) << "the first look brought nothing up to date";
+    Physics::setAutoSyncTransforms(true);
+    ASSERT_TRUE(Physics::Raycast(Vector3{0, 1, 0}, Vector3::forward(), hit, 100));
+    EXPECT_EQ(hit.gameObject->name(), "New");
+}
+
+}  // namespace
+}  // namespace fc
