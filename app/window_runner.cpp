@@ -52,6 +52,8 @@ std::optional<int> RunWindow(const Options& o, fc::World& world, Tape* tape) {
         return std::nullopt;
     }
     desktop->Attach(world);
+    // A software renderer starts at a smaller render scale, until the player picks one on the options screen.
+    if (desktop->softwareRenderer()) firecity::Options::SetRenderScaleDefault(firecity::GameOptions::kSoftwareRender);
     // Options the window applies at once: interstitials (window only, unless the player said no on the
     // command line or in the options) and the share of the resolution the 3D view is drawn at.
     const bool noAds = o.noAds || screenshot;

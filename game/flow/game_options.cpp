@@ -14,6 +14,7 @@ namespace K = Keys::Options;
 
 struct State {
     GameOptions options;
+    float renderScaleDefault = GameOptions{}.renderScale;  // this machine's, until the player picks one
     std::map<int, Options::Listener> listeners;
     int nextId = 1;
 };
@@ -69,7 +70,7 @@ void Options::Load(const std::vector<std::string>& actions) {
     o.controlsScale = PlayerPrefs::GetFloat(K::controlsScale, d.controlsScale);
     o.leftHanded = PlayerPrefs::GetInt(K::leftHanded, d.leftHanded ? 1 : 0) != 0;
     o.interstitialAds = PlayerPrefs::GetInt(K::interstitialAds, d.interstitialAds ? 1 : 0) != 0;
-    o.renderScale = PlayerPrefs::GetFloat(K::renderScale, d.renderScale);
+    o.renderScale = PlayerPrefs::GetFloat(K::renderScale, S().renderScaleDefault);
     for (const std::string& action : actions) {
         const int code = PlayerPrefs::GetInt(K::Key(action), 0);
         if (ValidKey(code)) o.keys[action] = static_cast<fc::KeyCode>(code);
@@ -99,6 +100,13 @@ void Options::Set(GameOptions next) {
         if (was == o.keys.end() || was->second != key) PlayerPrefs::SetInt(K::Key(action), static_cast<int>(key));
     }
     o = std::move(next);
+    Tell();
+}
+
+void Options::SetRenderScaleDefault(float scale) {
+    S().renderScaleDefault = Clamp(scale, GameOptions::kMinRender, 1, GameOptions{}.renderScale);
+    if (PlayerPrefs::HasKey(K::renderScale) || S().options.renderScale == S().renderScaleDefault) return;
+    S().options.renderScale = S().renderScaleDefault;
     Tell();
 }
 

@@ -36,6 +36,9 @@ struct GameOptions {
     static constexpr float kMinControls = 0.7f;
     static constexpr float kMaxControls = 1.5f;
     static constexpr float kMinRender = 0.5f;
+    // The render scale a window drawn by a software renderer starts at, until the player picks one:
+    // the processor shades every pixel, and at this share the town still reads clearly at 1280 x 720.
+    static constexpr float kSoftwareRender = 0.8f;
 
     // The key of an action: the chosen one, else the default given.
     fc::KeyCode KeyFor(std::string_view action, fc::KeyCode defaultKey) const;
@@ -52,6 +55,9 @@ public:
     static void Set(GameOptions options);
     // Every action back to its default key.
     static void ResetKeys();
+    // The render scale this machine starts at while the player has chosen none (a slow
+    // renderer draws fewer pixels); it takes effect at once and is not stored.
+    static void SetRenderScaleDefault(float scale);
 
     using Listener = std::function<void(const GameOptions&)>;
     // The listener is called at once with the current options, then after each change.

@@ -274,6 +274,14 @@ void Desktop::ToggleFullscreen() {
     FollowWindowSize();
 }
 
+bool Desktop::softwareRenderer() const {
+    return parts_->window.software();
+}
+
+void Desktop::SetFinishDrawing(bool on) {
+    parts_->settings.finishDrawing = on;
+}
+
 const Desktop::Timings& Desktop::timings() const {
     return parts_->timings;
 }

@@ -70,7 +70,11 @@ public:
     int height() const;
     bool fullscreen() const;
     void ToggleFullscreen();
+    // The GL driver draws on the processor: every pixel costs processor time.
+    bool softwareRenderer() const;
 
+    // Waits for the GPU after the scene and after the UI from now on (Settings::finishDrawing).
+    void SetFinishDrawing(bool on);
     const Timings& timings() const;
     void ResetTimings();
 

@@ -92,6 +92,7 @@ SdlWindow::SdlWindow(const Settings& s) : fullscreen_(s.fullscreen) {
         }
         SDL_GL_MakeCurrent(window_, context_);
     }
+    software_ = SoftwareRenderer();
     // Adaptive vsync first; plain vsync when the driver lacks it.
     if (s.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!s.vsync) SDL_GL_SetSwapInterval(0);

@@ -29,6 +29,8 @@ public:
     SDL_Window* handle() const { return window_; }
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
+    // The GL driver draws on the processor (Mesa's llvmpipe and the like).
+    bool software() const { return software_; }
     void Swap();
 
     void windowSize(int& w, int& h) const;
@@ -43,6 +45,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool fullscreen_ = false;
+    bool software_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
 };
 

@@ -47,6 +47,36 @@ TEST_F(OptionsStore, ChosenOptionsComeBackOnTheNextStart) {
     EXPECT_EQ(Options::current().KeyFor("Use", KeyCode::E), KeyCode::E);
 }
 
+TEST_F(OptionsStore, AMachinesRenderScaleHoldsUntilThePlayerPicksOneAndIsNeverStored) {
+    Options::Load(kActions);
+    float told = 0.0f;
+    const int id = Options::Listen([&told](const GameOptions& o) { told = o.renderScale; });
+    Options::SetRenderScaleDefault(0.8f);
+    EXPECT_FLOAT_EQ(Options::current().renderScale, 0.8f);
+    EXPECT_FLOAT_EQ(told, 0.8f) << "the window is told at once";
+    // Another option changed: the machine's scale is still not written.
+    GameOptions o = Options::current();
+    o.musicVolume = 0.3f;
+    Options::Set(o);
+    EXPECT_FALSE(PlayerPrefs::HasKey(Keys::Options::renderScale));
+    ReopenStore();
+    Options::Reset();
+    Options::Load(kActions);
+    EXPECT_FLOAT_EQ(Options::current().renderScale, 1.0f) << "another machine starts at its own";
+
+    // The player's own choice, even the full resolution, beats the machine's.
+    o = Options::current();
+    o.renderScale = 0.9f;
+    Options::Set(o);
+    Options::SetRenderScaleDefault(0.6f);
+    EXPECT_FLOAT_EQ(Options::current().renderScale, 0.9f);
+    Options::Reset();
+    Options::SetRenderScaleDefault(0.6f);
+    Options::Load(kActions);
+    EXPECT_FLOAT_EQ(Options::current().renderScale, 0.9f);
+    Options::Unlisten(id);
+}
+
 TEST_F(OptionsStore, OptionsNeverTouchTheProgressKeys) {
     PlayerPrefs::SetInt(Keys::score, 900);
     GameOptions o;
