@@ -27,7 +27,13 @@ void Collider::OnDisable() {
 void Collider::setIsTrigger(bool on) {
     if (on == isTrigger) return;
     isTrigger = on;
-    if (slot_ != nullptr) PhysicsImpl::Get().TriggerChanged(*this);
+    if (slot_ != nullptr) PhysicsImpl::Get().PairingChanged(*this);
+}
+
+void Collider::setExcludeLayers(int mask) {
+    if (mask == excludeLayers_) return;
+    excludeLayers_ = mask;
+    if (slot_ != nullptr) PhysicsImpl::Get().PairingChanged(*this);
 }
 
 void Collider::MarkShapeChanged() {

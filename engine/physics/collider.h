@@ -29,6 +29,16 @@ public:
     bool isTrigger = false;
     void setIsTrigger(bool on);
 
+    // The layers (a mask of bits 1 << layer) of the objects this collider does
+    // not meet: no contact, no trigger callbacks either way. For a static or
+    // moving collider and a trigger riding on a body (a body's solid parts meet
+    // as the body does); a body counts as on the layer of its own object.
+    // Layers are read as the collider or body is built. Queries ignore it.
+    //
+    //   spawnerSphere->setExcludeLayers(~(1 << Layers::IgnoreRaycast));  // meets sensors only
+    int excludeLayers() const { return excludeLayers_; }
+    void setExcludeLayers(int mask);
+
     // World-space box around the collider; empty (zero size at the position) while it is not in the world.
     Bounds bounds() const;
     // The nearest Rigidbody in this object and its parents, or null for a static collider.
@@ -48,6 +58,7 @@ protected:
 private:
     friend struct detail::PhysicsImpl;
     detail::ColliderSlot* slot_ = nullptr;
+    int excludeLayers_ = 0;
 };
 
 class BoxCollider final : public Collider {

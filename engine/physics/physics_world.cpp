@@ -199,7 +199,7 @@ void PhysicsImpl::BodyChanged(Rigidbody& rb) {
         if (s->collider->kind() == Collider::Kind::Mesh) QueueCollider(*s);
 }
 
-void PhysicsImpl::TriggerChanged(Collider& c) {
+void PhysicsImpl::PairingChanged(Collider& c) {
     ColliderSlot* s = c.slot_;
     if (s == nullptr) return;
     EndPairsOf(c, s->body != nullptr ? s->body->rb : nullptr, true);

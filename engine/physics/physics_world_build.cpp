@@ -56,6 +56,8 @@ void PhysicsImpl::ResolveCollider(ColliderSlot& s) {
     if (c.kind() != Collider::Kind::Controller)
         if (Rigidbody* rb = FindBody(c, true)) owner = rb->slot_;
     s.trigger = c.isTrigger;
+    s.layerBit = 1u << (static_cast<unsigned>(c.gameObject().layer()) & 31u);
+    s.excludeMask = static_cast<unsigned>(c.excludeLayers());
     s.body = owner;
     BuildShape(s);
     s.version = s.transform->version();
@@ -326,6 +328,7 @@ void PhysicsImpl::RebuildBody(BodySlot& b) {
         b.body->setMassProps(mass, inertia);
     }
     btRigidBody& body = *b.body;
+    b.layerBit = 1u << (static_cast<unsigned>(rb.gameObject().layer()) & 31u);
     int cf = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (kinematic) cf |= btCollisionObject::CF_KINEMATIC_OBJECT;

@@ -176,6 +176,8 @@ struct ColliderSlot {
     bool trigger = false;
     bool mover = false;
     bool queued = false;
+    unsigned layerBit = 1;     // 1 << its object's layer, as built
+    unsigned excludeMask = 0;  // Collider::excludeLayers, as built
     Vector3 builtScale{1, 1, 1};
     // CharacterController shape as built.
     float builtRadius = 0, builtHeight = 0;
@@ -194,6 +196,7 @@ struct BodySlot {
     std::vector<ColliderSlot*> triggers;  // ride along as objects of their own
     btVector3 com{0, 0, 0};               // centre of mass in the body transform's unscaled frame
     int id = 0;                           // shared by its objects so they never pair with each other
+    unsigned layerBit = 1;                // 1 << its object's layer, as built
     int index = -1;                       // in PhysicsImpl::bodies
     unsigned version = 0;
     bool queued = false;
@@ -290,7 +293,8 @@ struct PhysicsImpl {
     void RemoveBody(Rigidbody& rb);
     void ShapeChanged(Collider& c);
     void BodyChanged(Rigidbody& rb);  // kinematic, detectCollisions, mass, centre of mass
-    void TriggerChanged(Collider& c);
+    // isTrigger or excludeLayers changed: the collider's pairs end and it is built again.
+    void PairingChanged(Collider& c);
     void RefreshMovers(GameObject& go);
 
     // Builds what is pending; cheap when nothing is.

@@ -17,6 +17,18 @@ namespace fc::detail {
 // Pairs worth a narrow phase: anything touching a dynamic body, and a trigger
 // meeting something that moves. Static against static never pairs.
 struct PairFilter final : btOverlapFilterCallback {
+    // A collider's excludeLayers holding the other's layer.
+    static bool Excludes(const btCollisionObject* self, const btCollisionObject* other) {
+        if (self->getUserIndex3() != kOwnerCollider) return false;
+        const unsigned mask = static_cast<const ColliderSlot*>(self->getUserPointer())->excludeMask;
+        return mask != 0 && (mask & LayerBitOf(other)) != 0;
+    }
+    static unsigned LayerBitOf(const btCollisionObject* obj) {
+        if (obj->getUserIndex3() == kOwnerCollider)
+            return static_cast<const ColliderSlot*>(obj->getUserPointer())->layerBit;
+        if (obj->getUserIndex3() == kOwnerBody) return static_cast<const BodySlot*>(obj->getUserPointer())->layerBit;
+        return 0;
+    }
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
             (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
@@ -25,6 +37,7 @@ struct PairFilter final : btOverlapFilterCallback {
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const int ownerA = a->getUserIndex2();
         if (ownerA != 0 && ownerA == b->getUserIndex2()) return false;
+        if (Excludes(a, b) || Excludes(b, a)) return false;
         const int flags = a->getUserIndex() | b->getUserIndex();
         if ((flags & kDynamic) != 0) return true;
         return (flags & kTrigger) != 0 && (flags & kMover) != 0;

@@ -326,5 +326,56 @@ TEST_F(Triggers, SleepersKeepTheirTriggersAndTouchesHoweverTheySleepOrWake) {
     EXPECT_EQ(zone->GetComponent<ContactLog>()->calls.back(), "Stay:InZone");
 }
 
+// A trigger that excludes layers meets nothing on them, either way round.
+TEST_F(Triggers, ExcludedLayersAreNeverMet) {
+    struct Case {
+        int runnerLayer;
+        int exclude;
+        bool meets;
+    };
+    const Case cases[] = {
+        {0, 1 << 0, false},
+        {0, 1 << 5, true},
+        {5, 1 << 5, false},
+        {5, ~(1 << 5), true},
+    };
+    std::vector<std::pair<ContactLog*, ContactLog*>> logs;  // zone's, runner's
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const float z = 20.0f * static_cast<float>(i);
+        GameObject* zone = MakeBox("Zone", {0, 2, z}, {4, 4, 4});
+        zone->GetComponent<BoxCollider>()->isTrigger = true;
+        zone->GetComponent<BoxCollider>()->setExcludeLayers(cases[i].exclude);
+        GameObject* runner = Make("Runner");
+        runner->setLayer(cases[i].runnerLayer);
+        runner->transform().setPosition({-6, 2, z});
+        runner->AddComponent<BoxCollider>();
+        auto* rb = runner->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->setVelocity({10, 0, 0});
+        logs.emplace_back(zone->AddComponent<ContactLog>(), runner->AddComponent<ContactLog>());
+    }
+    StepPhysics(60);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const auto has = [](const ContactLog* log, const std::string& call) {
+            return std::find(log->calls.begin(), log->calls.end(), call) != log->calls.end();
+        };
+        EXPECT_EQ(has(logs[i].first, "Enter:Runner"), cases[i].meets);
+        EXPECT_EQ(has(logs[i].second, "Enter:Zone"), cases[i].meets);
+    }
+}
+
+// Changing the mask while something is inside ends that overlap with an exit.
+TEST_F(Triggers, ExcludingTheLayerOfWhatIsInsideEndsItsOverlap) {
+    GameObject* zone = MakeZone(false);
+    MakeRunner(2.0f);
+    StepPhysics(150);  // the runner is in the middle, slowly crossing
+    ASSERT_EQ(zoneLog->calls, (std::vector<std::string>{"Enter:Runner", "Stay:Runner"}));
+    zone->GetComponent<BoxCollider>()->setExcludeLayers(1 << 0);
+    StepPhysics(10);
+    EXPECT_EQ(zoneLog->calls, (std::vector<std::string>{"Enter:Runner", "Stay:Runner", "Exit:Runner"}));
+    EXPECT_EQ(runnerLog->calls.back(), "Exit:Zone");
+}
+
 }  // namespace
 }  // namespace fc
