@@ -227,7 +227,20 @@ void GlRenderer::PrepareFrame(World& world) {
         item.mesh = gpu;
         item.texture = material && material->mainTexture ? TextureFor(material->mainTexture) : 0;
         if (item.texture == 0) item.texture = whiteTexture_;
-        const Matrix4x4 m = r->localToWorldMatrix();
+        // The world pose and box are worked out again only when the transform (or a parent) has moved.
+        const unsigned version = r->transform().version();
+        auto [at, fresh] = steady_.try_emplace(r);
+        Steady& steady = at->second;
+        if (fresh || steady.version != version || steady.mesh != mesh.get() || steady.meshVersion != mesh->version()) {
+            if (fresh || steady.version != version) steady.since = frame;
+            steady.version = version;
+            steady.mesh = mesh.get();
+            steady.meshVersion = mesh->version();
+            steady.model = r->localToWorldMatrix();
+            steady.bounds = TransformBounds(mesh->bounds, steady.model);
+        }
+        steady.seen = frame;
+        const Matrix4x4& m = steady.model;
         std::copy(std::begin(m.m), std::end(m.m), item.instance.model);
         const Color tint = color;
         item.instance.color[0] = tint.r;
@@ -244,18 +257,12 @@ void GlRenderer::PrepareFrame(World& world) {
         item.instance.uvST[1] = scale.y;
         item.instance.uvST[2] = offset.x;
         item.instance.uvST[3] = offset.y;
-        item.bounds = TransformBounds(mesh->bounds, m);
+        item.bounds = steady.bounds;
         item.layer = r->gameObject().layer();
         item.castShadows = r->castShadows;
         item.maxDistance = r->maxDrawDistance;
         item.source = r;
-        item.version = r->transform().version();
-        Steady& steady = steady_.try_emplace(r, Steady{item.version, frame, frame}).first->second;
-        if (steady.version != item.version) {
-            steady.version = item.version;
-            steady.since = frame;
-        }
-        steady.seen = frame;
+        item.version = version;
         item.settled = frame - steady.since >= kSettleFrames;
         item.blended = material && (material->transparent || color.a < 1.0f ||
                                     material->renderQueue >= Material::kTransparentQueue - 500);

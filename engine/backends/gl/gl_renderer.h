@@ -113,10 +113,14 @@ private:
         unsigned version = 0;
         bool settled = false;
     };
-    // How long each renderer has kept its transform's pose.
+    // Each renderer's world pose and box as last worked out, and how long it has kept them.
     struct Steady {
-        unsigned version;
-        int since, seen;  // frame numbers
+        unsigned version = 0;  // of its transform
+        const Mesh* mesh = nullptr;
+        unsigned meshVersion = 0;
+        Matrix4x4 model;
+        Bounds bounds;
+        int since = 0, seen = 0;  // frame numbers
     };
     struct PointLight {
         Vector3 position;

@@ -141,11 +141,18 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The view ray through each corner of the screen-covering triangle: a point on
+// the far plane less the eye, which interpolates straight across the screen.
 const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
 out vec2 vNdc;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPos;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, behind everything drawn before
 }
 )";
@@ -154,8 +161,7 @@ void main() {
 // clouds drifting across it from a tiling noise picture.
 const char* const kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
@@ -171,8 +177,7 @@ void main() {
         fragColor = vec4(mix(uHorizon, uZenith, vNdc.y * 0.5 + 0.5), 1.0);
         return;
     }
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vRay);
     float h = dir.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55))
                       : mix(uHorizon, uHorizon * 0.6, clamp(-h * 3.0, 0.0, 1.0));
