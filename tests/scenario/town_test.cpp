@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes.h"
+#include "engine/input/input.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "game/city/ai.h"
@@ -95,11 +97,24 @@ TEST_F(Town, WalkersGoFromNodeToNode) {
 TEST_F(Town, DrivingIntoTheLakeEndsTheGame) {
     fc::GameObject* water = fc::GameObject::Find(Names::Water);
     ASSERT_NE(water, nullptr);
-    Teleport(water->transform().position() - fc::Vector3(0, 1, 0));
-    Step(5);
+    const auto* surface = water->GetComponent<fc::BoxCollider>();
+    ASSERT_NE(surface, nullptr);
+    // On the land 20 m short of the lake's near edge, facing it, the throttle down: the engine drives in.
+    const float edge = water->transform().position().x - surface->size().x * 0.5f;
+    const fc::Vector3 start{edge - 20.0f, 0.3f, water->transform().position().z};
+    Teleport(start);
+    auto* body = control->car_transform->GetComponent<fc::Rigidbody>();
+    body->setRotation(fc::Quaternion::Euler(0, 90, 0));
+    control->car_transform->setRotation(fc::Quaternion::Euler(0, 90, 0));
+    control->TUTOR = false;  // the first tutorial page would pause the game at the first move
+    Step();
+    fc::Input::SetAxis("Vertical", 1, "test");
+    for (int frame = 0; frame < 60 * 20 && !control->end_menu->activeSelf(); ++frame) Step();
+    fc::Input::SetAxis("Vertical", 0, "test");
     EXPECT_TRUE(control->end_menu->activeSelf());
     EXPECT_TRUE(control->Pause);
     EXPECT_LT(control->car_transform->GetComponent<Damage_car>()->health, 0);
+    EXPECT_GT(control->car_transform->position().x, edge - 4.0f) << "it drove there";
 }
 
 }  // namespace
