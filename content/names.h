@@ -25,6 +25,7 @@ inline constexpr const char* SettingsButton = "settings_btn";
 inline constexpr const char* GetOutButton = "by_auto_btn";
 inline constexpr const char* GetInButton = "move_btn";
 inline constexpr const char* FillTankButton = "fill_tank_btn";
+inline constexpr const char* LifeLabel = "life_label";  // names the vehicle whose health the bar shows
 inline constexpr const char* WaterButton = "water_btn";
 inline constexpr const char* JoystickKnob = "joystick_knob";
 inline constexpr const char* SteeringWheel = "steering_wheel";

@@ -326,6 +326,8 @@ void BuildMissionsPiece(GameSceneContext& scene) {
     picker->body = body;
     picker->home = &scene.engine.root->transform();
     picker->cars.emplace_back(&van->transform());
+    if (fc::Transform* frame = control.life_bar ? control.life_bar->transform().parent() : nullptr)
+        if (fc::Transform* word = frame->Find(Names::LifeLabel)) picker->label = word->GetComponent<fc::Text>();
 
     // At the wheel: the speed over the pedals, with the dashboard.
     if (scene.hud != nullptr) {

@@ -73,8 +73,8 @@ void BuildPopulationPiece(GameSceneContext& scene) {
     if (Control* control = scene.control; control->life_bar) {
         if (auto* bar = control->life_bar->GetComponent<fc::Image>()) bar->color = kHealthBar;
         if (fc::Transform* frame = control->life_bar->transform().parent())
-            MakeText(frame->gameObject(), "life_label", {kLeft, {-104, 0}, {64, 20}}, "ENGINE", 16, fc::Color::white(),
-                     fc::TextAnchor::MiddleRight);
+            MakeText(frame->gameObject(), Names::LifeLabel, {kLeft, {-104, 0}, {64, 20}}, "ENGINE", 16,
+                     fc::Color::white(), fc::TextAnchor::MiddleRight);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/kits/car_controller.h"
 #include "engine/scene/world.h"
+#include "engine/ui/text.h"
 #include "game/firetruck/cam.h"
 #include "game/firetruck/cameras.h"
 #include "game/firetruck/control.h"
@@ -34,6 +35,7 @@ void CarPicker::Drive(fc::Transform& vehicle) {
         car->useAccelerometerForSteering = Control::girocontrol;
     }
     if (auto* identity = vehicle.GetComponent<Cameras>()) control->name_car = identity->EnsureIdentity();
+    if (label) label->text = &vehicle == home.get() ? homeLabel : carLabel;
 }
 
 void CarPicker::Update() {

@@ -11,10 +11,18 @@
 // firefighter's own eyes (View 6): the view behind the roof nozzle belongs to
 // the engine, which may stand far away.
 //
+// The word beside the health bar under the clock (label) names the vehicle
+// the bar is for: homeLabel for the fire engine, carLabel for the others.
+//
 // Put it on its own object with the body, the fire engine and the others set.
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
+
+namespace fc {
+class Text;
+}
 
 namespace firecity {
 
@@ -27,6 +35,9 @@ public:
     fc::Ref<fc::Transform> home;               // the fire engine
     std::vector<fc::Ref<fc::Transform>> cars;  // the other vehicles the player may drive
     float reach = 5.0f;                        // m from the body to a vehicle's centre
+    fc::Ref<fc::Text> label;                   // beside the health bar; may be unset
+    std::string homeLabel = "ENGINE";
+    std::string carLabel = "VAN";
 
     static constexpr int kEyeView = 6;
 

@@ -166,7 +166,8 @@ void Control::ButtonUgon() {
         SetVehicleEnabled(false);
         Show(by_auto_btn, false);
         caronot = false;
-        cam = 6;
+        // The view shown is View 5, and the camera button's next press turns it to View 6.
+        cam = 5;
         return;
     }
     SetVehicleEnabled(true);

@@ -114,7 +114,7 @@ TEST_F(FireMission, LeavingAndEnteringTheEngineSwitchMassCamerasAndControls) {
     EXPECT_TRUE(control->my_camera->enabled());
     EXPECT_FALSE(gas->activeInHierarchy());  // the driving controls go with the driver
     EXPECT_EQ(control->my_camera->target.get(), &control->View[5]->transform());
-    EXPECT_EQ(control->cam, 6);
+    EXPECT_EQ(control->cam, 5);
     StepSeconds(1);
     EXPECT_LT(body->velocity().magnitude(), 0.3f);  // parked: it stays where it stopped
 

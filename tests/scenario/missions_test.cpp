@@ -65,6 +65,10 @@ protected:
         for (int frame = 0; frame < 180 && !control->mission; ++frame) Step();
         fc::Input::SetAxis("Walk Y", 0.0f, "test");
     }
+    std::string LifeLabel() const {
+        fc::GameObject* word = fc::GameObject::Find(Names::LifeLabel);
+        return word != nullptr ? word->GetComponent<fc::Text>()->text : std::string();
+    }
     int ShownMarkers() const { return static_cast<int>(fc::FindObjectsOfType<MissionMarker>().size()); }
     std::string Order() const {
         fc::GameObject* miss = fc::GameObject::Find("miss");
@@ -167,6 +171,7 @@ TEST_F(Missions, TheVanIsDrivenToTheBayAndDeliversAtTheWheel) {
     Step(3);
     ASSERT_TRUE(control->caronot);
     EXPECT_EQ(&control->car_transform->gameObject(), van);
+    EXPECT_EQ(LifeLabel(), "VAN") << "the health bar under the clock is the van's";
     ASSERT_NE(control->carcontroll, nullptr);
     EXPECT_TRUE(control->carcontroll->enabled());
     EXPECT_NE(fc::GameObject::Find("speed"), nullptr);
@@ -204,6 +209,7 @@ TEST_F(Missions, TheVanIsDrivenToTheBayAndDeliversAtTheWheel) {
     body->transform().setPosition(van->transform().position() + Vector3{0, 0.3f, -12.0f});
     Step(3);
     EXPECT_EQ(control->car_transform->gameObject().name(), Names::CarPlayer);
+    EXPECT_EQ(LifeLabel(), "ENGINE");
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(ControlTest, LeavingAndEnteringTheVehicle) {
     EXPECT_TRUE(Shown(c.move_btn));
     EXPECT_FALSE(Shown(c.by_auto_btn));
     EXPECT_FALSE(c.caronot);
-    EXPECT_EQ(c.cam, 6);
+    EXPECT_EQ(c.cam, 5);
     EXPECT_EQ(s.Target(), s.ViewAt(5));
     EXPECT_TRUE(s.follow->Switch);
     EXPECT_FALSE(UI::button.has_value());
@@ -249,12 +249,13 @@ TEST_F(ControlTest, CameraButtonOnFootAlternatesFiveAndSix) {
     ControlScene& s = Build();
     Control& c = C();
     c.ButtonUgon();
+    ASSERT_EQ(s.Target(), s.ViewAt(5));  // leaving shows View 5: the very first press must change it
     struct Press {
         int cam;
         bool orbit;
     };
     int clicks = 0;
-    for (const Press& p : {Press{5, true}, Press{6, false}, Press{5, true}}) {
+    for (const Press& p : {Press{6, false}, Press{5, true}, Press{6, false}}) {
         SCOPED_TRACE(p.cam);
         c.ButtonCam();
         EXPECT_EQ(c.cam, p.cam);
