@@ -90,6 +90,12 @@ bool Ai_Car::PlayerAcross() const {
     return player != nullptr && fc::Vector3::Dot(transform().forward(), player->transform().forward()) < kSameWay;
 }
 
+bool Ai_Car::PlayerWithin(float distance) const {
+    const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer);
+    return player != nullptr &&
+           fc::Vector3::Distance(player->transform().position(), transform().position()) < distance;
+}
+
 bool Ai_Car::PlayerNear() const {
     const fc::GameObject* player = fc::GameObject::Find(Names::CarPlayer);
     if (player == nullptr) return false;
@@ -122,6 +128,14 @@ void Ai_Car::Update() {
     }
     if (stopLine && PlayerBehind()) stopLine = nullptr;
     const float looked = dt * kLookEvery;
+    // Free to drive and still not moving (its way lost, wedged at a corner): after a while, unless
+    // the player is near to see it go, it is taken off the street; the spawner makes another out of sight.
+    stillFor_ = agent && !agent->isStopped() && agent->velocity().magnitude() < kStill ? stillFor_ + looked : 0.0f;
+    if (stillFor_ > kStuckFor && !PlayerWithin(kStuckSweepDistance)) {
+        fc::Destroy(gameObject());
+        setEnabled(false);
+        return;
+    }
     if (ghost_) {
         // Slipping past the player's vehicle: solid again once past and clear of it.
         if (!PlayerNear() && SomethingAhead() != Ahead::Player) SetGhost(false);

@@ -10,6 +10,8 @@
 // car's way or nose to nose for long the car slips past, its body passing
 // through the vehicle's until clear of it (such a touch costs no points).
 // Behind the player's vehicle going its way it waits longer before it does so.
+// A car free to drive that has not moved for kStuckFor seconds (its way lost,
+// wedged) is taken off the street unless the player's vehicle is near.
 // A car waiting at a red light drives on over the crossing when the player's
 // vehicle comes up behind it, as drivers make way for a siren.
 // Weapons lower `health`; at zero or below the car explodes. The player's
@@ -51,6 +53,9 @@ public:
     static constexpr float kMaxWaitForPlayer = 6.0f;      // and for the player's vehicle across its way
     static constexpr float kMaxWaitBehindPlayer = 15.0f;  // or parked in its lane
     static constexpr float kSameWay = 0.7f;               // cosine: the player within 45 degrees goes its way
+    static constexpr float kStuckFor = 20.0f;             // seconds standing still, free to drive
+    static constexpr float kStuckSweepDistance = 40.0f;   // and the player's vehicle farther than this
+    static constexpr float kStill = 0.1f;                 // m/s
     static constexpr float kClearOfPlayer = 1.5f;         // metres between the two, end to end, to be solid again
     static constexpr float kMakeWay = 20.0f;              // the player this close behind sends it over a red light
     static constexpr float kPushOn = 2.0f;                // seconds it then drives on regardless
@@ -73,11 +78,13 @@ private:
     void Hold(bool stop);
     bool PlayerAcross() const;
     bool PlayerNear() const;
+    bool PlayerWithin(float distance) const;
     void SetGhost(bool on);
     float halfLength_ = 2.5f;
     float waited_ = 0.0f;   // seconds held behind something
     float pushing_ = 0.0f;  // seconds left of driving on regardless
     float waitedForPlayer_ = 0.0f;
+    float stillFor_ = 0.0f;  // seconds free to drive and not moving
     bool ghost_ = false;
 };
 

@@ -326,6 +326,24 @@ TEST_F(TrafficCar, WaitsForWhatStandsAheadAndNeverShovesThePlayersVehicle) {
     }
 }
 
+// A car free to drive that goes nowhere (here: no lanes under it) is taken off the street after a
+// while, but not before the player's eyes.
+TEST_F(TrafficCar, OneStandingStillFreeToDriveIsTakenOffTheStreetOutOfThePlayersWay) {
+    for (const float playerAt : {100.0f, 20.0f}) {
+        SCOPED_TRACE("the player " + std::to_string(playerAt) + " m away");
+        RestartWorld();
+        control = MakeWith<HandsOffControl>("Control");
+        Ai_Car* car = Car();
+        car->gameObject().AddComponent<fc::NavMeshAgent>();
+        Make("Car_player")->transform().setPosition({playerAt, 0, 0});
+        const fc::Ref<fc::GameObject> go = &car->gameObject();
+        StepSeconds(Ai_Car::kStuckFor - 1.0f);
+        EXPECT_TRUE(go);
+        StepSeconds(2.0f);
+        EXPECT_EQ(static_cast<bool>(go), playerAt < Ai_Car::kStuckSweepDistance);
+    }
+}
+
 TEST_F(Traffic, DelRemovesItsObjectOnThe101stPhysicsStep) {
     auto* del = MakeWith<Del>("splash");
     const fc::Ref<fc::GameObject> go = &del->gameObject();
