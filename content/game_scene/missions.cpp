@@ -34,6 +34,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/world.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/combat/car_picker.h"
 #include "game/combat/game_controller.h"
@@ -43,6 +44,7 @@
 #include "game/firetruck/control.h"
 #include "game/firetruck/damage_car.h"
 #include "game/firetruck/missioncontroller.h"
+#include "game/firetruck/radar.h"
 
 namespace firecity::content {
 
@@ -133,6 +135,15 @@ fc::GameObject* BuildMarker(fc::Transform& parent, const MarkerLook& look, Vecto
     text->anchor = fc::TextMesh::Anchor::MiddleCenter;
     text->alignment = fc::TextMesh::Alignment::Center;
     return marker;
+}
+
+// A ring in the marker's colour on the HUD radar, so a driver sees which way each marker lies.
+void MarkOnRadar(Radar* radar, fc::GameObject& marker, const MarkerLook& look) {
+    if (radar == nullptr) return;
+    fc::Image* blip = MakeImage(radar->gameObject(), "mark_blip", {kCenter, {0, 0}, {16, 16}},
+                                {look.color.r, look.color.g, look.color.b, 1}, fc::SpriteShape::Ring);
+    blip->raycastTarget = false;
+    radar->marks.push_back({&marker, &blip->gameObject()});
 }
 
 // The delivery bay: a painted frame on the grass with a green glow and its sign, hidden at first.
@@ -353,16 +364,24 @@ void BuildMissionsPiece(GameSceneContext& scene) {
         hint = h;
     }
 
+    fc::Ref<Radar> radar;
+    if (scene.hud != nullptr)
+        if (fc::Transform* disc = scene.hud->transform().Find("radar")) radar = disc->GetComponent<Radar>();
+
     const fc::Ref<fc::GameObject> vanRef = van;
-    scene.furnishTown = [vanRef, guide, miss, hint](const CityLayout& layout, fc::GameObject& town) {
+    scene.furnishTown = [vanRef, guide, miss, hint, radar](const CityLayout& layout, fc::GameObject& town) {
         const MissionPlan plan = PlanMissions(layout);
         fc::Transform& root = town.transform();
         fc::GameObject* group = Child("missions", root, {});
         auto* markers = group->AddComponent<missioncontroller>();
         fc::GameObject* deliver = BuildMarker(group->transform(), kMarkerLooks[0], plan.markers[0]);
         deliver->AddComponent<MissionDeliver>()->miss = miss;
-        BuildMarker(group->transform(), kMarkerLooks[1], plan.markers[1])->AddComponent<MissionSurvive>()->miss = miss;
-        BuildMarker(group->transform(), kMarkerLooks[2], plan.markers[2])->AddComponent<missiondestroy>()->miss = miss;
+        fc::GameObject* survive = BuildMarker(group->transform(), kMarkerLooks[1], plan.markers[1]);
+        survive->AddComponent<MissionSurvive>()->miss = miss;
+        fc::GameObject* destroy = BuildMarker(group->transform(), kMarkerLooks[2], plan.markers[2]);
+        destroy->AddComponent<missiondestroy>()->miss = miss;
+        for (int i = 0; fc::GameObject * marker : {deliver, survive, destroy})
+            MarkOnRadar(radar.get(), *marker, kMarkerLooks[i++]);
         fc::GameObject* bay = BuildBay(root, plan.bay);
         if (guide) guide->deliverend = bay;
         if (hint) hint->markers = markers;

@@ -7,6 +7,7 @@
 
 #include "content/build_kit.h"
 #include "content/materials.h"
+#include "engine/kits/car_camera.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -215,6 +216,8 @@ void Tree(fc::Transform& parent, const Placed& p, float size, fc::Color leaves) 
     crown->transform().setLocalScale({3.4f * size, 3.2f * size, 3.4f * size});
     crown->AddComponent<fc::MeshFilter>(CrownMesh());
     crown->AddComponent<fc::MeshRenderer>(fc::Material::Create("leaves", leaves))->maxDrawDistance = kTallPropDistance;
+    // Nothing bumps into the leaves, but the chase camera keeps out of them.
+    crown->AddComponent<fc::ViewBlocker>()->radius = 1.8f * size;
 }
 
 void Lamp(fc::Transform& parent, const Placed& p) {

@@ -1,9 +1,57 @@
 #include "engine/kits/car_camera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/statics.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/transform.h"
 
 namespace fc {
+
+namespace {
+
+std::vector<ViewBlocker*>& Blockers() {
+    static std::vector<ViewBlocker*> all;
+    return all;
+}
+
+const bool kViewBlockersResetRegistered = Statics::OnReset(&ViewBlocker::Reset);
+
+// Distance along the ray (dir a unit vector) to where it enters the ball, or -1 when it misses;
+// zero from inside.
+float EnterBall(Vector3 from, Vector3 dir, Vector3 centre, float radius) {
+    const Vector3 to = centre - from;
+    const float c = to.sqrMagnitude() - radius * radius;
+    if (c <= 0.0f) return 0.0f;
+    const float b = Vector3::Dot(to, dir);
+    if (b <= 0.0f) return -1.0f;
+    const float h = b * b - c;
+    return h < 0.0f ? -1.0f : b - std::sqrt(h);
+}
+
+}  // namespace
+
+void ViewBlocker::OnEnable() {
+    Blockers().push_back(this);
+}
+
+void ViewBlocker::OnDisable() {
+    std::erase(Blockers(), this);
+}
+
+void ViewBlocker::OnDestroy() {
+    std::erase(Blockers(), this);
+}
+
+const std::vector<ViewBlocker*>& ViewBlocker::All() {
+    return Blockers();
+}
+
+void ViewBlocker::Reset() {
+    Blockers().clear();
+}
 
 void CarCamera::OnEnable() {
     Follow(true);
@@ -25,12 +73,48 @@ void CarCamera::Follow(bool snap) {
     const float wantedAngle = car->eulerAngles().y;
     const float wantedHeight = carPos.y + height;
     const float angle = snap ? wantedAngle : Mathf::LerpAngle(self.eulerAngles().y, wantedAngle, rotationDamping * dt);
-    const float y = snap ? wantedHeight : Mathf::Lerp(self.position().y, wantedHeight, heightDamping * dt);
+    // The height eases from where the camera would be had nothing drawn it in.
+    const float from = snap || reach_ < 0.0f ? self.position().y : y_;
+    const float y = snap ? wantedHeight : Mathf::Lerp(from, wantedHeight, heightDamping * dt);
+    y_ = y;
 
     Vector3 pos = carPos - Quaternion::Euler(0.0f, angle, 0.0f) * Vector3::forward() * distance;
     pos.y = y;
+    const Vector3 look = carPos + Vector3::up() * heightOffset;
+    if (keepClear) {
+        const Vector3 away = pos - look;
+        const float want = away.magnitude();
+        if (want > 1e-4f) {
+            const Vector3 dir = away / want;
+            const float clear = ClearDistance(look, dir, want);
+            // In at once, out at a walk: an obstacle is never seen through, and its edge never shakes the view.
+            reach_ = (snap || reach_ < 0.0f || clear < reach_) ? clear : std::min(clear, reach_ + easeOutSpeed * dt);
+            pos = look + dir * reach_;
+        }
+    }
     self.setPosition(pos);
-    self.LookAt(carPos + Vector3::up() * heightOffset);
+    self.LookAt(look);
+}
+
+float CarCamera::ClearDistance(Vector3 from, Vector3 dir, float want) const {
+    // Only looks: the world is not brought up to date for it, so the simulation runs the same with it or without.
+    const bool sync = Physics::autoSyncTransforms();
+    Physics::setAutoSyncTransforms(false);
+    const auto hits = Physics::RaycastAll(from, dir, want + clearance, Physics::DefaultRaycastLayers,
+                                          QueryTriggerInteraction::Ignore);
+    Physics::setAutoSyncTransforms(sync);
+    float free = want + clearance;
+    for (const RaycastHit& hit : hits) {
+        if (hit.rigidbody != nullptr) continue;  // the vehicle itself and everything else that moves
+        free = hit.distance;
+        break;
+    }
+    for (const ViewBlocker* blocker : ViewBlocker::All()) {
+        const float enter = EnterBall(from, dir, blocker->transform().position(), blocker->radius + clearance);
+        // A ball the look point is inside of is not in the way: there is nowhere nearer to go.
+        if (enter > 0.0f) free = std::min(free, enter + clearance);
+    }
+    return std::clamp(free - clearance, std::min(nearest, want), want);
 }
 
 }  // namespace fc

@@ -1,6 +1,7 @@
 #include "game/firetruck/radar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
@@ -46,7 +47,12 @@ void Radar::Update() {
     }
     for (const auto& blip : gr)
         if (blip) SetColour(*blip, calpha);
-    if (!pltr) return;
+    if (!pltr) {
+        for (const Mark& m : marks)
+            if (m.blip) m.blip->SetActive(false);
+        return;
+    }
+    PlaceMarks(pltr->position());
 
     // Blip i belongs to object i; objects beyond the last blip are not shown.
     const size_t n = std::min(animals.size(), gr.size());
@@ -63,6 +69,22 @@ void Radar::Update() {
             }
         }
         Place(*blip, {d.x / coaf, d.z / coaf, 0.0f});
+    }
+}
+
+void Radar::PlaceMarks(fc::Vector3 centre) {
+    const float rim = coaf > 0.0f ? std::sqrt(std::max(distance, 0.0f)) / coaf : 0.0f;
+    for (const Mark& m : marks) {
+        fc::GameObject* blip = m.blip.get();
+        if (blip == nullptr) continue;
+        const fc::GameObject* shown = m.shown.get();
+        const bool on = shown != nullptr && shown->activeInHierarchy() && coaf > 0.0f;
+        blip->SetActive(on);
+        if (!on) continue;
+        const fc::Vector3 d = shown->transform().position() - centre;
+        fc::Vector2 at{d.x / coaf, d.z / coaf};
+        if (const float out = at.magnitude(); out > rim) at = rim > 0.0f ? at * (rim / out) : fc::Vector2{};
+        Place(*blip, {at.x, at.y, 0.0f});
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The HUD radar: turns with the player's heading and shows a blip for each
 // fire (and water pickup) within range, at its offset scaled to radar units.
+// Places to go (marks: the mission markers) have blips of their own, shown
+// while their object is active, at the rim when they lie beyond the range so
+// the player can tell which way to drive.
 #include <vector>
 
 #include "engine/core/math.h"
@@ -21,6 +24,11 @@ public:
     fc::SpritePtr fire;
     fc::SpritePtr Water;
     static constexpr float MAXR = 150.0f;
+    struct Mark {
+        fc::Ref<fc::GameObject> shown;
+        fc::Ref<fc::GameObject> blip;  // an image in the mark's own colour
+    };
+    std::vector<Mark> marks;
     fc::Color calpha{1.0f, 1.0f, 1.0f, 0.0f};  // a hidden blip
     bool up = false;                           // the first search has run
     float x = 0.0f;
@@ -31,6 +39,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    void PlaceMarks(fc::Vector3 centre);
 };
 
 }  // namespace firecity

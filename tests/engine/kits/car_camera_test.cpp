@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/transform.h"
 #include "tests/support/world_fixture.h"
 
@@ -86,6 +88,77 @@ TEST_F(CarCameraTest, SwitchedOnItStartsBehindTheCarAtOnce) {
     Step();
     ExpectBehindAndLooking(90);
     Time::setTimeScale(1.0f);
+}
+
+// Something standing between the car and its camera: a wall draws the camera in
+// in front of it, a moving body does not; once the wall goes the camera eases back out.
+TEST_F(CarCameraTest, ComesInFrontOfAWallAndEasesOutWhenItGoes) {
+    car->speed = 0.0f;
+    StepSeconds(6);
+    ExpectBehindAndLooking(0);
+    const float full = Vector3::Distance(cam->transform().position(), car->transform().position() + Vector3::up());
+    struct Case {
+        const char* what;
+        bool moving;
+        bool drawsIn;
+    };
+    for (const Case& c : {Case{"a car driving past", true, false}, Case{"a wall", false, true}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* block = Make(c.what);
+        block->transform().setPosition({0, 2, -6});  // six metres behind the car, across the view
+        block->AddComponent<BoxCollider>()->setSize({8, 6, 1});
+        if (c.moving) block->AddComponent<Rigidbody>()->setIsKinematic(true);
+        Step(2);
+        const Vector3 at = cam->transform().position();
+        const float reach = Vector3::Distance(at, car->transform().position() + Vector3::up());
+        if (c.drawsIn) {
+            EXPECT_GT(at.z, -5.5f) << "on the car's side of the wall";
+            EXPECT_LT(reach, full - 3.0f);
+            const Vector3 look = (car->transform().position() + Vector3::up() - at).normalized();
+            EXPECT_GT(Vector3::Dot(cam->transform().forward(), look), 0.999f) << "still looking at the car";
+        } else {
+            EXPECT_NEAR(reach, full, 1e-3f);
+        }
+        Destroy(*block);
+        Step();
+    }
+    Step();
+    const float justAfter = Vector3::Distance(cam->transform().position(), car->transform().position() + Vector3::up());
+    EXPECT_LT(justAfter, full - 2.0f) << "eases out rather than jumping";
+    StepSeconds(4);
+    ExpectBehindAndLooking(0);
+}
+
+// A view blocker is no collider, but the camera keeps out of it as out of a wall; one round the
+// car itself (the camera can come no nearer) and one off to the side leave the view alone.
+TEST_F(CarCameraTest, KeepsOutOfViewBlockers) {
+    car->speed = 0.0f;
+    StepSeconds(6);
+    const Vector3 look = car->transform().position() + Vector3::up();
+    const float full = Vector3::Distance(cam->transform().position(), look);
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float radius;
+        bool drawsIn;
+    };
+    for (const Case& c :
+         {Case{"behind, across the view", {0, 3.5f, -7}, 1.5f, true}, Case{"round the car", {0, 1, 0}, 3.0f, false},
+          Case{"to the side", {6, 3, -8}, 1.5f, false}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* ball = Make(c.what);
+        ball->transform().setPosition(c.at);
+        ball->AddComponent<ViewBlocker>()->radius = c.radius;
+        Step();
+        const Vector3 at = cam->transform().position();
+        if (c.drawsIn)
+            EXPECT_GT(Vector3::Distance(at, c.at), c.radius + 0.3f) << "outside the ball";
+        else
+            EXPECT_NEAR(Vector3::Distance(at, look), full, 1e-3f);
+        Destroy(*ball);
+        StepSeconds(4);  // back out before the next
+    }
+    EXPECT_TRUE(ViewBlocker::All().empty()) << "a removed blocker leaves the list";
 }
 
 }  // namespace

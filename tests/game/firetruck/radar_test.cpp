@@ -124,5 +124,47 @@ TEST_F(RadarTest, RemovedObjectsAreSkippedAndNewOnesWaitForTheNextSearch) {
     EXPECT_NEAR(Local(1).y, 0.5f, 1e-4f) << "the new object is second now";
 }
 
+// Range 50 units, 10 units a radar unit: the rim is 5 radar units out.
+TEST_F(RadarTest, MarksShowWhileActiveAndStayOnTheRimWhenFar) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool active;
+        bool shown;
+        Vector3 local;
+    };
+    const std::vector<Case> cases = {
+        {"near", {20, 0, 0}, true, true, {2, 0, 0}},
+        {"far, on the rim toward it", {0, 0, -300}, true, true, {0, -5, 0}},
+        {"far on a diagonal", {300, 0, 400}, true, true, {3, 4, 0}},
+        {"hidden while its mission runs", {10, 0, 0}, false, false, {}},
+    };
+    Build(0);
+    for (const Case& c : cases) {
+        fc::GameObject* shown = Make(c.what);
+        shown->transform().setPosition(c.at);
+        shown->SetActive(c.active);
+        fc::GameObject* blip = Make("mark blip");
+        blip->AddComponent<fc::Image>();
+        radar->marks.push_back({shown, blip});
+    }
+    Step();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const fc::GameObject& blip = *radar->marks[i].blip;
+        EXPECT_EQ(blip.activeSelf(), cases[i].shown);
+        if (!cases[i].shown) continue;
+        EXPECT_NEAR(blip.transform().localPosition().x, cases[i].local.x, 1e-4f);
+        EXPECT_NEAR(blip.transform().localPosition().y, cases[i].local.y, 1e-4f);
+    }
+
+    // A removed marker takes its blip off the radar; one shown again brings it back.
+    fc::Destroy(*radar->marks[0].shown);
+    radar->marks[3].shown->SetActive(true);
+    Step(2);
+    EXPECT_FALSE(radar->marks[0].blip->activeSelf());
+    EXPECT_TRUE(radar->marks[3].blip->activeSelf());
+}
+
 }  // namespace
 }  // namespace firecity::test
