@@ -238,6 +238,19 @@ Collision MakeCollision(Collider& self, Collider& other, Vector3 relativeVelocit
     }
     return c;
 }
+
+// Whether a stay would reach anyone: an enabled component that takes it on the
+// collider's object or, for a solid collider, on its body's (see SendToReceivers).
+bool TakesStay(Collider& c) {
+    const auto takes = [](const GameObject& go) {
+        for (const auto& comp : go.components())
+            if (comp->TakesTriggerStay() && comp->isActiveAndEnabled()) return true;
+        return false;
+    };
+    if (takes(c.gameObject())) return true;
+    const Rigidbody* rb = OwnerRb(c);
+    return rb != nullptr && &rb->gameObject() != &c.gameObject() && !c.isTrigger && takes(rb->gameObject());
+}
 }  // namespace
 
 void PhysicsImpl::DispatchEvents() {
@@ -257,15 +270,18 @@ void PhysicsImpl::DispatchEvents() {
                 break;
             }
             case Event::Stay: {
-                // Every step for every trigger pair: only the components that take it.
+                // Every step for every trigger pair: only to the components that take it.
                 if (p->exiting) break;
-                SendToReceivers(*a, OwnerRb(*a), [&](Component& c) {
-                    if (c.TakesTriggerStay()) c.OnTriggerStay(*b);
-                });
-                if (FindPair(ev.key) == nullptr) break;
-                SendToReceivers(*b, OwnerRb(*b), [&](Component& c) {
-                    if (c.TakesTriggerStay()) c.OnTriggerStay(*a);
-                });
+                if (TakesStay(*a)) {
+                    SendToReceivers(*a, OwnerRb(*a), [&](Component& c) {
+                        if (c.TakesTriggerStay()) c.OnTriggerStay(*b);
+                    });
+                    if (FindPair(ev.key) == nullptr) break;
+                }
+                if (TakesStay(*b))
+                    SendToReceivers(*b, OwnerRb(*b), [&](Component& c) {
+                        if (c.TakesTriggerStay()) c.OnTriggerStay(*a);
+                    });
                 break;
             }
             case Event::Exit: {
