@@ -274,7 +274,7 @@ void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameCo
 
 void BuildShopPanel(fc::GameObject& canvas, Shop& shop, Body& body, GameController& gc,
                     const fc::Ref<GameController>& g) {
-    fc::GameObject* panel = MakePanel(canvas, Names::ShopPanel, {kCenter, {0, 0}, {760, 600}}, theme::kPanel);
+    fc::GameObject* panel = MakePanel(canvas, Names::ShopPanel, {kCenter, {0, 0}, {760, 640}}, theme::kPanel);
     gc.SHOP = panel;
     MakeText(*panel, Names::Title, {kTop, {0, -16}, {700, 50}}, "WEAPON SHOP", theme::kTitleSize, theme::kTitle);
     shop.moneyText =

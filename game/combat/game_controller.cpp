@@ -89,7 +89,12 @@ void GameController::NextTutor(int number) {
     if (number < kShopPage) return;
     StartShop();
     if (follow != nullptr && cc && static_cast<int>(cc->View.size()) > kShopView) {
-        if (fc::GameObject* view = cc->View[kShopView].get()) follow->target = &view->transform();
+        if (fc::GameObject* view = cc->View[kShopView].get()) {
+            follow->target = &view->transform();
+            follow->Switch = true;
+            // The camera button counts from the view shown, so its next press changes it.
+            cc->cam = kShopView;
+        }
     }
 }
 

@@ -178,9 +178,11 @@ TEST_F(GameControllerTest, TutorialPagesAimTheCameraAndThePageAfterTheLastOpensT
     for (int i = 0; i < 5; ++i) EXPECT_EQ(gc->tutorl[static_cast<size_t>(i)]->activeSelf(), i == 2);
     EXPECT_EQ(control->my_camera->target.get(), &gc->tutortarget[2]->transform());
     EXPECT_FALSE(gc->SHOP->activeSelf());
+    control->cam = 6;  // the eyes view chosen before the pages
     gc->NextTutor(4);
     EXPECT_TRUE(gc->SHOP->activeSelf());
     EXPECT_EQ(control->my_camera->target.get(), &control->View[5]->transform());
+    EXPECT_EQ(control->cam, 5) << "the camera button's next press leaves the view the shop shows";
 }
 
 TEST_F(GameControllerTest, GameAddressOpensOnlyWhenSet) {
