@@ -108,11 +108,14 @@ void PhysicsImpl::PushMoved() {
             }
             const btTransform t = ColliderWorldTransform(s);
             s.movedAt = stepIndex + 1;
-            ++wakes;
             s.object->setWorldTransform(t);
             s.object->setInterpolationWorldTransform(t);
             world->updateSingleAabb(s.object.get());
-            if (!s.mover) WakeBodiesNear(*s.object);
+            // A mover's pairs never rest (see StillTouching), so its moves wake nothing.
+            if (!s.mover) {
+                ++wakes;
+                WakeBodiesNear(*s.object);
+            }
         }
         for (BodySlot* b : movedBodies) {
             if (!b->inWorld) continue;
