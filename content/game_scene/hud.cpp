@@ -24,6 +24,7 @@
 #include "game/firetruck/joy.h"
 #include "game/firetruck/move_player.h"
 #include "game/firetruck/radar.h"
+#include "game/firetruck/stars.h"
 #include "game/flow/controls_layout.h"
 #include "game/flow/fader.h"
 #include "packages/advertisements/reward_button.h"
@@ -36,6 +37,7 @@ namespace {
 
 // Radar blips made up front; the radar shows as many objects as there are.
 constexpr int kRadarBlips = 40;
+constexpr int kWantedStars = 5;  // the highest wanted level
 // The radar shows what lies within this many metres, out to kRadarRadius reference pixels from the
 // centre: about 3 m a pixel, so the fires of the next blocks spread over the disc instead of the
 // whole town crowding its middle, while a fire across town still shows near the rim.
@@ -78,6 +80,17 @@ void BuildHudPiece(GameSceneContext& scene) {
                                  fc::TextAnchor::MiddleLeft);
     control.scoretext2 = MakeText(canvas, "scoretext2", {kTopLeft, {20, -52}, {320, 36}}, "", theme::kHudSize,
                                   {1, 1, 1, 0}, fc::TextAnchor::MiddleLeft);
+    // The wanted level under the score: one gold star a level, none while the police leave the player be.
+    auto* wanted = MakeGroup(canvas, "wanted_stars")->AddComponent<stars>();
+    wanted->cc = &control;
+    for (int i = 0; i < kWantedStars; ++i) {
+        fc::Image* star = MakeImage(wanted->gameObject(), "star" + std::to_string(i),
+                                    {kTopLeft, {20.0f + 34.0f * static_cast<float>(i), -54}, {30, 30}},
+                                    theme::kHighlight, fc::SpriteShape::Star);
+        star->raycastTarget = false;
+        star->gameObject().SetActive(false);
+        wanted->star.emplace_back(&star->gameObject());
+    }
     control.timer = MakeText(canvas, "timer", {kTop, {0, -10}, {360, 50}}, "Time: 0:00", 38);
     control.lvltext = MakeText(canvas, "lvltext", {kTop, {0, -58}, {300, 34}}, "Mission: 1", theme::kHudSize);
     control.firetext =

@@ -266,10 +266,12 @@ public:
     fc::Ref<missioncontroller> markers;
     fc::Ref<arrow> guide;
     fc::Ref<Control> control;
+    fc::Ref<fc::GameObject> back;  // the dark strip behind the line, shown with it
 
     void Update() override {
         if (!text || !body || fc::Time::frameCount() % 10 != 0) return;
         text->text = Hint();
+        if (back) back->SetActive(!text->text.empty());
     }
 
 private:
@@ -354,13 +356,19 @@ void BuildMissionsPiece(GameSceneContext& scene) {
     // On foot: where the nearest marker is, under the mission order.
     fc::Ref<MissionHint> hint;
     if (gc != nullptr && gc->GAME) {
-        fc::Text* line = MakeText(*gc->GAME, "mission_hint", {kTop, {-60, -300}, {560, 30}}, "", 18, {1, 1, 1, 0.9f});
+        // On a dark strip: the line often stands against the bright sky.
+        const Place place{kTop, {-60, -300}, {560, 30}};
+        fc::GameObject* strip = MakePanel(*gc->GAME, "mission_hint_back", place, {0, 0, 0, 0.45f});
+        strip->SetActive(false);
+        if (auto* image = strip->GetComponent<fc::Image>()) image->raycastTarget = false;
+        fc::Text* line = MakeText(*gc->GAME, "mission_hint", place, "", 18, {1, 1, 1, 0.95f});
         line->raycastTarget = false;
         auto* h = line->gameObject().AddComponent<MissionHint>();
         h->text = line;
         h->body = body;
         h->guide = guide;
         h->control = &control;
+        h->back = strip;
         hint = h;
     }
 

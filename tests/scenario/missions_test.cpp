@@ -65,6 +65,14 @@ protected:
         for (int frame = 0; frame < 180 && !control->mission; ++frame) Step();
         fc::Input::SetAxis("Walk Y", 0.0f, "test");
     }
+    int ShownStars() const {
+        fc::GameObject* row = fc::GameObject::Find("wanted_stars");
+        if (row == nullptr) return -1;
+        int shown = 0;
+        for (int i = 0; i < row->transform().childCount(); ++i)
+            if (row->transform().GetChild(i)->gameObject().activeSelf()) ++shown;
+        return shown;
+    }
     std::string LifeLabel() const {
         fc::GameObject* word = fc::GameObject::Find(Names::LifeLabel);
         return word != nullptr ? word->GetComponent<fc::Text>()->text : std::string();
@@ -116,6 +124,7 @@ TEST_F(Missions, SurviveStartsATimerThenPaysAndBringsTheOtherMarkersBack) {
     StepSeconds(3.2f);
     EXPECT_FALSE(alive);
     EXPECT_EQ(fc::GameObject::Find("miss"), nullptr);
+    EXPECT_EQ(ShownStars(), control->status) << "a star under the score for each wanted level";
 
     pc->mission_Timer = 0.05f;  // the time runs out
     Step(10);
@@ -123,6 +132,8 @@ TEST_F(Missions, SurviveStartsATimerThenPaysAndBringsTheOtherMarkersBack) {
     EXPECT_FALSE(control->mission);
     EXPECT_EQ(control->status, 0);
     EXPECT_EQ(ShownMarkers(), 2);
+    StepSeconds(0.6f);
+    EXPECT_EQ(ShownStars(), 0);
 }
 
 TEST_F(Missions, DestroyAfterEnoughKillsIsMetAtOnce) {
