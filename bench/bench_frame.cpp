@@ -46,11 +46,13 @@ constexpr int kSplitFrames = 120;   // the run that waits after each part
 double physicsSeconds = 0.0;
 Clock::time_point physicsStart;
 
-// Made just before and just after the physics world, so their fixed steps bracket its own.
+// Made just before and just after the physics world, in its phase, so their fixed steps bracket its own.
 struct PhysicsClockStart final : fc::WorldSystem {
+    fc::SystemPhase phase() const override { return fc::SystemPhase::Physics; }
     void FixedStep(float) override { physicsStart = Clock::now(); }
 };
 struct PhysicsClockStop final : fc::WorldSystem {
+    fc::SystemPhase phase() const override { return fc::SystemPhase::Physics; }
     void FixedStep(float) override {
         physicsSeconds += std::chrono::duration<double>(Clock::now() - physicsStart).count();
     }
