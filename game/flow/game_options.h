@@ -38,7 +38,7 @@ struct GameOptions {
     static constexpr float kMinRender = 0.5f;
     // The render scale a window drawn by a software renderer starts at, until the player picks one:
     // the processor shades every pixel, and at this share the town still reads clearly at 1280 x 720.
-    static constexpr float kSoftwareRender = 0.8f;
+    static constexpr float kSoftwareRender = 0.75f;
 
     // The key of an action: the chosen one, else the default given.
     fc::KeyCode KeyFor(std::string_view action, fc::KeyCode defaultKey) const;
