@@ -53,15 +53,16 @@ inline constexpr int kPauseButton = -1;
 }  // namespace hotkeys
 
 // The pieces, in the order BuildGameScene() runs them.
-void BuildControlPiece(GameSceneContext& scene);     // the sun and the driving controller with its sounds
-void BuildFireEnginePiece(GameSceneContext& scene);  // the engine, the camera rig, the fade-in
-void BuildHudPiece(GameSceneContext& scene);         // readouts, bars, radar, driving controls
-void BuildPanelsPiece(GameSceneContext& scene);      // settings, pause, game over, win, tutorial pages
-void BuildOnFootPiece(GameSceneContext& scene);      // the joystick canvas and the water button, the flash
-void BuildCombatPiece(GameSceneContext& scene);      // the combat controller, the armed body, the shop, the seat
-void BuildEnemiesPiece(GameSceneContext& scene);     // the police templates, the waves, the health pack's sound
-void BuildPopulationPiece(GameSceneContext& scene);  // traffic spawner, the engine's health, far clip and fog
-void BuildMissionsPiece(GameSceneContext& scene);    // the combat mission markers, the arrow, the van and its bay
-void BuildLocationPiece(GameSceneContext& scene);    // InitScene with every location
+void BuildControlPiece(GameSceneContext& scene);      // the sun and the driving controller with its sounds
+void BuildFireEnginePiece(GameSceneContext& scene);   // the engine, the camera rig, the fade-in
+void BuildHudPiece(GameSceneContext& scene);          // readouts, bars, radar, driving controls
+void BuildPanelsPiece(GameSceneContext& scene);       // settings, pause, game over, win, tutorial pages
+void BuildOnFootPiece(GameSceneContext& scene);       // the joystick canvas and the water button, the flash
+void BuildCombatPiece(GameSceneContext& scene);       // the combat controller, the armed body, the shop, the seat
+void BuildEnemiesPiece(GameSceneContext& scene);      // the police templates, the waves, the health pack's sound
+void BuildPopulationPiece(GameSceneContext& scene);   // traffic spawner, the engine's health, far clip and fog
+void BuildPedestriansPiece(GameSceneContext& scene);  // the pedestrian spawner riding with the engine
+void BuildMissionsPiece(GameSceneContext& scene);     // the combat mission markers, the arrow, the van and its bay
+void BuildLocationPiece(GameSceneContext& scene);     // InitScene with every location
 
 }  // namespace firecity::content

@@ -15,6 +15,7 @@ void BuildGameScene() {
     BuildEnemiesPiece(scene);
     BuildPopulationPiece(scene);
     BuildMissionsPiece(scene);
+    BuildPedestriansPiece(scene);
     // The location last: its content points at the HUD and moves the engine to its start.
     BuildLocationPiece(scene);
 }

@@ -41,6 +41,9 @@ struct LocationSettings {
     int levelsMax = 9;  // levels of this location on the main menu's level page
 };
 
+// Pedestrian points lie about this far apart round each block.
+inline constexpr float kManPointSpacing = 8.0f;
+
 struct Box {
     fc::Vector3 center;
     fc::Vector3 size;
@@ -100,7 +103,7 @@ struct CityLayout {
     std::vector<fc::Vector3> crossings;  // street intersections (traffic lights)
     std::vector<FireSite> fireSites;
     std::vector<CarPoint> carPoints;
-    std::vector<fc::Vector3> manPoints;  // pedestrian points on sidewalks
+    std::vector<fc::Vector3> manPoints;  // pedestrian points on sidewalks, on their surface
     std::vector<fc::Vector3> waterPickups;
     std::vector<fc::Vector3> barrels;  // explosive barrels on the sidewalks, two by the start
     std::vector<Box> edgeWalls;        // around the ground, so nothing drives off the world

@@ -26,6 +26,7 @@
 #include "engine/render/texture_scroll.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/world.h"
+#include "game/city/point.h"
 #include "game/city/point_car.h"
 #include "game/firetruck/firebar.h"
 
@@ -148,6 +149,22 @@ std::vector<fc::GameObject*> BuildCarPoints(const CityLayout& c, fc::Transform& 
     return points;
 }
 
+// Pedestrian spawn points: a trigger on the pavement for the pedestrian spawner
+// and the pedestrians to meet, and a marker that Point hides once the game runs.
+void BuildManPoints(const CityLayout& c, fc::Transform& parent) {
+    const fc::MaterialPtr look = fc::Material::Create("point_man", fc::Color{1, 0.4f, 0.8f, 1});
+    for (const fc::Vector3& p : c.manPoints) {
+        fc::GameObject* go = fc::CreatePrimitive(fc::PrimitiveType::Sphere, Names::PointMan, look);
+        go->transform().SetParent(&parent, false);
+        go->transform().setLocalPosition(p + fc::Vector3(0, 0.5f, 0));
+        go->setLayer(fc::Layers::IgnoreRaycast);
+        auto* marker = go->AddComponent<fc::SphereCollider>();
+        marker->isTrigger = true;
+        marker->setRadius(0.5f);
+        go->AddComponent<Point>();
+    }
+}
+
 }  // namespace
 
 void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& links) {
@@ -194,6 +211,7 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
     BuildTownLife(c, parent, carPoints);
     BuildCombatProps(PlanCombatProps(c), parent);
     BuildEnemies(PlanEnemies(c), parent, carPoints);
+    BuildManPoints(c, parent);
     const fc::Prefab pickup = WaterPickup();
     for (const fc::Vector3& p : c.waterPickups) pickup.Instantiate(p, fc::Quaternion::identity(), &parent);
     if (const fc::Prefab barrel = fc::Resources::Load(Assets::Barrel))

@@ -1,6 +1,7 @@
 #include "content/prefabs/catalogue.h"
 
 #include "content/prefabs/effects.h"
+#include "content/prefabs/pedestrians.h"
 #include "content/prefabs/people.h"
 #include "content/prefabs/pickups.h"
 #include "content/prefabs/police.h"
@@ -18,6 +19,7 @@ void RegisterPrefabs() {
     RegisterPeople();
     RegisterProps();
     RegisterPolice();
+    RegisterPedestrians();
 }
 
 }  // namespace firecity::content

@@ -28,7 +28,6 @@ void RegisterEffects() {
                                 Effect(root.transform(), "smoke", EffectLook::Smoke, {0, 1.5f, 0});
                             }));
     fc::Resources::Register(Assets::Explosion, OneShot(Assets::Explosion, EffectLook::Explosion));
-    fc::Resources::Register(Assets::BloodMan, OneShot(Assets::BloodMan, EffectLook::Blood));
 }
 
 }  // namespace firecity::content

@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "game/city/res_man.h"
 #include "game/flow/object_names.h"
@@ -33,10 +34,44 @@ void Ai_Man::OnTriggerEnter(fc::Collider& other) {
     move = true;
 }
 
+bool Ai_Man::KerbAhead(fc::Vector3 heading) const {
+    const fc::Vector3 feet = transform().position();
+    const float reach = (controller ? controller->radius : 0.3f) + kLookAhead;
+    const fc::Vector3 from = feet + heading * reach + fc::Vector3{0, 1.0f, 0};
+    fc::RaycastHit hit;
+    if (!fc::Physics::Raycast(from, fc::Vector3::down(), hit, 3.0f, fc::Physics::DefaultRaycastLayers,
+                              fc::QueryTriggerInteraction::Ignore))
+        return true;  // nothing to stand on
+    return hit.point.y < feet.y - kKerbDrop;
+}
+
+bool Ai_Man::WallAhead(fc::Vector3 heading) const {
+    const float reach = (controller ? controller->radius : 0.3f) + kLookAhead;
+    return fc::Physics::Raycast(transform().position() + fc::Vector3{0, 1.0f, 0}, heading, reach,
+                                fc::Physics::DefaultRaycastLayers, fc::QueryTriggerInteraction::Ignore);
+}
+
+void Ai_Man::TurnAside() {
+    // Along the edge if either way along it is open, else back the way it came.
+    const float side = fc::Random::Range(0, 2) == 0 ? 90.0f : -90.0f;
+    for (const float turn : {side, -side}) {
+        const fc::Vector3 heading = fc::Quaternion::Euler(0, turn, 0) * transform().forward();
+        if (!KerbAhead(heading) && !WallAhead(heading)) {
+            transform().Rotate({0, turn, 0}, fc::Space::World);
+            return;
+        }
+    }
+    transform().Rotate({0, 180.0f + fc::Random::Range(-kTurnSpread, kTurnSpread), 0}, fc::Space::World);
+}
+
 void Ai_Man::Step(float pace) {
+    if (keepToKerb && controller && controller->isGrounded() && (blocked_ || KerbAhead(transform().forward()))) {
+        TurnAside();
+        move = false;
+    }
     const fc::Vector3 motion = transform().forward() * pace + fc::Vector3{0, -kFootfall, 0};
     if (controller)
-        controller->Move(motion);
+        blocked_ = fc::HasFlag(controller->Move(motion), fc::CollisionFlags::Sides);
     else
         transform().setPosition(transform().position() + transform().forward() * pace);
     if (animator_) animator_->SetFloat(kSpeed, kWalking);

@@ -7,9 +7,16 @@
 // than lifeDistance from its spawner it frees its slot and is removed. The
 // animator's "Speed_f" is 0.2 while it walks and 0 on the step it arrives.
 //
+// It keeps to the pavement: with keepToKerb set, a walker standing on the
+// ground that finds a drop of more than kKerbDrop just ahead (a kerb down to
+// the road) or that walked into a wall on its last step turns aside to walk
+// along the edge (back the way it came when neither way along is open) and
+// gives up the point it was heading for.
+//
 //   auto* ai = walker->AddComponent<Ai_Man>();   // beside a CharacterController
 //   ai->res_Man = spawner; ai->i = slot;         // the spawner sets these
 #include "engine/core/math.h"
+#include "engine/physics/physics_mover.h"
 #include "engine/scene/component.h"
 
 namespace fc {
@@ -21,7 +28,8 @@ namespace firecity {
 
 class Res_Man;
 
-class Ai_Man : public fc::Component {
+// A mover by code, so its trigger meets the spawn points it walks past.
+class Ai_Man : public fc::Component, public fc::PhysicsMover {
 public:
     fc::Ref<Res_Man> res_Man;
     int i = 0;               // its slot in res_Man
@@ -31,6 +39,7 @@ public:
     fc::Vector3 target{};
     float targetDistance = 2.0f;
     float lifeDistance = 40.0f;  // from the spawner
+    bool keepToKerb = true;
 
     static constexpr const char* kSpeed = "Speed_f";
     static constexpr float kWalking = 0.2f;
@@ -39,7 +48,10 @@ public:
     static constexpr float kPaceMin = 0.02f, kPaceMax = 0.05f;
     // Each step also presses down this far, so a pedestrian keeps to the ground off a kerb.
     static constexpr float kFootfall = 0.05f;
-    static constexpr int kChance = 10;  // one point in ten becomes a target
+    static constexpr int kChance = 10;           // one point in ten becomes a target
+    static constexpr float kKerbDrop = 0.12f;    // a kerb is 0.15: more than the controller's skin, less than a step
+    static constexpr float kLookAhead = 0.5f;    // beyond the body, metres
+    static constexpr float kTurnSpread = 60.0f;  // degrees either way of turning straight back
 
     // Frees its spawner slot (at death and at removal).
     void FreeSlot();
@@ -52,7 +64,11 @@ public:
 
 private:
     void Step(float pace);
+    bool KerbAhead(fc::Vector3 heading) const;
+    bool WallAhead(fc::Vector3 heading) const;
+    void TurnAside();
     fc::Ref<fc::Animator> animator_;
+    bool blocked_ = false;  // the last step met a wall
 };
 
 }  // namespace firecity

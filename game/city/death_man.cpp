@@ -16,10 +16,13 @@
 namespace firecity {
 namespace {
 
-// What touched the trigger: the collider's own object, or the body it is a part of
-// (a vehicle's name and tag are on its root, its colliders on the parts).
+// What touched the trigger: the collider's own object, or the body a solid
+// collider is a part of (a vehicle's name and tag are on its root, its hull on
+// the parts). A trigger riding on a vehicle (a spawner's sphere, a sensor) is
+// not the vehicle: it speaks for its own object alone.
 bool Is(const fc::Collider& other, bool (*test)(const fc::GameObject&)) {
     if (test(other.gameObject())) return true;
+    if (other.isTrigger) return false;
     const fc::Rigidbody* body = other.attachedRigidbody();
     return body != nullptr && test(body->gameObject());
 }

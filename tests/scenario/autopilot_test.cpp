@@ -87,7 +87,8 @@ TEST_F(AutopilotRun, PlaysTheCombatStartAndARoundOnFoot) {
             if (line.find(text) != std::string::npos) return true;
         return false;
     };
-    for (int frame = 0; frame < 25000 && !said("back at the wheel"); ++frame) Step();
+    // When the engine hides every barrel where it parks, the round waits for the next mission.
+    for (int frame = 0; frame < 32000 && !said("back at the wheel"); ++frame) Step();
     EXPECT_TRUE(said("combat tutorial on stepping out"));
     EXPECT_TRUE(said("weapon shop: bought GRENADE LAUNCHER, PISTOL"));
     EXPECT_TRUE(said("a barrel blown up with the PISTOL"));

@@ -222,18 +222,20 @@ TEST_F(Pedestrians, WhatTouchesItDecidesTheDeathAndThePenalty) {
         const char* what;
         const char* name;
         const char* tag;
-        bool onBody;  // the collider is a part of a body named and tagged so
+        bool onBody;  // the collider is on a child of a body named and tagged so
+        bool trigger;
         bool dies;
         int score;
     };
     const Case cases[] = {
-        {"traffic car", "Car_player1", "tagcar", false, true, 100},
-        {"traffic car's part", "Car_player1", "tagcar", true, true, 100},
-        {"gunfire", "bullet", "collider", false, true, 100},
-        {"the player's vehicle", "Car_player", "car", false, true, 95},
-        {"the player's vehicle's part", "Car_player", "car", true, true, 95},
-        {"a spawn point", "point_man", "Untagged", false, false, 100},
-        {"another pedestrian", "ai_man", "Untagged", false, false, 100},
+        {"traffic car", "Car_player1", "tagcar", false, false, true, 100},
+        {"traffic car's part", "Car_player1", "tagcar", true, false, true, 100},
+        {"gunfire", "bullet", "collider", false, false, true, 100},
+        {"the player's vehicle", "Car_player", "car", false, false, true, 95},
+        {"the player's vehicle's hull", "Car_player", "car", true, false, true, 95},
+        {"a spawner's sphere riding on the player's vehicle", "Car_player", "car", true, true, false, 100},
+        {"a spawn point", "point_man", "Untagged", false, true, false, 100},
+        {"another pedestrian", "ai_man", "Untagged", false, false, false, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,6 +246,7 @@ TEST_F(Pedestrians, WhatTouchesItDecidesTheDeathAndThePenalty) {
         fc::GameObject* toucher = Make(c.name);
         toucher->setTag(c.tag);
         fc::Collider* collider = toucher->AddComponent<fc::BoxCollider>();
+        collider->isTrigger = c.trigger;
         if (c.onBody) {
             toucher->setName("wheel_arch");
             toucher->setTag("Untagged");
@@ -357,6 +360,38 @@ TEST_F(Pedestrians, WalksStraightOnOrToItsTargetSlowingNearItAndStoppingThere) {
     EXPECT_FALSE(ai->move);
     EXPECT_FLOAT_EQ(animator->GetFloat(Ai_Man::kSpeed), 0.0f);
     EXPECT_LT(fc::Vector3::Distance(walker->transform().position(), ai->target), 2.0f);
+}
+
+TEST_F(Pedestrians, KeepsToThePavementAndTurnsAlongAWallUnlessToldNotTo) {
+    // A pavement 0.15 high, 4 wide and 30 long beside a wall, the road below it.
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keeping to the kerb" : "free");
+        RestartWorld();
+        control = MakeWith<HandsOffControl>("Control");
+        Touching("ground", {0, -0.5f, 0}).gameObject().GetComponent<fc::BoxCollider>()->setSize({400, 1, 400});
+        Touching("pavement", {0, 0.075f, 0}).gameObject().GetComponent<fc::BoxCollider>()->setSize({30, 0.15f, 4});
+        Touching("wall", {0, 2, 2.5f}).gameObject().GetComponent<fc::BoxCollider>()->setSize({30, 4, 1});
+        fc::GameObject* walker =
+            fc::Resources::Load(Res_Man::ModelPath(1)).Instantiate({0, 0.15f, 0}, fc::Quaternion::Euler(0, 160, 0));
+        auto* ai = walker->GetComponent<Ai_Man>();
+        ai->keepToKerb = keep;
+        Step();
+        ai->speedMove = 0.04f;
+        float lowest = 1, farthest = 0;
+        for (int k = 0; k < 300; ++k) {
+            Step();
+            const Vector3 p = walker->transform().position();
+            lowest = std::min(lowest, p.y);
+            farthest = std::max(farthest, std::abs(p.x));
+            if (k == 100) walker->transform().setRotation(fc::Quaternion::identity());  // now into the wall
+        }
+        if (keep) {
+            EXPECT_GT(lowest, 0.1f);    // never stepped down into the road
+            EXPECT_GT(farthest, 3.0f);  // but walked on, along the pavement
+        } else {
+            EXPECT_LT(lowest, 0.05f);
+        }
+    }
 }
 
 TEST_F(Pedestrians, OneWhoWandersFortyUnitsOffIsRemovedAndItsSlotFreed) {

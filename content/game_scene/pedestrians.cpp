@@ -1,0 +1,32 @@
+// The pedestrians piece: the pedestrian spawner "res_man" rides with the fire
+// engine. Its sphere is smaller than the 40 m at which a pedestrian is let go,
+// so one made at its edge walks a while before it is removed, and larger than
+// the 10 m inside which no one is made, so people appear a little way off,
+// not at the player's feet. Sixteen slots keep about sixteen people around.
+#include "content/game_scene/context.h"
+#include "content/names.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/world.h"
+#include "game/city/res_man.h"
+
+namespace firecity::content {
+namespace {
+
+constexpr float kSpawnSphere = 32.0f;
+constexpr int kPedestrians = 16;
+
+}  // namespace
+
+void BuildPedestriansPiece(GameSceneContext& scene) {
+    fc::GameObject* spawner = fc::GameObject::Create(Names::ResMan);
+    spawner->transform().SetParent(&scene.engine.root->transform(), false);
+    spawner->transform().setLocalPosition({0, 1.0f, 0});
+    spawner->setLayer(fc::Layers::IgnoreRaycast);
+    auto* sphere = spawner->AddComponent<fc::SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->setRadius(kSpawnSphere);
+    spawner->AddComponent<Res_Man>()->man.assign(kPedestrians, 0);
+}
+
+}  // namespace firecity::content
