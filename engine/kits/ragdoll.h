@@ -4,6 +4,8 @@
 // capsule or box collider and a primitive look, hung from its parent part by a
 // CharacterJoint. Spawned at a pose it falls, folds up on what it lands on,
 // settles and sleeps; it removes itself `lifetime` seconds after it was made.
+// Its parts meet the static world alone (Rigidbody::worldOnly): vehicles,
+// walkers and shots pass through a body lying in the street.
 //
 // Build one into a prefab, then spawn it like any template:
 //

@@ -241,7 +241,7 @@ void PhysicsImpl::BuildOwnObject(ColliderSlot& s) {
     obj->setUserIndex((s.mover ? kMover : 0) | (s.trigger ? kTrigger : 0));
     obj->setUserIndex2(0);
     obj->setUserIndex3(kOwnerCollider);
-    world->addCollisionObject(obj.get(), 1, -1);
+    world->addCollisionObject(obj.get(), s.mover ? kGroupAll : (kGroupAll | kGroupStatic), -1);
     s.object = std::move(obj);
     s.movedAt = stepIndex + 1;  // a new object: pairs with the old one are not carried over
     ++wakes;
@@ -344,7 +344,9 @@ void PhysicsImpl::RebuildBody(BodySlot& b) {
     body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDeactivationTime(0);
     const bool collides = rb.detectCollisions_ && !b.parts.empty();
-    world->addRigidBody(&body, collides ? 1 : 0, collides ? -1 : 0);
+    const int group = !collides ? 0 : rb.worldOnly_ ? kGroupWorldOnly : kGroupAll;
+    const int mask = !collides ? 0 : rb.worldOnly_ ? kGroupStatic : -1;
+    world->addRigidBody(&body, group, mask);
     b.inWorld = true;
     if (!kinematic) {
         body.setLinearVelocity(linear);
@@ -368,7 +370,8 @@ void PhysicsImpl::RebuildBody(BodySlot& b) {
         obj->setUserIndex2(b.id);
         obj->setUserIndex3(kOwnerCollider);
         obj->setWorldTransform(pose * s->local);
-        world->addCollisionObject(obj.get(), rb.detectCollisions_ ? 1 : 0, rb.detectCollisions_ ? -1 : 0);
+        world->addCollisionObject(obj.get(), rb.detectCollisions_ ? (rb.worldOnly_ ? kGroupWorldOnly : kGroupAll) : 0,
+                                  rb.detectCollisions_ ? (rb.worldOnly_ ? kGroupStatic : -1) : 0);
         s->object = std::move(obj);
     }
     b.version = b.transform->version();

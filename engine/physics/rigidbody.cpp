@@ -70,6 +70,12 @@ void Rigidbody::setIsKinematic(bool on) {
     if (slot_ != nullptr) PhysicsImpl::Get().BodyChanged(*this);
 }
 
+void Rigidbody::setWorldOnly(bool on) {
+    if (on == worldOnly_) return;
+    worldOnly_ = on;
+    if (slot_ != nullptr) PhysicsImpl::Get().BodyChanged(*this);
+}
+
 void Rigidbody::setDetectCollisions(bool on) {
     if (on == detectCollisions_) return;
     detectCollisions_ = on;

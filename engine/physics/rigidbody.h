@@ -53,6 +53,11 @@ public:
     void setIsKinematic(bool on);
     bool detectCollisions() const { return detectCollisions_; }
     void setDetectCollisions(bool on);
+    // Meets static colliders alone (the ground, walls, static triggers): other
+    // bodies, characters, moving triggers and ray casts pass through it. For
+    // what only lies about, such as a ragdoll, so it never shoves the game along.
+    bool worldOnly() const { return worldOnly_; }
+    void setWorldOnly(bool on);
 
     Vector3 velocity() const;
     void setVelocity(Vector3 v);
@@ -101,6 +106,7 @@ private:
     float mass_ = 1.0f;
     bool kinematic_ = false;
     bool detectCollisions_ = true;
+    bool worldOnly_ = false;
     bool comSet_ = false;
     Vector3 com_{};
     Vector3 velocity_{};  // held while the body is out of the world

@@ -36,9 +36,10 @@ TEST_F(SavedProgress, MoneyAtTheIntLimitStaysThereInsteadOfWrapping) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Has(run, "autopilot: mission 1 won, score 2147483647")) << run.output;
     EXPECT_FALSE(Has(run, "HUD/scoretext: \"Score: 0\""));
-    // Touching traffic after the win costs five a time, taken from the limit.
+    // Touching traffic after the win costs five a time, taken from the limit (a
+    // later win, saturating again, starts the count afresh).
     int penalties = 0;
-    const size_t won = run.output.find("autopilot: mission 1 won");
+    const size_t won = run.output.rfind(" won, score 2147483647");
     for (size_t at = run.output.find("autopilot: penalty -5", won); won != std::string::npos && at != std::string::npos;
          at = run.output.find("autopilot: penalty -5", at + 1))
         ++penalties;

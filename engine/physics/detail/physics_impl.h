@@ -37,6 +37,13 @@ inline Quaternion FromBt(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 
+// Bullet's collision groups. Every object is in kGroupAll and meets every
+// other; a static collider is also in kGroupStatic; a body that meets the
+// static world alone (Rigidbody::worldOnly) is in kGroupWorldOnly with only
+// kGroupStatic in its mask, so bodies, characters, moving triggers and ray
+// casts all pass it by.
+enum CollisionGroup : int { kGroupAll = 1, kGroupWorldOnly = 2, kGroupStatic = 4 };
+
 // btCollisionObject::userIndex: what the object is for the pair filter.
 enum ObjectFlags : int { kDynamic = 1, kMover = 2, kTrigger = 4 };
 // btCollisionObject::userIndex3: what userPointer holds.

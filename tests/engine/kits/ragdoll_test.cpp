@@ -129,7 +129,9 @@ TEST_F(RagdollTest, TheHumanoidScalesWithHeightAndBuild) {
     EXPECT_NEAR(tall.parts[head].center.y / usual.parts[head].center.y, 2.0f / 1.8f, 1e-4f);
     EXPECT_LT(broad.parts[arm].center.x, usual.parts[arm].center.x);  // the left arm sits further out
     for (const RagdollPart& p : usual.parts)
-        if (p.parent >= 0) EXPECT_LT(p.parent, &p - usual.parts.data()) << p.name;  // parents come first
+        if (p.parent >= 0) {
+            EXPECT_LT(p.parent, &p - usual.parts.data()) << p.name;  // parents come first
+        }
 }
 
 }  // namespace

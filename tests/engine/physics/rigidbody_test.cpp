@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -171,6 +172,39 @@ TEST_F(PhysicsBodies, PointVelocityOfASpinningBody) {
     // Y up, left-handed: spinning about +Y carries +X towards -Z.
     EXPECT_NEAR(v.z, -2.0f, 1e-4f);
     EXPECT_NEAR(v.x, 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+class WorldOnlyBodies : public test::PhysicsFixture {};
+
+TEST_F(WorldOnlyBodies, RestOnTheStaticWorldWhileBodiesWalkersAndRaysPassThrough) {
+    // A plank on the ground, a crate dropped on it, a walker standing in it, a ray along it.
+    Rigidbody* plank = MakeBody("plank", {0, 0.2f, 0}, 5, {4, 0.4f, 1});
+    plank->setWorldOnly(true);
+    Rigidbody* crate = MakeBody("crate", {1.5f, 2.0f, 0}, 5, {1, 1, 1});
+    GameObject* walker = Make("walker");
+    walker->transform().setPosition({0.3f, 0, 0});
+    auto* cc = walker->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    StepPhysics(100);
+    EXPECT_NEAR(plank->transform().position().y, 0.2f, 0.02f);  // on the ground
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);  // through the plank, onto the ground
+    cc->Move({-3, 0, 0});                                       // walks through it
+    EXPECT_LT(walker->transform().position().x, -2.0f);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vector3{-1.5f, 3, 0}, Vector3::down(), hit, 2.8f));  // down onto it
+
+    // Switched back, it is solid again.
+    plank->setWorldOnly(false);
+    plank->transform().setPosition({0, 0.2f, 3});
+    StepPhysics(10);
+    EXPECT_TRUE(Physics::Raycast(Vector3{-1.5f, 3, 3}, Vector3::down(), hit, 2.8f));
+    EXPECT_EQ(hit.rigidbody, plank);
 }
 
 }  // namespace
