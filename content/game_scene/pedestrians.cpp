@@ -3,7 +3,9 @@
 // so one made at its edge walks a while before it is removed, and larger than
 // the 10 m inside which no one is made, so people appear a little way off,
 // not at the player's feet. Sixteen slots keep about sixteen people around.
+// The spawner is made with the town, once the town's own things are laid.
 #include "content/game_scene/context.h"
+#include "content/location/city_layout.h"
 #include "content/names.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
@@ -19,14 +21,20 @@ constexpr int kPedestrians = 16;
 }  // namespace
 
 void BuildPedestriansPiece(GameSceneContext& scene) {
-    fc::GameObject* spawner = fc::GameObject::Create(Names::ResMan);
-    spawner->transform().SetParent(&scene.engine.root->transform(), false);
-    spawner->transform().setLocalPosition({0, 1.0f, 0});
-    spawner->setLayer(fc::Layers::IgnoreRaycast);
-    auto* sphere = spawner->AddComponent<fc::SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->setRadius(kSpawnSphere);
-    spawner->AddComponent<Res_Man>()->man.assign(kPedestrians, 0);
+    fc::Ref<fc::GameObject> engine = scene.engine.root;
+    auto furnished = std::move(scene.furnishTown);
+    scene.furnishTown = [furnished, engine](const CityLayout& layout, fc::GameObject& town) {
+        if (furnished) furnished(layout, town);
+        if (!engine) return;
+        fc::GameObject* spawner = fc::GameObject::Create(Names::ResMan);
+        spawner->transform().SetParent(&engine->transform(), false);
+        spawner->transform().setLocalPosition({0, 1.0f, 0});
+        spawner->setLayer(fc::Layers::IgnoreRaycast);
+        auto* sphere = spawner->AddComponent<fc::SphereCollider>();
+        sphere->isTrigger = true;
+        sphere->setRadius(kSpawnSphere);
+        spawner->AddComponent<Res_Man>()->man.assign(kPedestrians, 0);
+    };
 }
 
 }  // namespace firecity::content

@@ -18,7 +18,7 @@ void Ai_Man::Start() {
     controller = GetComponent<fc::CharacterController>();
     targetDistance = 2.0f;
     lifeDistance = 40.0f;
-    speedMove = fc::Random::Range(kPaceMin, kPaceMax);
+    speedMove = Res_Man::Draw(res_Man.get(), kPaceMin, kPaceMax);
 }
 
 void Ai_Man::FreeSlot() {
@@ -29,7 +29,7 @@ void Ai_Man::OnTriggerEnter(fc::Collider& other) {
     if (move || other.gameObject().name() != Names::PointMan) return;
     const fc::Vector3 point = other.transform().position();
     if (fc::Vector3::Distance(transform().position(), point) <= targetDistance + 1.0f) return;
-    if (static_cast<int>(fc::Random::Range(0.0f, static_cast<float>(kChance))) != kChance / 2) return;
+    if (static_cast<int>(Res_Man::Draw(res_Man.get(), 0.0f, static_cast<float>(kChance))) != kChance / 2) return;
     target = {point.x, transform().position().y, point.z};
     move = true;
 }
@@ -53,7 +53,7 @@ bool Ai_Man::WallAhead(fc::Vector3 heading) const {
 
 void Ai_Man::TurnAside() {
     // Along the edge if either way along it is open, else back the way it came.
-    const float side = fc::Random::Range(0, 2) == 0 ? 90.0f : -90.0f;
+    const float side = Res_Man::Draw(res_Man.get(), 0, 2) == 0 ? 90.0f : -90.0f;
     for (const float turn : {side, -side}) {
         const fc::Vector3 heading = fc::Quaternion::Euler(0, turn, 0) * transform().forward();
         if (!KerbAhead(heading) && !WallAhead(heading)) {
@@ -61,7 +61,7 @@ void Ai_Man::TurnAside() {
             return;
         }
     }
-    transform().Rotate({0, 180.0f + fc::Random::Range(-kTurnSpread, kTurnSpread), 0}, fc::Space::World);
+    transform().Rotate({0, 180.0f + Res_Man::Draw(res_Man.get(), -kTurnSpread, kTurnSpread), 0}, fc::Space::World);
 }
 
 void Ai_Man::Step(float pace) {
@@ -80,7 +80,7 @@ void Ai_Man::Step(float pace) {
 void Ai_Man::Walk() {
     if (move) {
         const float d = fc::Vector3::Distance(transform().position(), target);
-        speedMove = d < kNear ? kSlow : fc::Random::Range(kPaceMin, kPaceMax);
+        speedMove = d < kNear ? kSlow : Res_Man::Draw(res_Man.get(), kPaceMin, kPaceMax);
         if (d < targetDistance) {
             move = false;
             if (animator_) animator_->SetFloat(kSpeed, 0.0f);

@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/city/ai_man.h"
+#include "game/city/res_man.h"
 #include "game/combat/material_changer.h"
 #include "game/combat/player.h"
 #include "game/firetruck/control.h"
@@ -62,8 +63,9 @@ void Death_man::Die() {
     if (blood) blood.Instantiate(at + fc::Vector3{0, kBloodRise, 0}, fc::Quaternion::identity());
     if (ai_Man) ai_Man->FreeSlot();
     if (BotRagDoll) {
-        const float a = fc::Random::Range(-kRagdollTilt, kRagdollTilt);
-        const float b = fc::Random::Range(-kRagdollTilt, kRagdollTilt);
+        Res_Man* spawner = ai_Man ? ai_Man->res_Man.get() : nullptr;
+        const float a = Res_Man::Draw(spawner, -kRagdollTilt, kRagdollTilt);
+        const float b = Res_Man::Draw(spawner, -kRagdollTilt, kRagdollTilt);
         fc::GameObject* body = BotRagDoll.Instantiate(at, fc::Quaternion::Euler(a, 180, b));
         if (auto* changer = body->GetComponent<MaterialChanger>(); changer != nullptr && meshObj)
             changer->ChandeMaterial(meshObj->sharedMaterial());

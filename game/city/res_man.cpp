@@ -27,6 +27,23 @@ void Res_Man::Free(int slot) {
     if (slot >= 0 && static_cast<size_t>(slot) < man.size()) man[static_cast<size_t>(slot)] = 0;
 }
 
+fc::RandomStream& Res_Man::Draws() {
+    if (!branched_) {
+        constexpr uint32_t kSalt = 0x6d616e;  // one spawner in a scene: a fixed salt keeps a seed's game the same
+        draws_ = fc::RandomStream::Branch(kSalt);
+        branched_ = true;
+    }
+    return draws_;
+}
+
+float Res_Man::Draw(Res_Man* spawner, float min, float max) {
+    return spawner != nullptr ? spawner->Draws().Range(min, max) : fc::Random::Range(min, max);
+}
+
+int Res_Man::Draw(Res_Man* spawner, int min, int max) {
+    return spawner != nullptr ? spawner->Draws().Range(min, max) : fc::Random::Range(min, max);
+}
+
 int Res_Man::Alive() const {
     return static_cast<int>(std::count(man.begin(), man.end(), 1));
 }
@@ -38,15 +55,15 @@ void Res_Man::OnTriggerEnter(fc::Collider& other) {
     const int slot = FreeSlot();
     if (slot < 0) return;
 
-    const int model = fc::Random::Range(1, Assets::kManModels + 1);
+    const int model = Draws().Range(1, Assets::kManModels + 1);
     const fc::Prefab prefab = fc::Resources::Load(ModelPath(model));
     if (!prefab) {
         fc::Debug::LogWarning("pedestrians: no model at \"" + ModelPath(model) + "\"");
         return;
     }
-    const float a = fc::Random::Range(-1.0f, 1.0f);
-    const float b = fc::Random::Range(-1.0f, 1.0f);
-    const float h = fc::Random::Range(0.0f, 360.0f);
+    const float a = Draws().Range(-1.0f, 1.0f);
+    const float b = Draws().Range(-1.0f, 1.0f);
+    const float h = Draws().Range(0.0f, 360.0f);
     fc::GameObject* walker = prefab.Instantiate({at.x + a, at.y, at.z + b}, fc::Quaternion::Euler(0, h, 0));
     walker->setName(Names::AiMan);
     if (auto* ai = walker->GetComponent<Ai_Man>()) {

@@ -9,9 +9,15 @@
 //
 //   auto* spawner = area->AddComponent<Res_Man>();  // under a trigger sphere
 //   spawner->man.assign(16, 0);                      // sixteen pedestrians at most
+//
+// The spawner and its pedestrians draw from a sequence of their own, branched
+// from the game's generator when first needed: people walking every frame
+// leave the draws of the fires, the traffic and the police as the seed gives
+// them. A pedestrian without a spawner draws from the game's generator.
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/scene/component.h"
 #include "game/flow/object_names.h"
 
@@ -29,8 +35,17 @@ public:
     void Free(int slot);
     int Alive() const;
 
+    // The pedestrians' own sequence.
+    fc::RandomStream& Draws();
+    static float Draw(Res_Man* spawner, float min, float max);
+    static int Draw(Res_Man* spawner, int min, int max);
+
     void Start() override;
     void OnTriggerEnter(fc::Collider& other) override;
+
+private:
+    fc::RandomStream draws_;
+    bool branched_ = false;
 };
 
 }  // namespace firecity

@@ -92,14 +92,14 @@ protected:
         const auto all = All();
         return all.empty() ? nullptr : all.back();
     }
-    // Draws (and throws away) until the next float draw in [0, 10] cuts to `want`.
-    static void NextTenthIs(int want) {
+    // Draws (and throws away) from the pedestrians' sequence until its next
+    // float draw in [0, 10] cuts to `want`.
+    void NextTenthIs(int want) {
+        fc::RandomStream& draws = spawner->Draws();
         for (int guard = 0; guard < 10000; ++guard) {
-            const fc::Random::State before = fc::Random::state();
-            if (static_cast<int>(fc::Random::Range(0.0f, 10.0f)) == want) {
-                fc::Random::setState(before);
-                return;
-            }
+            fc::RandomStream ahead = draws;
+            if (static_cast<int>(ahead.Range(0.0f, 10.0f)) == want) return;
+            draws.Range(0.0f, 10.0f);
         }
         FAIL() << "no draw of " << want;
     }
