@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
 #include "game/city/ai_man.h"
@@ -201,7 +202,8 @@ fc::Prefab BloodSplash(const char* path, Color pool) {
 // the shirt comes from the dead figure through the MaterialChanger.
 fc::Prefab RagdollFor(const std::string& name, const Figure& f) {
     return fc::Prefab(name, [f](fc::GameObject& root) {
-        const fc::RagdollShape shape = fc::RagdollShape::Humanoid(f.height, f.build, f.skin, f.lower);
+        fc::RagdollShape shape = fc::RagdollShape::Humanoid(f.height, f.build, f.skin, f.lower);
+        shape.worldOnly = true;  // the fire engine drives on over a body in the street
         fc::Ragdoll* body = fc::BuildRagdoll(root, shape, f.shirt);
         body->lifetime = kBodyLifetime;
         root.AddComponent<MaterialChanger>()->meshObj = dynamic_cast<fc::SkinnedMeshRenderer*>(body->skin.get());
@@ -221,12 +223,17 @@ void BuildPedestrian(fc::GameObject& root, int model) {
     const float k = f.height / 1.8f;
     const float w = f.build;
 
+    // Shots and sight lines pass a pedestrian by: gunfire does not hurt people in the street, and a
+    // walker in the way must not soak up the bullets meant for a cop or hide one from view.
+    root.setLayer(fc::Layers::IgnoreRaycast);
     auto* ai = root.AddComponent<Ai_Man>();
     auto* cc = root.AddComponent<fc::CharacterController>();
     cc->height = f.height;
     cc->radius = 0.28f * w;
     cc->center = {0, f.height * 0.5f, 0};
     cc->stepOffset = 0.3f;
+    // A vehicle is never held up by a pedestrian: its trigger below meets the vehicle, and the death follows.
+    cc->blocksBodies = false;
     // A little wider than the body, so a vehicle meets it before the body blocks the vehicle.
     auto* touch = root.AddComponent<fc::CapsuleCollider>();
     touch->isTrigger = true;

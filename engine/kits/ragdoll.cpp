@@ -170,10 +170,8 @@ Ragdoll* BuildRagdoll(GameObject& root, const RagdollShape& shape, Color skinCol
         auto* rb = part->AddComponent<Rigidbody>();
         rb->setMass(p.mass);
         rb->drag = 0.05f;
-        rb->angularDrag = 2.0f;
-        // It lies on the ground and walls alone: what moves passes through it, so a body in the street
-        // never holds up a vehicle or a walker, nor turns the game another way.
-        rb->setWorldOnly(true);  // limbs come to rest instead of swinging on
+        rb->angularDrag = 2.0f;  // limbs come to rest instead of swinging on
+        rb->setWorldOnly(shape.worldOnly);
         if (p.capsule) {
             auto* c = part->AddComponent<CapsuleCollider>();
             c->setRadius(p.size.x * 0.5f);

@@ -4,8 +4,8 @@
 // capsule or box collider and a primitive look, hung from its parent part by a
 // CharacterJoint. Spawned at a pose it falls, folds up on what it lands on,
 // settles and sleeps; it removes itself `lifetime` seconds after it was made.
-// Its parts meet the static world alone (Rigidbody::worldOnly): vehicles,
-// walkers and shots pass through a body lying in the street.
+// With RagdollShape::worldOnly its parts meet the static world alone
+// (Rigidbody::worldOnly): vehicles, walkers and shots pass through the body.
 //
 // Build one into a prefab, then spawn it like any template:
 //
@@ -53,6 +53,9 @@ struct RagdollPart {
 
 struct RagdollShape {
     std::vector<RagdollPart> parts;
+    // Its parts meet only the static world, so a body lying in the street never holds up a
+    // vehicle or a walker, stops a shot, or shoves the game another way.
+    bool worldOnly = false;
 
     // A standing figure: height from the soles to the crown, build a width
     // factor (1 average). The chest and arms wear the skin; the head shows the

@@ -29,6 +29,10 @@ public:
     float stepOffset = 0.3f;
     float skinWidth = 0.08f;
     float minMoveDistance = 0.001f;
+    // Off, bodies (a vehicle) and other characters pass through it as if it were not there, and
+    // moving triggers do not meet it; it still walks on and against the static world. Read when
+    // it enters the world.
+    bool blocksBodies = true;
 
     CollisionFlags Move(Vector3 motion);
     // Move by speed·deltaTime with gravity added; speed is world units per second.

@@ -241,7 +241,13 @@ void PhysicsImpl::BuildOwnObject(ColliderSlot& s) {
     obj->setUserIndex((s.mover ? kMover : 0) | (s.trigger ? kTrigger : 0));
     obj->setUserIndex2(0);
     obj->setUserIndex3(kOwnerCollider);
-    world->addCollisionObject(obj.get(), s.mover ? kGroupAll : (kGroupAll | kGroupStatic), -1);
+    int group = s.mover ? kGroupAll : (kGroupAll | kGroupStatic), mask = -1;
+    if (s.collider->kind() == Collider::Kind::Controller &&
+        !static_cast<CharacterController*>(s.collider)->blocksBodies) {
+        group = kGroupWorldOnly;
+        mask = kGroupStatic;
+    }
+    world->addCollisionObject(obj.get(), group, mask);
     s.object = std::move(obj);
     s.movedAt = stepIndex + 1;  // a new object: pairs with the old one are not carried over
     ++wakes;
