@@ -12,6 +12,7 @@
 #include "app/headless_runner.h"
 #include "app/input_tape.h"
 #include "app/options.h"
+#include "content/game_scene/pedestrians.h"
 #if FC_HAVE_WINDOW
 #include "app/window_runner.h"
 #endif
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
             std::cerr << "firecity: the replay keeps its progress in " << o.dataDir << "\n";
         }
     }
+    firecity::content::SetPedestrians(o.pedestrians);
     // An advert's timing is not input: a recorded window game shows no interstitials.
     if (!o.record.empty()) o.noAds = true;
 

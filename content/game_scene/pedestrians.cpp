@@ -3,9 +3,13 @@
 // so one made at its edge walks a while before it is removed, and larger than
 // the 10 m inside which no one is made, so people appear a little way off,
 // not at the player's feet. Sixteen slots keep about sixteen people around.
-// The spawner is made with the town, once the town's own things are laid.
+// The spawner and the points are made with the town, once the town's own
+// things are laid, and only when pedestrians are on (pedestrians.h).
+#include "content/game_scene/pedestrians.h"
+
 #include "content/game_scene/context.h"
 #include "content/location/city_layout.h"
+#include "content/location/location_builder.h"
 #include "content/names.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
@@ -18,13 +22,29 @@ namespace {
 constexpr float kSpawnSphere = 32.0f;
 constexpr int kPedestrians = 16;
 
+bool g_on = false;
+
 }  // namespace
 
+void SetPedestrians(bool on) {
+    g_on = on;
+}
+
+bool PedestriansOn() {
+    return g_on;
+}
+
+void ResetPedestrians() {
+    g_on = false;
+}
+
 void BuildPedestriansPiece(GameSceneContext& scene) {
+    if (!g_on) return;
     fc::Ref<fc::GameObject> engine = scene.engine.root;
     auto furnished = std::move(scene.furnishTown);
     scene.furnishTown = [furnished, engine](const CityLayout& layout, fc::GameObject& town) {
         if (furnished) furnished(layout, town);
+        BuildPedestrianPoints(layout, town.transform());
         if (!engine) return;
         fc::GameObject* spawner = fc::GameObject::Create(Names::ResMan);
         spawner->transform().SetParent(&engine->transform(), false);

@@ -167,6 +167,10 @@ void BuildManPoints(const CityLayout& c, fc::Transform& parent) {
 
 }  // namespace
 
+void BuildPedestrianPoints(const CityLayout& c, fc::Transform& parent) {
+    BuildManPoints(c, parent);
+}
+
 void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& links) {
     fc::Transform& parent = root.transform();
     // The location's light and air; the far streets melt into the sky's horizon.
@@ -211,7 +215,6 @@ void BuildCity(const CityLayout& c, fc::GameObject& root, const LocationLinks& l
     BuildTownLife(c, parent, carPoints);
     BuildCombatProps(PlanCombatProps(c), parent);
     BuildEnemies(PlanEnemies(c), parent, carPoints);
-    BuildManPoints(c, parent);
     const fc::Prefab pickup = WaterPickup();
     for (const fc::Vector3& p : c.waterPickups) pickup.Instantiate(p, fc::Quaternion::identity(), &parent);
     if (const fc::Prefab barrel = fc::Resources::Load(Assets::Barrel))

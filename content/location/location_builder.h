@@ -35,4 +35,8 @@ LocationData MakeLocation(const LocationSettings& settings, const LocationLinks&
 // navigation areas; everything solid gets a collider.
 void BuildCity(const CityLayout& layout, fc::GameObject& root, const LocationLinks& links = {});
 
+// The pedestrian spawn points "point_man" of the plan, under parent (the
+// pedestrians piece lays them when pedestrians are on).
+void BuildPedestrianPoints(const CityLayout& c, fc::Transform& parent);
+
 }  // namespace firecity::content

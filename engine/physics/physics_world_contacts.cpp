@@ -218,10 +218,6 @@ void PhysicsImpl::CollectContacts() {
             ++i;
     contactsFull = restingTrigger;
     wakesAtCollect = wakes;
-    // Bullet hands its pairs over in an order that hangs on where its tree
-    // nodes happen to lie in memory. Told in the order of the colliders' ages
-    // instead, the same seed plays the same game, twice in one process too.
-    std::stable_sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
 }
 
 namespace {

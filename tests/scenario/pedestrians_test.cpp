@@ -2,6 +2,8 @@
 // engine keeps people on the sidewalks around it, their markers hidden, and
 // one the engine runs over dies, leaving blood and a ragdoll in its shirt,
 // costs five points and frees its slot.
+#include "content/game_scene/pedestrians.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -27,6 +29,7 @@ class TownPedestrians : public fc::test::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
+        content::SetPedestrians(true);
         content::RegisterScenes();
         LoadScene("GameMenu");
         Step(2);
