@@ -136,7 +136,11 @@ void PlanBlocks(CityLayout& c, PlanRandom& rnd, std::vector<FireSite>& candidate
             const float z0 = c.StreetZ(j) + half, z1 = c.StreetZ(j + 1) - half;
             c.sidewalks.push_back({{(x0 + x1) * 0.5f, 0.075f, (z0 + z1) * 0.5f}, {x1 - x0, 0.15f, z1 - z0}, pavement});
             const float in = s.sidewalkWidth;
-            // Pedestrian points down the middle of the sidewalk round the block, one every
+            c.manPoints.push_back({x0 + in * 0.5f, 0.15f, z0 + in * 0.5f});
+            c.manPoints.push_back({x1 - in * 0.5f, 0.15f, z0 + in * 0.5f});
+            c.manPoints.push_back({x1 - in * 0.5f, 0.15f, z1 - in * 0.5f});
+            c.manPoints.push_back({x0 + in * 0.5f, 0.15f, z1 - in * 0.5f});
+            // Pedestrian spawn points down the middle of the sidewalk round the block, one every
             // kManPointSpacing or so, corners included: enough that a spawner riding with the
             // player finds points wherever it goes.
             const float ax = x0 + in * 0.5f, bx = x1 - in * 0.5f, az = z0 + in * 0.5f, bz = z1 - in * 0.5f;
@@ -144,13 +148,13 @@ void PlanBlocks(CityLayout& c, PlanRandom& rnd, std::vector<FireSite>& candidate
             const int across = std::max(1, static_cast<int>(std::round((bz - az) / kManPointSpacing)));
             for (int k = 0; k < along; ++k) {
                 const float t = static_cast<float>(k) / static_cast<float>(along);
-                c.manPoints.push_back({ax + (bx - ax) * t, 0.15f, az});
-                c.manPoints.push_back({bx - (bx - ax) * t, 0.15f, bz});
+                c.manSpawnPoints.push_back({ax + (bx - ax) * t, 0.15f, az});
+                c.manSpawnPoints.push_back({bx - (bx - ax) * t, 0.15f, bz});
             }
             for (int k = 0; k < across; ++k) {
                 const float t = static_cast<float>(k) / static_cast<float>(across);
-                c.manPoints.push_back({bx, 0.15f, az + (bz - az) * t});
-                c.manPoints.push_back({ax, 0.15f, bz - (bz - az) * t});
+                c.manSpawnPoints.push_back({bx, 0.15f, az + (bz - az) * t});
+                c.manSpawnPoints.push_back({ax, 0.15f, bz - (bz - az) * t});
             }
             if (rnd.Chance(std::max(1, s.parkOneIn))) continue;  // a park: open ground, no buildings
             // Two rows of lots, each lot one building facing its street.

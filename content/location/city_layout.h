@@ -41,7 +41,7 @@ struct LocationSettings {
     int levelsMax = 9;  // levels of this location on the main menu's level page
 };
 
-// Pedestrian points lie about this far apart round each block.
+// Pedestrian spawn points lie about this far apart round each block.
 inline constexpr float kManPointSpacing = 8.0f;
 
 struct Box {
@@ -103,7 +103,8 @@ struct CityLayout {
     std::vector<fc::Vector3> crossings;  // street intersections (traffic lights)
     std::vector<FireSite> fireSites;
     std::vector<CarPoint> carPoints;
-    std::vector<fc::Vector3> manPoints;  // pedestrian points on sidewalks, on their surface
+    std::vector<fc::Vector3> manPoints;       // pedestrian points at the sidewalks' corners, on their surface
+    std::vector<fc::Vector3> manSpawnPoints;  // the pedestrians' spawn points all round the sidewalks
     std::vector<fc::Vector3> waterPickups;
     std::vector<fc::Vector3> barrels;  // explosive barrels on the sidewalks, two by the start
     std::vector<Box> edgeWalls;        // around the ground, so nothing drives off the world

@@ -153,7 +153,7 @@ std::vector<fc::GameObject*> BuildCarPoints(const CityLayout& c, fc::Transform& 
 // and the pedestrians to meet, and a marker that Point hides once the game runs.
 void BuildManPoints(const CityLayout& c, fc::Transform& parent) {
     const fc::MaterialPtr look = fc::Material::Create("point_man", fc::Color{1, 0.4f, 0.8f, 1});
-    for (const fc::Vector3& p : c.manPoints) {
+    for (const fc::Vector3& p : c.manSpawnPoints) {
         fc::GameObject* go = fc::CreatePrimitive(fc::PrimitiveType::Sphere, Names::PointMan, look);
         go->transform().SetParent(&parent, false);
         go->transform().setLocalPosition(p + fc::Vector3(0, 0.5f, 0));

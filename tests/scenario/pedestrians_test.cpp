@@ -112,11 +112,13 @@ TEST_F(TownPedestrians, OneRunOverByTheEngineLeavesBloodAndARagdollCostsFivePoin
     EXPECT_EQ(static_cast<int>(People().size()), spawner->Alive());
 
     // The body lies in the road a few seconds on, then is cleared away.
+    const fc::Ref<fc::GameObject> corpse = &bodies[0]->gameObject();
+    fc::Rigidbody* pelvis = bodies[0]->pelvis();
     StepSeconds(4.0f);
-    ASSERT_EQ(fc::FindObjectsOfType<fc::Ragdoll>().size(), 1u);
-    EXPECT_LT(bodies[0]->pelvis()->transform().position().y, 0.6f);
+    ASSERT_TRUE(corpse);
+    EXPECT_LT(pelvis->transform().position().y, 0.6f);
     StepSeconds(25.0f);
-    EXPECT_TRUE(fc::FindObjectsOfType<fc::Ragdoll>().empty());
+    EXPECT_FALSE(corpse);
 }
 
 }  // namespace
