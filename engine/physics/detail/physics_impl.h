@@ -389,7 +389,7 @@ struct PhysicsImpl {
     std::vector<unsigned char> pairLook;
     std::vector<unsigned char> manifoldLook;
     int stepIndex = 0;
-    unsigned wakes = 0;  // sleeping bodies woken and static colliders (not movers) moved or built, ever
+    unsigned wakes = 0;  // sleeping bodies woken, static colliders (not movers) moved and colliders built, ever
 
     void FlushNow();
     void ResolveCollider(ColliderSlot& s);
