@@ -16,6 +16,8 @@ class GameObject : public Object {
 public:
     // Creates an active object in the current world, at the origin.
     static GameObject* Create(std::string name = "GameObject");
+    // The tag of an object nobody tagged.
+    static constexpr const char* kUntagged = "Untagged";
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -82,7 +84,7 @@ private:
     void RefreshActive(bool parentActive);
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_ = kUntagged;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -60,13 +60,6 @@ bool TouchedByVehicle(fc::Collider& other, bool& playerVehicle) {
     return false;
 }
 
-// The ragdoll wears the skin of the body that fell.
-void DressRagdoll(fc::GameObject& body, const fc::MaterialPtr& skin) {
-    if (!skin) return;
-    for (fc::SkinnedMeshRenderer* r : body.GetComponentsInChildren<fc::SkinnedMeshRenderer>())
-        r->setSharedMaterial(skin);
-}
-
 }  // namespace
 
 GameController* BotController::Controller() const {

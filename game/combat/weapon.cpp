@@ -22,6 +22,14 @@ using fc::Vector3;
 
 namespace {
 
+// What a shot struck: a collider on an untagged part (a traffic car's solid body, whose tagged
+// trigger the rays look past) speaks for the nearest tagged object above it.
+fc::GameObject& Struck(fc::GameObject& hit) {
+    for (fc::Transform* t = &hit.transform(); t != nullptr; t = t->parent())
+        if (!t->gameObject().CompareTag(fc::GameObject::kUntagged)) return t->gameObject();
+    return hit;
+}
+
 // A whole number from lo included to hi excluded; an empty range gives lo.
 int Roll(int lo, int hi) {
     return hi > lo ? fc::Random::Range(lo, hi) : lo;
@@ -129,7 +137,7 @@ void Weapon::RayShot() {
     fc::RaycastHit hit;
     if (!fc::Physics::Raycast(origin, direction, hit, kRayLength) || hit.gameObject == nullptr) return;
 
-    fc::GameObject& struck = *hit.gameObject;
+    fc::GameObject& struck = Struck(*hit.gameObject);
     const int bonus = energy / 4;
     bool handled = false;
     if (!isBot) {

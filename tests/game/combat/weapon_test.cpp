@@ -4,6 +4,7 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/scene/layers.h"
 #include "game/combat/w_granade.h"
 #include "tests/game/combat/combat_scene.h"
 
@@ -75,6 +76,31 @@ TEST_F(WeaponTest, PlayersRayShotHurtsBotsBarrelsAndCarsByItsEnergy) {
     EXPECT_LE(car->health, 50);
     EXPECT_GE(car->health, 26);
     EXPECT_EQ(car->gunHits, 1);
+}
+
+TEST_F(WeaponTest, ShotAtATrafficCarsSolidBodyHurtsTheCar) {
+    // Built as the town's traffic cars are: the tagged root's trigger sits on the layer rays look
+    // past, and the part a shot meets is an untagged solid child.
+    Build();
+    fc::GameObject* taxi = Obj("taxi");
+    taxi->setTag("tagcar");
+    taxi->setLayer(fc::Layers::IgnoreRaycast);
+    taxi->transform().setPosition({0, 1.5f, 8});
+    auto* area = taxi->AddComponent<fc::BoxCollider>();
+    area->isTrigger = true;
+    area->setSize({2.3f, 2, 4.3f});
+    fc::GameObject* solid = Obj("car_body");
+    solid->transform().SetParent(&taxi->transform(), false);
+    solid->AddComponent<fc::BoxCollider>()->setSize({2, 2, 4});
+    auto* car = taxi->AddComponent<DummyCar>();
+    Begin();
+    Step();
+    const int aggression = control->aggression;
+    weapons[0]->FireType();
+    EXPECT_LE(car->health, 50);
+    EXPECT_GE(car->health, 26);
+    EXPECT_EQ(car->gunHits, 1);
+    EXPECT_EQ(control->aggression, aggression + 1);
 }
 
 TEST_F(WeaponTest, BotsShotHurtsThePlayerOnFootOnlyAndFlashesTheScreenAlways) {
