@@ -9,6 +9,7 @@
 #include "content/names.h"
 #include "content/prefabs/people.h"
 #include "content/prefabs/vehicles.h"
+#include "engine/kits/car_camera.h"
 #include "engine/physics/collider.h"
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
@@ -136,8 +137,9 @@ fc::GameObject* BuildLight(const LightPlan& plan, int index, fc::Transform& pare
     fc::GameObject* post = Child("traffic_post" + std::to_string(index), parent, plan.position);
     Shape(fc::PrimitiveType::Cylinder, "pole", {0.25f, 0.27f, 0.3f, 1}, post->transform(), {0, kLampHeight * 0.5f, 0},
           {0.18f, kLampHeight * 0.5f, 0.18f});
-    Shape(fc::PrimitiveType::Cube, "housing", {0.1f, 0.1f, 0.1f, 1}, post->transform(), {0, kLampHeight, 0},
-          {0.45f, 0.6f, 0.45f});
+    fc::GameObject* housing = Shape(fc::PrimitiveType::Cube, "housing", {0.1f, 0.1f, 0.1f, 1}, post->transform(),
+                                    {0, kLampHeight, 0}, {0.45f, 0.6f, 0.45f});
+    housing->AddComponent<fc::ViewBlocker>()->radius = 1.0f;  // the chase camera keeps clear of the lamp
     // The lamp: its light and its glass take the light's colour.
     fc::GameObject* lamp = Shape(fc::PrimitiveType::Sphere, "traffic_light", fc::Color::white(), post->transform(),
                                  {0, kLampHeight, 0}, {0.55f, 0.55f, 0.55f});
