@@ -24,6 +24,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/screen_report.h"
 #include "bench/bench_figures.h"
+#include "content/game_scene/pedestrians.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -225,7 +226,8 @@ void BM_CityFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CityFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
-// The whole town at once: 30 traffic cars live, the town's pedestrians, ten
+// The whole town at once: 30 traffic cars live, the town's walkers and its
+// pedestrians (the spawner's sixteen, asked for as firecity --pedestrians does), ten
 // police bots chasing and shooting the player, who has left the fire engine
 // and stands on foot beside it, the helicopter and the turrets. The wanted
 // level is the one that allows ten bots; between frames, outside the timed
@@ -251,7 +253,9 @@ void BM_FullTown(benchmark::State& state) {
         world.System<NavClockStop>();
         firecity::content::RegisterScenes();
         firecity::app::ScreenReport report(out);
+        firecity::content::SetPedestrians(true);
         world.LoadSceneNow("GameMenu");
+        firecity::content::SetPedestrians(false);
         int frameIndex = 0, placed = 0;
         double stepSeconds = 0.0;
         const auto step = [&] {
@@ -285,13 +289,14 @@ void BM_FullTown(benchmark::State& state) {
             step();
         }
         physicsSeconds = navSeconds = stepSeconds = 0.0;
-        double cars = 0.0, bots = 0.0, roundStart = 0.0;
+        double cars = 0.0, bots = 0.0, people = 0.0, roundStart = 0.0;
         std::vector<double> rounds;
         int inRound = 0;
         for (auto _ : state) {
             keepUp();
             step();
             cars += static_cast<double>(LiveCars());
+            people += static_cast<double>(fc::FindObjectsOfType<firecity::Ai_Man>().size());
             bots += static_cast<double>(fc::FindObjectsOfType<firecity::BotController>().size());
             if (++inRound == kRoundFrames) {
                 rounds.push_back(1e3 * (stepSeconds - roundStart) / kRoundFrames);
@@ -301,7 +306,7 @@ void BM_FullTown(benchmark::State& state) {
         }
         const auto frames = static_cast<double>(state.iterations());
         const double logic = stepSeconds - physicsSeconds - navSeconds;
-        const auto pedestrians = fc::FindObjectsOfType<firecity::Ai_Man>().size();
+        const double pedestrians = people / frames;
         const auto walkers = fc::FindObjectsOfType<firecity::AI>().size();
         const auto helicopters = fc::FindObjectsOfType<firecity::helicmove>().size();
         const auto turrets = fc::FindObjectsOfType<firecity::fireturrel>().size();
@@ -310,7 +315,7 @@ void BM_FullTown(benchmark::State& state) {
         state.counters["nav_ms"] = 1e3 * navSeconds / frames;
         state.counters["cars"] = cars / frames;
         state.counters["bots"] = bots / frames;
-        state.counters["pedestrians"] = static_cast<double>(pedestrians);
+        state.counters["pedestrians"] = pedestrians;
         state.counters["walkers"] = static_cast<double>(walkers);
         state.counters["helicopters"] = static_cast<double>(helicopters);
         state.counters["turrets"] = static_cast<double>(turrets);
@@ -321,9 +326,9 @@ void BM_FullTown(benchmark::State& state) {
                               fc::bench::Format("%.2f", s.high) + " over " + std::to_string(s.rounds) + " rounds)",
                           "at most 2 ms a frame, one core");
         fc::bench::Figure("  what lives there",
-                          fc::bench::Format("%.1f cars, ", cars / frames) + std::to_string(pedestrians) +
-                              " pedestrians, " + std::to_string(walkers) + " walkers, " +
-                              fc::bench::Format("%.1f bots chasing or shooting, ", bots / frames) +
+                          fc::bench::Format("%.1f cars, ", cars / frames) +
+                              fc::bench::Format("%.1f pedestrians, ", pedestrians) + std::to_string(walkers) +
+                              " walkers, " + fc::bench::Format("%.1f bots chasing or shooting, ", bots / frames) +
                               std::to_string(helicopters) + " helicopter, " + std::to_string(turrets) +
                               " turrets, the fire engine");
         fc::bench::Figure("  split: logic / physics / crowd, per frame",
