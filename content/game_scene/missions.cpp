@@ -333,12 +333,17 @@ void BuildMissionsPiece(GameSceneContext& scene) {
     guide->cc = &control;
     if (gc != nullptr) guide->pc = gc->playerController;
 
+    fc::Ref<Radar> radar;
+    if (scene.hud != nullptr)
+        if (fc::Transform* disc = scene.hud->transform().Find("radar")) radar = disc->GetComponent<Radar>();
+
     fc::GameObject* pickerObject = fc::GameObject::Create("CarPicker");
     auto* picker = pickerObject->AddComponent<CarPicker>();
     picker->control = &control;
     picker->body = body;
     picker->home = &scene.engine.root->transform();
     picker->cars.emplace_back(&van->transform());
+    picker->radar = radar;
     if (fc::Transform* frame = control.life_bar ? control.life_bar->transform().parent() : nullptr)
         if (fc::Transform* word = frame->Find(Names::LifeLabel)) picker->label = word->GetComponent<fc::Text>();
 
@@ -371,10 +376,6 @@ void BuildMissionsPiece(GameSceneContext& scene) {
         h->back = strip;
         hint = h;
     }
-
-    fc::Ref<Radar> radar;
-    if (scene.hud != nullptr)
-        if (fc::Transform* disc = scene.hud->transform().Find("radar")) radar = disc->GetComponent<Radar>();
 
     const fc::Ref<fc::GameObject> vanRef = van;
     scene.furnishTown = [vanRef, guide, miss, hint, radar](const CityLayout& layout, fc::GameObject& town) {

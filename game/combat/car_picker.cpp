@@ -6,6 +6,7 @@
 #include "game/firetruck/cam.h"
 #include "game/firetruck/cameras.h"
 #include "game/firetruck/control.h"
+#include "game/firetruck/radar.h"
 
 namespace firecity {
 
@@ -36,6 +37,7 @@ void CarPicker::Drive(fc::Transform& vehicle) {
     }
     if (auto* identity = vehicle.GetComponent<Cameras>()) control->name_car = identity->EnsureIdentity();
     if (label) label->text = &vehicle == home.get() ? homeLabel : carLabel;
+    if (radar) radar->pltr = &vehicle;
 }
 
 void CarPicker::Update() {

@@ -4,7 +4,7 @@
 // the driving controller's vehicle; out of reach of them all, the fire engine
 // is again. It hands over the vehicle, its controller and its identity
 // (Control::name_car), so getting in and out, the chase camera, the pedals,
-// the vehicle's health bar and the seat all follow the vehicle driven. A GET
+// the vehicle's health bar, the radar and the seat all follow the vehicle driven. A GET
 // IN pressed far from every vehicle still takes the fire engine.
 //
 // Stepping out of another vehicle than the fire engine looks through the
@@ -27,6 +27,7 @@ class Text;
 namespace firecity {
 
 class Control;
+class Radar;
 
 class CarPicker : public fc::Component {
 public:
@@ -38,6 +39,7 @@ public:
     fc::Ref<fc::Text> label;                   // beside the health bar; may be unset
     std::string homeLabel = "ENGINE";
     std::string carLabel = "VAN";
+    fc::Ref<Radar> radar;  // centred on the vehicle driven; may be unset
 
     static constexpr int kEyeView = 6;
 

@@ -20,6 +20,7 @@
 #include "game/firetruck/arrow.h"
 #include "game/firetruck/control.h"
 #include "game/firetruck/missioncontroller.h"
+#include "game/firetruck/radar.h"
 #include "tests/support/world_fixture.h"
 
 namespace firecity {
@@ -64,6 +65,10 @@ protected:
         fc::Input::SetAxis("Walk Y", 1.0f, "test");
         for (int frame = 0; frame < 180 && !control->mission; ++frame) Step();
         fc::Input::SetAxis("Walk Y", 0.0f, "test");
+    }
+    const fc::Transform* RadarCentre() const {
+        const Radar* radar = fc::FindObjectOfType<Radar>();
+        return radar != nullptr ? radar->pltr.get() : nullptr;
     }
     int ShownStars() const {
         fc::GameObject* row = fc::GameObject::Find("wanted_stars");
@@ -183,6 +188,7 @@ TEST_F(Missions, TheVanIsDrivenToTheBayAndDeliversAtTheWheel) {
     ASSERT_TRUE(control->caronot);
     EXPECT_EQ(&control->car_transform->gameObject(), van);
     EXPECT_EQ(LifeLabel(), "VAN") << "the health bar under the clock is the van's";
+    EXPECT_EQ(RadarCentre(), &van->transform()) << "the radar turns with the van";
     ASSERT_NE(control->carcontroll, nullptr);
     EXPECT_TRUE(control->carcontroll->enabled());
     EXPECT_NE(fc::GameObject::Find("speed"), nullptr);
@@ -221,6 +227,7 @@ TEST_F(Missions, TheVanIsDrivenToTheBayAndDeliversAtTheWheel) {
     Step(3);
     EXPECT_EQ(control->car_transform->gameObject().name(), Names::CarPlayer);
     EXPECT_EQ(LifeLabel(), "ENGINE");
+    EXPECT_EQ(RadarCentre(), control->car_transform.get());
 }
 
 }  // namespace
