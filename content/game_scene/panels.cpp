@@ -152,8 +152,11 @@ void BuildPanelsPiece(GameSceneContext& scene) {
     settings->SetActive(false);
     control.setting = settings;
 
-    fc::GameObject* pause = MakeModalPanel(canvas, Names::PauseMenu, {kCenter, {0, 0}, {420, 466}}, theme::kPanel);
-    fc::Ref<fc::GameObject> options = BuildOptionsScreen(canvas);
+    // The panels that stop the game stand over every HUD, the on-foot one too (only the combat
+    // side's own shop and end panels go over them).
+    fc::GameObject& top = *MakeCanvas("HUD_panels", 4);
+    fc::GameObject* pause = MakeModalPanel(top, Names::PauseMenu, {kCenter, {0, 0}, {420, 466}}, theme::kPanel);
+    fc::Ref<fc::GameObject> options = BuildOptionsScreen(top);
     // The arrows and Return work the panel's buttons; P and Escape play on.
     auto* pauseKeys = pause->AddComponent<fc::MenuNavigation>();
     pauseKeys->cancelButton = Buttons::Pause;
@@ -178,7 +181,7 @@ void BuildPanelsPiece(GameSceneContext& scene) {
     control.pause_menu = pause;
 
     // Game over says why the game ended and what the player has.
-    fc::GameObject* over = MakeModalPanel(canvas, "end_menu", kEndPanel, theme::kPanel);
+    fc::GameObject* over = MakeModalPanel(top, "end_menu", kEndPanel, theme::kPanel);
     MakeText(*over, Names::Title, {kTop, {0, -20}, {500, 60}}, "GAME OVER", 46, theme::kDanger);
     MakeLiveText(
         *over, "reason", {kTop, {0, -84}, {500, 40}},
@@ -199,7 +202,7 @@ void BuildPanelsPiece(GameSceneContext& scene) {
     control.end_menu = over;
 
     // Mission complete shows what it paid and the money now.
-    fc::GameObject* win = MakeModalPanel(canvas, "WinMenu", kEndPanel, theme::kPanel);
+    fc::GameObject* win = MakeModalPanel(top, "WinMenu", kEndPanel, theme::kPanel);
     MakeText(*win, Names::Title, {kTop, {0, -20}, {500, 60}}, "MISSION COMPLETE", theme::kTitleSize, theme::kSuccess);
     MakeLiveText(
         *win, "reward", {kTop, {0, -84}, {500, 40}},
@@ -232,7 +235,7 @@ void BuildPanelsPiece(GameSceneContext& scene) {
 
     control.Tutotial.clear();
     control.Tutotial.emplace_back(nullptr);  // pages are numbered from 1
-    for (int i = 1; i <= 7; ++i) control.Tutotial.emplace_back(MakePage(canvas, i, &control));
+    for (int i = 1; i <= 7; ++i) control.Tutotial.emplace_back(MakePage(top, i, &control));
 
     steering->closeWhenShown = {pause, over, win};
     for (const auto& page : control.Tutotial)
