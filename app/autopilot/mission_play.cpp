@@ -358,6 +358,12 @@ void MissionPlay::Update() {
                 hands().Wait(4);
                 return;
             }
+            if (control.mission) {
+                // On the way it may have walked through another marker's ring: that mission is the one
+                // that began, and the one played.
+                if (const PlayerController* pc = gc_->playerController.get(); pc != nullptr)
+                    kind_ = pc->missionFlag_Timer ? kSurvive : pc->missionFlag_Kills ? kDestroy : kDeliver;
+            }
             MissionMarker* marker = MarkerOf(kind_);
             if (control.mission) {
                 fc::GameObject* miss = fc::GameObject::Find("miss");
