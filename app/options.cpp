@@ -94,7 +94,8 @@ ParseResult ParseOptions(int argc, char** argv, const SceneChoice& scenes) {
     cli.add_flag("--mute", o.mute, "Turn sound off");
     cli.add_option("--record", o.record, "Write every input of the run, frame by frame, to this file");
     cli.add_option("--replay", o.replay, "Play the recorded input of this file again (headless or in the window)");
-    cli.add_flag("--pedestrians", o.pedestrians, "Put people on the town's sidewalks (they can be run over)");
+    cli.add_flag("--pedestrians,!--no-pedestrians", o.pedestrians,
+                 "People on the town's sidewalks, who can be run over (on unless --no-pedestrians)");
     cli.add_flag("--no-ads", o.noAds, "Show no interstitial adverts (rewarded videos stay your choice)");
     cli.add_flag("--verbose", o.verbose, "Print every log line on the terminal, not only warnings and errors");
     try {

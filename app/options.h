@@ -22,9 +22,9 @@ struct Options {
     std::string record;  // write every input of the run to this file
     std::string replay;  // play the input of this record instead of the hands
     bool mute = false;
-    bool noAds = false;        // no interstitial adverts
-    bool pedestrians = false;  // people on the town's sidewalks
-    bool verbose = false;      // every log line on the terminal, not only problems
+    bool noAds = false;       // no interstitial adverts
+    bool pedestrians = true;  // people on the town's sidewalks (--no-pedestrians leaves them out)
+    bool verbose = false;     // every log line on the terminal, not only problems
 };
 
 // Frames a headless run lasts when --frames is not given.

@@ -4,7 +4,7 @@
 // the 10 m inside which no one is made, so people appear a little way off,
 // not at the player's feet. Sixteen slots keep about sixteen people around.
 // The spawner and the points are made with the town, once the town's own
-// things are laid, and only when pedestrians are on (pedestrians.h).
+// things are laid, unless pedestrians are off (pedestrians.h).
 #include "content/game_scene/pedestrians.h"
 
 #include "content/game_scene/context.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr float kSpawnSphere = 32.0f;
 constexpr int kPedestrians = 16;
 
-bool g_on = false;
+bool g_on = true;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ bool PedestriansOn() {
 }
 
 void ResetPedestrians() {
-    g_on = false;
+    g_on = true;
 }
 
 void BuildPedestriansPiece(GameSceneContext& scene) {

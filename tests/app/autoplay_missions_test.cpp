@@ -38,8 +38,8 @@ TEST_F(AutoplayMissions, WinsFireMissionsAndEachCombatMissionTheSameWayOnEveryRu
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> lines = AutopilotLines(run);
     EXPECT_GE(Count(lines, "autopilot: mission 3 won, score "), 1);
-    for (const char* won : {"combat mission won: the fire engine delivered", "combat mission won: survived",
-                            "combat mission won: fifteen cops down"})
+    // The delivery is won with whichever vehicle the arrow showed: the van or the fire engine.
+    for (const char* won : {" delivered, $", "combat mission won: survived", "combat mission won: fifteen cops down"})
         EXPECT_EQ(Count(lines, won), 1) << won;
     for (const char* started :
          {"combat mission started: Find and stoll one van ", "combat mission started: Survive in ",
