@@ -12,32 +12,21 @@
 #include "engine/ui/ui_driver.h"
 #include "game/firetruck/control.h"
 #include "packages/advertisements/ad_controller.h"
-#include "tests/support/world_fixture.h"
+#include "tests/scenario/game_scene_fixture.h"
 
 namespace firecity {
 namespace {
 
 using fc::Packages::Advertisements::AdController;
 
-class AdvertsInTheGame : public fc::test::WorldFixture {
+class AdvertsInTheGame : public test::GameSceneFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        content::RegisterScenes();
-        LoadScene("GameMenu");
-        Step(2);
-        control = fc::FindObjectOfType<Control>();
-        ASSERT_NE(control, nullptr);
-    }
-
     void PressFillTank() {
         fc::GameObject* button = fc::GameObject::Find(Names::FillTankButton);
         ASSERT_NE(button, nullptr);
         fc::UiDriver::Click(*button);
         Step(3);
     }
-
-    Control* control = nullptr;
 };
 
 TEST_F(AdvertsInTheGame, FillTankPaysOnlyForAVideoWatchedToTheEnd) {

@@ -19,22 +19,13 @@
 #include "game/firetruck/firebar.h"
 #include "game/firetruck/move_player.h"
 #include "game/flow/prefs_keys.h"
-#include "tests/support/world_fixture.h"
+#include "tests/scenario/game_scene_fixture.h"
 
 namespace firecity {
 namespace {
 
-class FireMission : public fc::test::WorldFixture {
+class FireMission : public test::GameSceneFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        content::RegisterScenes();
-        LoadScene("GameMenu");
-        Step(2);
-        control = fc::FindObjectOfType<Control>();
-        ASSERT_NE(control, nullptr);
-    }
-
     std::string TextOf(const fc::Ref<fc::Text>& t) const { return t ? t->text : std::string("<none>"); }
 
     // Holds the first lit fire's firebar under the water jet until it goes out, or the time is up.
@@ -68,8 +59,6 @@ protected:
         body->setVelocity({});
         body->setAngularVelocity({});
     }
-
-    Control* control = nullptr;
 };
 
 TEST_F(FireMission, AFreshStoreStartsMissionOneWithOneFireAndTheHud) {

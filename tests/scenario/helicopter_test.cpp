@@ -22,32 +22,25 @@
 #include "game/combat/w_granade.h"
 #include "game/firetruck/control.h"
 #include "game/flow/object_names.h"
-#include "tests/support/world_fixture.h"
+#include "tests/scenario/game_scene_fixture.h"
 
 namespace firecity {
 namespace {
 
 using fc::Vector3;
 
-class Helicopter : public fc::test::WorldFixture {
+class Helicopter : public test::GameSceneFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        content::RegisterScenes();
-        LoadScene("GameMenu");
-        Step(2);
-        control = fc::FindObjectOfType<Control>();
-        gc = fc::FindObjectOfType<GameController>();
+        GameSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         heli = fc::FindObjectOfType<helicmove>();
-        ASSERT_NE(control, nullptr);
         ASSERT_NE(gc, nullptr);
         ASSERT_NE(heli, nullptr);
         control->TUTOR = false;  // the fire tutorial's pages would pause the game
     }
     static size_t Rockets() { return fc::FindObjectsOfType<WGranade>().size(); }
 
-    Control* control = nullptr;
-    GameController* gc = nullptr;
     helicmove* heli = nullptr;
 };
 

@@ -21,24 +21,19 @@
 #include "game/firetruck/control.h"
 #include "game/firetruck/missioncontroller.h"
 #include "game/firetruck/radar.h"
-#include "tests/support/world_fixture.h"
+#include "tests/scenario/game_scene_fixture.h"
 
 namespace firecity {
 namespace {
 
 using fc::Vector3;
 
-class Missions : public fc::test::WorldFixture {
+class Missions : public test::GameSceneFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        content::RegisterScenes();
-        LoadScene("GameMenu");
-        Step(2);
-        control = fc::FindObjectOfType<Control>();
-        gc = fc::FindObjectOfType<GameController>();
+        GameSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         markers = fc::FindObjectOfType<missioncontroller>();
-        ASSERT_NE(control, nullptr);
         ASSERT_NE(gc, nullptr);
         ASSERT_NE(markers, nullptr);
         control->TUTOR = false;  // the fire tutorial's pages would pause the game
@@ -88,8 +83,6 @@ protected:
         return miss != nullptr ? miss->GetComponent<fc::Text>()->text : std::string();
     }
 
-    Control* control = nullptr;
-    GameController* gc = nullptr;
     missioncontroller* markers = nullptr;
     PlayerController* pc = nullptr;
     fc::GameObject* body = nullptr;

@@ -25,23 +25,18 @@
 #include "game/firetruck/coin.h"
 #include "game/firetruck/control.h"
 #include "game/flow/prefs_keys.h"
-#include "tests/support/world_fixture.h"
+#include "tests/scenario/game_scene_fixture.h"
 
 namespace firecity {
 namespace {
 
 using fc::Vector3;
 
-class Police : public fc::test::WorldFixture {
+class Police : public test::GameSceneFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        content::RegisterScenes();
-        LoadScene("GameMenu");
-        Step(2);
-        control = fc::FindObjectOfType<Control>();
-        gc = fc::FindObjectOfType<GameController>();
-        ASSERT_NE(control, nullptr);
+        GameSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NE(gc, nullptr);
         control->TUTOR = false;
         fc::UiDriver::Click(*control->by_auto_btn);  // out of the fire engine, armed
@@ -64,8 +59,6 @@ protected:
         return n;
     }
 
-    Control* control = nullptr;
-    GameController* gc = nullptr;
     fc::GameObject* body = nullptr;
 };
 

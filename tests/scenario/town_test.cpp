@@ -14,21 +14,17 @@
 #include "game/firetruck/control.h"
 #include "game/firetruck/damage_car.h"
 #include "game/flow/object_names.h"
-#include "tests/support/world_fixture.h"
+#include "tests/scenario/game_scene_fixture.h"
 
 namespace firecity {
 namespace {
 
-class Town : public fc::test::WorldFixture {
+class Town : public test::GameSceneFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        content::RegisterScenes();
-        LoadScene("GameMenu");
-        Step(2);
-        control = fc::FindObjectOfType<Control>();
+        GameSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         spawner = fc::FindObjectOfType<Res_Car>();
-        ASSERT_NE(control, nullptr);
         ASSERT_NE(spawner, nullptr);
         // Tutorial pages would hold the game.
         for (const auto& page : control->Tutotial)
@@ -40,7 +36,6 @@ protected:
         body->setPosition(to);
         body->setVelocity({});
     }
-    Control* control = nullptr;
     Res_Car* spawner = nullptr;
 };
 
