@@ -3,27 +3,18 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/scene/world.h"
+#include "game/combat/combat_world.h"
 #include "game/combat/game_controller.h"
-#include "game/flow/object_names.h"
 
 namespace firecity {
 
-namespace combat {
-
-fc::GameObject* SpawnInSquare(const fc::Prefab& bot, const fc::Transform& centre, float radius) {
+fc::GameObject* BotSpawner::SpawnInSquare() const {
     if (!bot) return nullptr;
     const float x = fc::Random::Range(-radius, radius);
     const float z = fc::Random::Range(-radius, radius);
     const auto yaw = static_cast<float>(fc::Random::Range(0, 360));
-    return fc::Instantiate(bot, centre.position() + fc::Vector3{x, 0, z}, fc::Quaternion::Euler(0, yaw, 0));
+    return fc::Instantiate(bot, transform().position() + fc::Vector3{x, 0, z}, fc::Quaternion::Euler(0, yaw, 0));
 }
-
-GameController* SceneGameController() {
-    fc::GameObject* go = fc::GameObject::Find(Names::GameController);
-    return go != nullptr ? go->GetComponent<GameController>() : nullptr;
-}
-
-}  // namespace combat
 
 void BotAdder::Start() {
     gm = combat::SceneGameController();
@@ -43,7 +34,7 @@ void BotAdder::Update() {
 
 void BotAdder::MakeBot() {
     if (!gm || gm->botNum >= gm->botMax) return;
-    combat::SpawnInSquare(bot, transform(), radius);
+    SpawnInSquare();
 }
 
 }  // namespace firecity

@@ -1,6 +1,6 @@
 #include "game/combat/bot_is_bos_morvek.h"
 
-#include "game/combat/bot_adder.h"
+#include "game/combat/combat_world.h"
 #include "game/combat/game_controller.h"
 
 namespace firecity {
@@ -16,7 +16,7 @@ void botIsBosMorvek::Update() {
 }
 
 void botIsBosMorvek::MakeBot() {
-    combat::SpawnInSquare(bot, transform(), radius);
+    SpawnInSquare();
 }
 
 }  // namespace firecity

@@ -4,23 +4,13 @@
 // once within the square of half side `radius`, whatever the live-bot limit,
 // and clears makeNewBots. botTimeDelay and _t are kept for the scene and not
 // used.
-#include "engine/scene/component.h"
-#include "engine/scene/prefab.h"
+#include "game/combat/bot_adder.h"
 
 namespace firecity {
 
-class GameController;
-
-class botIsBosMorvek : public fc::Component {
+class botIsBosMorvek : public BotSpawner {
 public:
-    float radius = 0.0f;
-    float botTimeDelay = 0.0f;
-    fc::Prefab bot;
-    bool makeNewBots = false;
-    float _t = 0.0f;
-    fc::Ref<GameController> gm;
-
-    void MakeBot();
+    void MakeBot() override;
 
     void Start() override;
     void Update() override;

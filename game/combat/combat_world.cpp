@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/city/ai_car.h"
 #include "game/combat/combat_links.h"
+#include "game/combat/game_controller.h"
 #include "game/combat/player.h"
 #include "game/combat/player_controller.h"
 #include "game/firetruck/control.h"
@@ -23,6 +24,11 @@ void RaiseAggression() {
 
 void FlashScreen() {
     if (fader* f = fc::FindObjectOfType<fader>()) f->StartFade();
+}
+
+GameController* SceneGameController() {
+    fc::GameObject* go = fc::GameObject::Find(Names::GameController);
+    return go != nullptr ? go->GetComponent<GameController>() : nullptr;
 }
 
 PlayerController* PlayerCharacter() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the combat pieces ask of the rest of the game scene, each in one place:
 // whether the player is at the wheel, raising the aggression count, the
-// white screen flash of a hit, the player character on "FPSController".
+// white screen flash of a hit, the combat controller on "GameController", the
+// player character on "FPSController".
 #include "engine/core/math.h"
 
 namespace fc {
@@ -10,6 +11,7 @@ class GameObject;
 
 namespace firecity {
 
+class GameController;
 class Player;
 class PlayerController;
 
@@ -21,6 +23,8 @@ bool PlayerAtTheWheel();
 void RaiseAggression();
 // The white flash of a hit on the player.
 void FlashScreen();
+// The combat controller on the object named "GameController", or null.
+GameController* SceneGameController();
 // The player character, on the active object named "FPSController", or null.
 PlayerController* PlayerCharacter();
 // The health component of an object hit, on it or on its parents.

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/combat/combat_links.h"
+#include "game/combat/combat_world.h"
 #include "game/combat/game_controller.h"
 #include "game/combat/player.h"
 #include "game/combat/weapon.h"
@@ -33,11 +34,6 @@ void SetBoth(const fc::Ref<fc::Text>& a, const fc::Ref<fc::Text>& b, const std::
 void EnableBoth(const fc::Ref<fc::Text>& a, const fc::Ref<fc::Text>& b, bool on) {
     if (a) a->setEnabled(on);
     if (b) b->setEnabled(on);
-}
-
-GameController* SceneGameController() {
-    fc::GameObject* go = fc::GameObject::Find(Names::GameController);
-    return go != nullptr ? go->GetComponent<GameController>() : nullptr;
 }
 
 }  // namespace
@@ -200,7 +196,7 @@ void PlayerController::UpdateMissionGUI() {
 void PlayerController::Win() {
     isActive = false;
     fc::Debug::LogWarning("YOU WIN!");
-    if (GameController* gc = SceneGameController()) {
+    if (GameController* gc = combat::SceneGameController()) {
         if (gc->ScreenWin) gc->ScreenWin->SetActive(true);
         gc->HideJOY();
     }
@@ -222,7 +218,7 @@ void PlayerController::Lose() {
         PlayerPrefs::SetInt(Keys::maxkill, mission_Kills);
     isActive = false;
     fc::Debug::LogWarning("YOU LOSE!");
-    GameController* gc = SceneGameController();
+    GameController* gc = combat::SceneGameController();
     if (gc != nullptr) {
         if (gc->ScreenLose) gc->ScreenLose->SetActive(true);
         gc->HideJOY();
