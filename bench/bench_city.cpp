@@ -141,24 +141,34 @@ void TopUpTraffic(int limit, int& placed) {
     }
 }
 
-void BM_CityFrame(benchmark::State& state) {
-    const int limit = static_cast<int>(state.range(0));
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "firecity-bench-city";
+// Fresh progress in its own folder, quiet logs and the seed every run plays.
+void FreshRun(const std::filesystem::path& data) {
     std::filesystem::remove_all(data);
     fc::Application::SetDataDir(data);
     fc::PlayerPrefs::Open(fc::Application::persistentDataPath());
     fc::Debug::SetEchoLevel(fc::LogLevel::Error);
     fc::Random::InitState(7);
+}
+
+// Physics and navigation, each between the clocks that time it.
+void AddClockedSystems(fc::World& world) {
+    world.System<PhysicsClockStart>();
+    world.System<fc::PhysicsWorld>();
+    world.System<PhysicsClockStop>();
+    world.System<NavClockStart>();
+    world.System<fc::NavMesh>();
+    world.System<NavClockStop>();
+}
+
+void BM_CityFrame(benchmark::State& state) {
+    const int limit = static_cast<int>(state.range(0));
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "firecity-bench-city";
+    FreshRun(data);
     NullBuffer nothing;
     std::ostream out(&nothing);
     {
         fc::World world;
-        world.System<PhysicsClockStart>();
-        world.System<fc::PhysicsWorld>();
-        world.System<PhysicsClockStop>();
-        world.System<NavClockStart>();
-        world.System<fc::NavMesh>();
-        world.System<NavClockStop>();
+        AddClockedSystems(world);
         firecity::content::RegisterScenes();
         world.System<firecity::app::AutopilotSystem>();
         firecity::app::ScreenReport report(out);
@@ -236,21 +246,12 @@ BENCHMARK(BM_CityFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecon
 void BM_FullTown(benchmark::State& state) {
     constexpr int kCars = 30, kBots = 10, kWantedForTen = 3;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "firecity-bench-town";
-    std::filesystem::remove_all(data);
-    fc::Application::SetDataDir(data);
-    fc::PlayerPrefs::Open(fc::Application::persistentDataPath());
-    fc::Debug::SetEchoLevel(fc::LogLevel::Error);
-    fc::Random::InitState(7);
+    FreshRun(data);
     NullBuffer nothing;
     std::ostream out(&nothing);
     {
         fc::World world;
-        world.System<PhysicsClockStart>();
-        world.System<fc::PhysicsWorld>();
-        world.System<PhysicsClockStop>();
-        world.System<NavClockStart>();
-        world.System<fc::NavMesh>();
-        world.System<NavClockStop>();
+        AddClockedSystems(world);
         firecity::content::RegisterScenes();
         firecity::app::ScreenReport report(out);
         firecity::content::SetPedestrians(true);
