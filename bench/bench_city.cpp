@@ -29,6 +29,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
 #include "engine/prefs/player_prefs.h"
@@ -40,6 +41,7 @@
 #include "game/city/ai_man.h"
 #include "game/city/point_car.h"
 #include "game/city/res_car.h"
+#include "game/city/res_man.h"
 #include "game/combat/bot_controller.h"
 #include "game/combat/fireturrel.h"
 #include "game/combat/game_controller.h"
@@ -52,9 +54,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmUpFrames = 1800;  // 30 s of driving: the traffic has filled up
-constexpr int kRoundFrames = 60;     // a round of the figures: a second of game time
-constexpr int kTopUpEvery = 30;      // frames between top-ups of the traffic
+constexpr int kWarmUpFrames = 1800;        // 30 s of driving: the traffic has filled up
+constexpr int kRoundFrames = 60;           // a round of the figures: a second of game time
+constexpr float kPedestrianReach = 32.0f;  // m: the pedestrian spawner's sphere in the game scene
+constexpr int kTopUpEvery = 30;            // frames between top-ups of the traffic
 // Cars are placed no nearer the fire engine than this (not in its way) and well inside the spawner's sweep.
 constexpr float kPlaceNear = 30.0f;
 constexpr float kPlaceFar = firecity::Res_Car::kSweepRange - 20.0f;
@@ -91,6 +94,27 @@ std::map<int, double> busyPerFrame;  // logic + physics + navigation, ms, by tra
 
 int LiveCars() {
     return static_cast<int>(fc::FindObjectsOfType<firecity::Ai_Car>().size());
+}
+
+// Fills the pedestrian spawner's free slots as the game does when spawn points
+// come into its sphere: each point within reach is offered to it, nearest
+// first. The parked fire engine it rides on sleeps, and a sleeping sphere
+// meets no point of its own.
+void TopUpPedestrians(float reach) {
+    auto* spawner = fc::FindObjectOfType<firecity::Res_Man>();
+    if (spawner == nullptr || spawner->FreeSlot() < 0) return;
+    const fc::Vector3 centre = spawner->transform().position();
+    std::vector<std::pair<float, fc::Collider*>> points;
+    for (fc::Collider* c : fc::FindObjectsOfType<fc::Collider>()) {
+        if (c->gameObject().name() != firecity::Names::PointMan) continue;
+        const float d = fc::Vector3::Distance(c->transform().position(), centre);
+        if (d <= reach) points.emplace_back(d, c);
+    }
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, point] : points) {
+        if (spawner->FreeSlot() < 0) break;
+        spawner->OnTriggerEnter(*point);
+    }
 }
 
 // Brings the traffic up to the limit on the lanes nearest the spawner: on a
@@ -237,7 +261,7 @@ void BM_CityFrame(benchmark::State& state) {
 BENCHMARK(BM_CityFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 // The whole town at once: 30 traffic cars live, the town's walkers and its
-// pedestrians (the spawner's sixteen, asked for as firecity --pedestrians does), ten
+// pedestrians (the spawner's sixteen, kept filled from the points in its reach), ten
 // police bots chasing and shooting the player, who has left the fire engine
 // and stands on foot beside it, the helicopter and the turrets. The wanted
 // level is the one that allows ten bots; between frames, outside the timed
@@ -278,7 +302,10 @@ void BM_FullTown(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) step();
         const auto keepUp = [&] {
             if (auto* spawner = fc::FindObjectOfType<firecity::Res_Car>()) spawner->maxaicars = kCars;
-            if (frameIndex % kTopUpEvery == 0) TopUpTraffic(kCars, placed);
+            if (frameIndex % kTopUpEvery == 0) {
+                TopUpTraffic(kCars, placed);
+                TopUpPedestrians(kPedestrianReach);
+            }
             control->status = kWantedForTen;
             for (int i = 0; i < kBots && gc->botNum < kBots && gc->CanMakeBot(); ++i) gc->MakeBot();
             if (gc->player)
