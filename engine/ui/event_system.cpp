@@ -179,8 +179,19 @@ void EventSystem::ReadMouse() {
     Pointer& p = pointers_[-1];
     p.data.pointerId = -1;
     const Vector3 m = Input::mousePosition();
+    const Vector2 at{m.x, m.y};
     const bool held = Input::GetMouseButton(0);
-    Process(p, {m.x, m.y}, Input::GetMouseButtonDown(0) && !p.down, p.down && !held, false);
+    const bool pressed = Input::GetMouseButtonDown(0) && !p.down;
+    const bool released = p.down && !held;
+    // A mouse that lies still, with no button on it, hovers what it hovered:
+    // finding what is under it means laying out every canvas, so it looks
+    // again only now and then, in case the screen changed beneath it.
+    if (p.seen && !pressed && !released && !p.down && at == p.data.position && ++p.stillFrames < kStillMouseFrames) {
+        p.data.delta = {};
+        return;
+    }
+    p.stillFrames = 0;
+    Process(p, at, pressed, released, false);
 }
 
 void EventSystem::Process(Pointer& p, Vector2 position, bool pressed, bool released, bool cancel) {

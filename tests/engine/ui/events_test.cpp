@@ -195,6 +195,25 @@ TEST_F(Events, EnterDownDragUpSequence) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(Events, StillMouseNoticesWhatOpensAndClosesBeneathIt) {
+    std::vector<std::string> log;
+    auto* panel = MakeElement<Image>(*canvas, "Panel", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    panel->gameObject().AddComponent<Recorder>()->log = &log;
+    panel->gameObject().SetActive(false);
+    MouseFrame(centre, false);
+    panel->gameObject().SetActive(true);  // opens under the resting mouse
+    for (int i = 0; i < EventSystem::kStillMouseFrames; ++i) MouseFrame(centre, false);
+    EXPECT_EQ(log, std::vector<std::string>{"Panel.enter"}) << "within a few frames, without a move";
+    EXPECT_TRUE(EventSystem::current().IsPointerOverGameObject());
+    panel->gameObject().SetActive(false);
+    for (int i = 0; i < EventSystem::kStillMouseFrames; ++i) MouseFrame(centre, false);
+    EXPECT_FALSE(EventSystem::current().IsPointerOverGameObject());
+    panel->gameObject().SetActive(true);
+    log.clear();
+    MouseFrame(centre, true);  // a press looks at once
+    EXPECT_EQ(log, (std::vector<std::string>{"Panel.enter", "Panel.down"}));
+}
+
 TEST_F(Events, DraggingTheParentCancelsTheButtonsClick) {
     std::vector<std::string> log;
     auto* list = MakeElement<Image>(*canvas, "List", {0.5f, 0.5f}, {0, 0}, {400, 400});
