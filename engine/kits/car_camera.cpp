@@ -45,6 +45,16 @@ void ViewBlocker::OnDestroy() {
     std::erase(Blockers(), this);
 }
 
+Vector3 ViewBlocker::centre() const {
+    const Transform& t = transform();
+    if (!centreKnown_ || t.version() != centreVersion_) {
+        centre_ = t.position();
+        centreVersion_ = t.version();
+        centreKnown_ = true;
+    }
+    return centre_;
+}
+
 const std::vector<ViewBlocker*>& ViewBlocker::All() {
     return Blockers();
 }
@@ -110,7 +120,7 @@ float CarCamera::ClearDistance(Vector3 from, Vector3 dir, float want) const {
         break;
     }
     for (const ViewBlocker* blocker : ViewBlocker::All()) {
-        const float enter = EnterBall(from, dir, blocker->transform().position(), blocker->radius + clearance);
+        const float enter = EnterBall(from, dir, blocker->centre(), blocker->radius + clearance);
         // A ball the look point is inside of is not in the way: there is nowhere nearer to go.
         if (enter > 0.0f) free = std::min(free, enter + clearance);
     }

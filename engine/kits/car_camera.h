@@ -31,6 +31,15 @@ public:
     // Every enabled blocker on an active object.
     static const std::vector<ViewBlocker*>& All();
     static void Reset();
+
+    // Where the ball is: its object's position, worked out again only after
+    // the object (or one of its parents) moved; most blockers never move.
+    Vector3 centre() const;
+
+private:
+    mutable Vector3 centre_;
+    mutable unsigned centreVersion_ = 0;
+    mutable bool centreKnown_ = false;
 };
 
 class CarCamera : public Component {

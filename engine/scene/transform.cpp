@@ -8,6 +8,8 @@ namespace fc {
 
 void Transform::Touch() {
     ++version_;
+    positionKnown_ = false;
+    rotationKnown_ = false;
     ++changeCount_;
     if (moveLog_ != nullptr && !moveListed_) {
         moveListed_ = true;
@@ -52,7 +54,12 @@ const std::vector<Transform*>& MoveLog::Take() {
 }
 
 Vector3 Transform::position() const {
-    return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
+    if (parent_ == nullptr) return localPosition_;
+    if (!positionKnown_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionKnown_ = true;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vector3 p) {
@@ -60,7 +67,12 @@ void Transform::setPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ == nullptr ? localRotation_ : parent_->rotation() * localRotation_;
+    if (parent_ == nullptr) return localRotation_;
+    if (!rotationKnown_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationKnown_ = true;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quaternion q) {

@@ -127,6 +127,12 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    // The world position and rotation as last worked out; a change of this
+    // transform or of any parent (Touch reaches every child) forgets them.
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable bool positionKnown_ = false;
+    mutable bool rotationKnown_ = false;
     MoveLog* moveLog_ = nullptr;  // watching this transform's moves
     size_t watchIndex_ = 0;       // in moveLog_->watched_
     bool moveListed_ = false;     // in moveLog_->moved_
