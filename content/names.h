@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/layers.h"
 #include "game/flow/object_names.h"
 
 namespace firecity::Names {
@@ -101,3 +102,15 @@ inline constexpr const char* WalkY = "Walk Y";
 inline constexpr const char* NozzleX = "Nozzle X";
 inline constexpr const char* NozzleY = "Nozzle Y";
 }  // namespace firecity::Axes
+
+// The town's marker layers: ray casts pass them by, and each spawner's sphere meets its own markers
+// alone, not every building, tree and car within its reach.
+namespace firecity::MarkerLayers {
+inline constexpr int CarPoints = 24;  // "point_car": traffic, water pickups and traffic cars look for them
+inline constexpr int ManPoints = 25;  // "point_man": the pedestrian spawner and pedestrians look for them
+static_assert(CarPoints >= fc::Layers::FirstSensor && ManPoints <= fc::Layers::LastSensor);
+// What a spawner looking for the markers of one layer leaves out.
+inline constexpr int AllBut(int layer) {
+    return ~fc::Layers::Bit(layer);
+}
+}  // namespace firecity::MarkerLayers

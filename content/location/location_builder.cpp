@@ -135,7 +135,7 @@ std::vector<fc::GameObject*> BuildCarPoints(const CityLayout& c, fc::Transform& 
         go->transform().SetParent(&parent, false);
         go->transform().setLocalPosition(p.position + fc::Vector3(0, 0.5f, 0));
         go->transform().setLocalRotation(fc::Quaternion::LookRotation(p.heading));
-        go->setLayer(fc::Layers::IgnoreRaycast);
+        go->setLayer(MarkerLayers::CarPoints);
         auto* marker = go->AddComponent<fc::SphereCollider>();
         marker->isTrigger = true;
         marker->setRadius(1.0f);
@@ -157,7 +157,7 @@ void BuildManPoints(const CityLayout& c, fc::Transform& parent) {
         fc::GameObject* go = fc::CreatePrimitive(fc::PrimitiveType::Sphere, Names::PointMan, look);
         go->transform().SetParent(&parent, false);
         go->transform().setLocalPosition(p + fc::Vector3(0, 0.5f, 0));
-        go->setLayer(fc::Layers::IgnoreRaycast);
+        go->setLayer(MarkerLayers::ManPoints);
         auto* marker = go->AddComponent<fc::SphereCollider>();
         marker->isTrigger = true;
         marker->setRadius(0.5f);

@@ -31,7 +31,8 @@ struct RaycastHit {
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << Layers::IgnoreRaycast;  // a mask bit
-    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+    // Everything but IgnoreRaycast and the sensor layers (Layers::FirstSensor to LastSensor).
+    static constexpr int DefaultRaycastLayers = ~(IgnoreRaycastLayer | Layers::SensorLayers);
     static constexpr int AllLayers = ~0;
 
     static Vector3 gravity();

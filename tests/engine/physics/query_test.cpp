@@ -67,6 +67,24 @@ INSTANTIATE_TEST_SUITE_P(Table, RayMasks,
                                            MaskCase{Physics::DefaultRaycastLayers & ~1 & ~(1 << 8), nullptr},
                                            MaskCase{Physics::AllLayers & ~1 & ~(1 << 8), "Far"}, MaskCase{0, nullptr}));
 
+// Markers on the sensor layers are passed by as the ignore-raycast layer is, unless a mask names them.
+TEST_F(RayScene, DefaultRaysPassTheSensorLayers) {
+    for (const int layer : {Layers::FirstSensor, Layers::LastSensor}) {
+        SCOPED_TRACE(layer);
+        near_->setLayer(layer);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3{0, 1, 0}, Vector3::forward(), hit, 100));
+        EXPECT_EQ(hit.gameObject, mid_);
+        ASSERT_TRUE(Physics::Raycast(Vector3{0, 1, 0}, Vector3::forward(), hit, 100, Layers::Bit(layer)));
+        EXPECT_EQ(hit.gameObject, near_);
+    }
+    // The layer below the sensor layers is an ordinary one.
+    near_->setLayer(Layers::FirstSensor - 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3{0, 1, 0}, Vector3::forward(), hit, 100));
+    EXPECT_EQ(hit.gameObject, near_);
+}
+
 TEST_F(RayScene, RaycastAllListsEveryHitNearestFirst) {
     const auto hits = Physics::RaycastAll(Vector3{0, 1, 0}, Vector3::forward(), 100, Physics::AllLayers);
     ASSERT_EQ(hits.size(), 3u);
