@@ -92,6 +92,55 @@ struct NullBuffer final : std::streambuf {
 
 std::map<int, double> busyPerFrame;  // logic + physics + navigation, ms, by traffic limit
 
+// The timed part of a run: each world step (with the report of its frame)
+// between the clocks, totalled, and cut into rounds of kRoundFrames frames.
+struct FrameClock {
+    double stepSeconds = 0.0;
+    std::vector<double> rounds;  // ms a frame, logic + physics + navigation
+
+    template <class Step>
+    void Time(Step&& step) {
+        const Clock::time_point t0 = Clock::now();
+        step();
+        stepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        if (++inRound_ == kRoundFrames) {
+            rounds.push_back(1e3 * (stepSeconds - roundStart_) / kRoundFrames);
+            roundStart_ = stepSeconds;
+            inRound_ = 0;
+        }
+    }
+    // After the warm-up: the figures count from here.
+    void Restart() {
+        physicsSeconds = navSeconds = stepSeconds = roundStart_ = 0.0;
+        inRound_ = 0;
+        rounds.clear();
+    }
+    // Logic, physics, navigation and the speed against real time over these frames.
+    void Count(benchmark::State& state, double frames) const {
+        state.counters["logic_ms"] = 1e3 * logic() / frames;
+        state.counters["physics_ms"] = 1e3 * physicsSeconds / frames;
+        state.counters["nav_ms"] = 1e3 * navSeconds / frames;
+        state.counters["busy_ms"] = 1e3 * stepSeconds / frames;
+        state.counters["x_realtime"] = realTimes(frames);
+    }
+    double logic() const { return stepSeconds - physicsSeconds - navSeconds; }
+    double realTimes(double frames) const { return frames * kFrame / stepSeconds; }
+    std::string Split(double frames) const {
+        return fc::bench::Format("%.3f", 1e3 * logic() / frames) + " / " +
+               fc::bench::Format("%.3f", 1e3 * physicsSeconds / frames) + " / " +
+               fc::bench::Format("%.3f ms", 1e3 * navSeconds / frames);
+    }
+    std::string Median() const {
+        const fc::bench::Spread s = fc::bench::SpreadOf(rounds);
+        return fc::bench::Format("%.2f ms", s.median) + " (" + fc::bench::Format("%.2f", s.low) + " to " +
+               fc::bench::Format("%.2f", s.high) + " over " + std::to_string(s.rounds) + " rounds)";
+    }
+
+private:
+    double roundStart_ = 0.0;
+    int inRound_ = 0;
+};
+
 int LiveCars() {
     return static_cast<int>(fc::FindObjectsOfType<firecity::Ai_Car>().size());
 }
@@ -198,56 +247,38 @@ void BM_CityFrame(benchmark::State& state) {
         firecity::app::ScreenReport report(out);
         world.LoadSceneNow("GameMenu");
         int frameIndex = 0, placed = 0;
-        double stepSeconds = 0.0;
+        FrameClock clock;
         const auto frame = [&] {
             if (auto* spawner = fc::FindObjectOfType<firecity::Res_Car>()) spawner->maxaicars = limit;
             if (frameIndex % kTopUpEvery == 0) TopUpTraffic(limit, placed);
-            const Clock::time_point t0 = Clock::now();
-            world.Step(kFrame);
-            report.AfterFrame(frameIndex++);
-            stepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            clock.Time([&] {
+                world.Step(kFrame);
+                report.AfterFrame(frameIndex++);
+            });
         };
         for (int i = 0; i < kWarmUpFrames; ++i) frame();
-        physicsSeconds = navSeconds = stepSeconds = 0.0;
+        clock.Restart();
         placed = 0;
-        double cars = 0.0, roundStart = 0.0;
-        std::vector<double> rounds;  // ms a frame, logic + physics + navigation
-        int inRound = 0;
+        double cars = 0.0;
         for (auto _ : state) {
             frame();
             cars += static_cast<double>(LiveCars());
-            if (++inRound == kRoundFrames) {
-                rounds.push_back(1e3 * (stepSeconds - roundStart) / kRoundFrames);
-                roundStart = stepSeconds;
-                inRound = 0;
-            }
         }
         const auto frames = static_cast<double>(state.iterations());
-        const double logic = stepSeconds - physicsSeconds - navSeconds;
         const double live = cars / frames;
-        state.counters["logic_ms"] = 1e3 * logic / frames;
-        state.counters["physics_ms"] = 1e3 * physicsSeconds / frames;
-        state.counters["nav_ms"] = 1e3 * navSeconds / frames;
-        state.counters["busy_ms"] = 1e3 * stepSeconds / frames;
+        clock.Count(state, frames);
         state.counters["cars"] = live;
         state.counters["cars_placed"] = placed;
         state.counters["walkers"] = static_cast<double>(fc::FindObjectsOfType<firecity::AI>().size());
-        state.counters["x_realtime"] = frames * kFrame / stepSeconds;
-        const fc::bench::Spread s = fc::bench::SpreadOf(rounds);
-        busyPerFrame[limit] = s.median;
+        busyPerFrame[limit] = fc::bench::SpreadOf(clock.rounds).median;
         const std::string n = std::to_string(limit);
         fc::bench::Figure(
             "town frame, traffic at " + n + " cars (BM_CityFrame/" + n + "): logic + physics + navigation",
-            fc::bench::Format("%.2f ms", s.median) + " (" + fc::bench::Format("%.2f", s.low) + " to " +
-                fc::bench::Format("%.2f", s.high) + " over " + std::to_string(s.rounds) + " rounds), " +
-                fc::bench::Format("%.1f cars live", live),
+            clock.Median() + ", " + fc::bench::Format("%.1f cars live", live),
             limit == 30 ? "at most 2 ms at 30 cars, one core" : "");
-        fc::bench::Figure("  split at " + n + " cars: logic / physics / crowd, per frame",
-                          fc::bench::Format("%.3f", 1e3 * logic / frames) + " / " +
-                              fc::bench::Format("%.3f", 1e3 * physicsSeconds / frames) + " / " +
-                              fc::bench::Format("%.3f ms", 1e3 * navSeconds / frames));
+        fc::bench::Figure("  split at " + n + " cars: logic / physics / crowd, per frame", clock.Split(frames));
         fc::bench::Figure("  headless speed at " + n + " cars",
-                          fc::bench::Format("%.0f times real time", frames * kFrame / stepSeconds), "at least 50x");
+                          fc::bench::Format("%.0f times real time", clock.realTimes(frames)), "at least 50x");
         if (busyPerFrame.count(10) != 0 && limit != 10) {
             state.counters["growth_from_10"] = busyPerFrame[limit] / busyPerFrame[10];
             fc::bench::Figure("  growth of logic + physics + navigation from 10 cars to " + n,
@@ -282,12 +313,12 @@ void BM_FullTown(benchmark::State& state) {
         world.LoadSceneNow("GameMenu");
         firecity::content::SetPedestrians(false);
         int frameIndex = 0, placed = 0;
-        double stepSeconds = 0.0;
+        FrameClock clock;
         const auto step = [&] {
-            const Clock::time_point t0 = Clock::now();
-            world.Step(kFrame);
-            report.AfterFrame(frameIndex++);
-            stepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            clock.Time([&] {
+                world.Step(kFrame);
+                report.AfterFrame(frameIndex++);
+            });
         };
         step();
         step();
@@ -316,42 +347,28 @@ void BM_FullTown(benchmark::State& state) {
             keepUp();
             step();
         }
-        physicsSeconds = navSeconds = stepSeconds = 0.0;
-        double cars = 0.0, bots = 0.0, people = 0.0, roundStart = 0.0;
-        std::vector<double> rounds;
-        int inRound = 0;
+        clock.Restart();
+        double cars = 0.0, bots = 0.0, people = 0.0;
         for (auto _ : state) {
             keepUp();
             step();
             cars += static_cast<double>(LiveCars());
             people += static_cast<double>(fc::FindObjectsOfType<firecity::Ai_Man>().size());
             bots += static_cast<double>(fc::FindObjectsOfType<firecity::BotController>().size());
-            if (++inRound == kRoundFrames) {
-                rounds.push_back(1e3 * (stepSeconds - roundStart) / kRoundFrames);
-                roundStart = stepSeconds;
-                inRound = 0;
-            }
         }
         const auto frames = static_cast<double>(state.iterations());
-        const double logic = stepSeconds - physicsSeconds - navSeconds;
         const double pedestrians = people / frames;
         const auto walkers = fc::FindObjectsOfType<firecity::AI>().size();
         const auto helicopters = fc::FindObjectsOfType<firecity::helicmove>().size();
         const auto turrets = fc::FindObjectsOfType<firecity::fireturrel>().size();
-        state.counters["logic_ms"] = 1e3 * logic / frames;
-        state.counters["physics_ms"] = 1e3 * physicsSeconds / frames;
-        state.counters["nav_ms"] = 1e3 * navSeconds / frames;
+        clock.Count(state, frames);
         state.counters["cars"] = cars / frames;
         state.counters["bots"] = bots / frames;
         state.counters["pedestrians"] = pedestrians;
         state.counters["walkers"] = static_cast<double>(walkers);
         state.counters["helicopters"] = static_cast<double>(helicopters);
         state.counters["turrets"] = static_cast<double>(turrets);
-        state.counters["x_realtime"] = frames * kFrame / stepSeconds;
-        const fc::bench::Spread s = fc::bench::SpreadOf(rounds);
-        fc::bench::Figure("full town (BM_FullTown): logic + physics + navigation",
-                          fc::bench::Format("%.2f ms", s.median) + " (" + fc::bench::Format("%.2f", s.low) + " to " +
-                              fc::bench::Format("%.2f", s.high) + " over " + std::to_string(s.rounds) + " rounds)",
+        fc::bench::Figure("full town (BM_FullTown): logic + physics + navigation", clock.Median(),
                           "at most 2 ms a frame, one core");
         fc::bench::Figure("  what lives there",
                           fc::bench::Format("%.1f cars, ", cars / frames) +
@@ -360,10 +377,7 @@ void BM_FullTown(benchmark::State& state) {
                               std::to_string(helicopters) + " helicopter, " + std::to_string(turrets) +
                               " turrets, the fire engine");
         fc::bench::Figure("  split: logic / physics / crowd, per frame",
-                          fc::bench::Format("%.3f", 1e3 * logic / frames) + " / " +
-                              fc::bench::Format("%.3f", 1e3 * physicsSeconds / frames) + " / " +
-                              fc::bench::Format("%.3f ms", 1e3 * navSeconds / frames) +
-                              fc::bench::Format(", %.0f times real time", frames * kFrame / stepSeconds));
+                          clock.Split(frames) + fc::bench::Format(", %.0f times real time", clock.realTimes(frames)));
     }
     fc::PlayerPrefs::Close();
     std::filesystem::remove_all(data);
