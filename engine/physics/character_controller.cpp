@@ -121,8 +121,8 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
         SweepHit h;
         if ((to - from).length2() < 1e-12f) return h;
         ControllerSweep cb(self, from, to);
-        world->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
-                               btTransform(btQuaternion::getIdentity(), to), cb);
+        SweepTest(*shape, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+                  cb);
         if (cb.hasHit()) {
             h.hit = true;
             h.fraction = cb.m_closestHitFraction;

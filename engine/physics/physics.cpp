@@ -1,10 +1,12 @@
 #include "engine/physics/physics.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/physics_world.h"
@@ -215,29 +217,47 @@ void RayTestShape(const btVector3& from, const btVector3& to, const btCollisionO
     btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), shape, pose, adder);
 }
 
-// The broadphase walk of btCollisionWorld::rayTest, with the exact shape tests above.
-struct ExactRayWalk final : btBroadphaseRayCallback {
-    ExactRayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
-        : from_(from), to_(to), cb_(cb) {
-        const btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
+// The objects whose boxes a ray, or a box swept along it (grown by aabbMin and aabbMax about the
+// ray), passes through, in the order Bullet's own broadphase walk meets them: the moving objects'
+// tree, then the resting ones', each depth first with the second child first. A box that begins
+// beyond the nearest hit found so far (`nearest`, the callback's closest hit fraction, read as the
+// walk goes) is passed by, since nothing in it could be nearer: a short ray that meets the ground
+// at once does not go on through every box along the rest of its way.
+template <class Visit>
+void WalkBoxes(const btDbvtBroadphase& bp, const btVector3& from, const btVector3& to, const btVector3& aabbMin,
+               const btVector3& aabbMax, const btScalar& nearest, Visit&& visit) {
+    const btVector3 delta = to - from;
+    const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btScalar length = dir.dot(delta);
+    // Boxes hold their shapes with room to spare; the slack keeps float rounding from passing one by.
+    const btScalar slack = 1e-3f + 1e-4f * length;
+    thread_local std::vector<const btDbvtNode*> stack;
+    for (const btDbvt* tree : {&bp.m_sets[0], &bp.m_sets[1]}) {
+        if (tree->m_root == nullptr) continue;
+        stack.clear();
+        stack.push_back(tree->m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins() - aabbMax, node->volume.Maxs() - aabbMin};
+            btScalar entry = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, length)) continue;
+            if (entry > nearest * length + slack) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                visit(static_cast<btBroadphaseProxy*>(node->data));
+            }
         }
-        m_lambda_max = dir.dot(to - from);
     }
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (cb_.m_closestHitFraction == 0) return false;
-        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (cb_.needsCollision(obj->getBroadphaseHandle()))
-            RayTestShape(from_, to_, obj, obj->getCollisionShape(), obj->getWorldTransform(), -1, cb_);
-        return true;
-    }
-
-private:
-    btVector3 from_, to_;
-    btCollisionWorld::RayResultCallback& cb_;
-};
+}
 
 }  // namespace
 
@@ -247,8 +267,31 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
 }
 
 void PhysicsImpl::RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
-    ExactRayWalk walk(from, to, cb);
-    broadphase->rayTest(from, to, walk);
+    const btVector3 none(0, 0, 0);
+    WalkBoxes(*broadphase, from, to, none, none, cb.m_closestHitFraction, [&](btBroadphaseProxy* proxy) {
+        if (cb.m_closestHitFraction == 0) return;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (cb.needsCollision(obj->getBroadphaseHandle()))
+            RayTestShape(from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), -1, cb);
+    });
+}
+
+void PhysicsImpl::SweepTest(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                            btCollisionWorld::ConvexResultCallback& cb) {
+    // The box the shape sweeps, as btCollisionWorld::convexSweepTest takes it (turning included).
+    btVector3 linear, angular, lo, hi;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, lo, hi);
+    WalkBoxes(*broadphase, from.getOrigin(), to.getOrigin(), lo, hi, cb.m_closestHitFraction,
+              [&](btBroadphaseProxy* proxy) {
+                  if (cb.m_closestHitFraction == 0) return;
+                  auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                  if (cb.needsCollision(obj->getBroadphaseHandle()))
+                      btCollisionWorld::objectQuerySingle(&shape, from, to, obj, obj->getCollisionShape(),
+                                                          obj->getWorldTransform(), cb, 0);
+              });
 }
 
 void PhysicsImpl::FillHit(Collider* c, RaycastHit& hit) const {
@@ -497,7 +540,7 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     btSphereShape sphere(std::max(radius, 1e-4f));
     const btTransform from(btQuaternion::getIdentity(), r.from), to(btQuaternion::getIdentity(), r.to);
     detail::SweepCallback cb(impl, detail::MakeFilter(impl, layerMask, triggers), r.from, r.to);
-    impl.world->convexSweepTest(&sphere, from, to, cb);
+    impl.SweepTest(sphere, from, to, cb);
     if (!cb.hasHit() || cb.collider == nullptr) return false;
     hit = RaycastHit{};
     hit.point = detail::FromBt(cb.m_hitPointWorld);

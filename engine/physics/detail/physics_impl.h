@@ -319,8 +319,12 @@ struct PhysicsImpl {
         int ignoreOwner = 0;                        // body id whose objects are skipped
         const btCollisionObject* ignore = nullptr;  // one object skipped
     };
-    // btCollisionWorld::rayTest with exact tests for boxes and spheres.
+    // btCollisionWorld::rayTest with exact tests for boxes and spheres; like it, it meets the objects
+    // along the ray in the broadphase's order, but looks no farther than the nearest hit so far.
     void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
+    // btCollisionWorld::convexSweepTest, looking no farther than the nearest hit so far.
+    void SweepTest(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                   btCollisionWorld::ConvexResultCallback& cb);
     bool RayClosest(const btVector3& from, const btVector3& to, const RayFilter& f, RaycastHit& hit, float length);
     std::vector<RaycastHit> RayAll(const btVector3& from, const btVector3& to, const RayFilter& f, float length);
     bool HitTriggers(QueryTriggerInteraction q) const {
