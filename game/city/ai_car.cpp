@@ -30,18 +30,21 @@ void Ai_Car::Drive(fc::Vector3 to) {
     if (agent) agent->SetDestination(to);
 }
 
+bool Ai_Car::DriveOnFrom(const fc::GameObject& point) {
+    const auto* links = point.GetComponent<Point_car>();
+    if (links == nullptr || links->next.empty()) return false;
+    const auto& next = links->next[static_cast<size_t>(fc::Random::Range(0, static_cast<int>(links->next.size())))];
+    if (!next) return false;
+    target = next->transform().position();
+    Drive(target);
+    return true;
+}
+
 void Ai_Car::OnTriggerEnter(fc::Collider& other) {
     const std::string& name = other.gameObject().name();
     if (name == Names::PointCar) {
-        if (const auto* links = other.gameObject().GetComponent<Point_car>();
-            links != nullptr && !links->next.empty()) {
-            const auto& next =
-                links->next[static_cast<size_t>(fc::Random::Range(0, static_cast<int>(links->next.size())))];
-            if (next) {
-                target = next->transform().position();
-                Drive(target);
-            }
-        }
+        inside_.emplace_back(&other.gameObject());
+        DriveOnFrom(other.gameObject());
         // A stop line: wait here while the crossing is red for this lane.
         if (auto* node = other.gameObject().GetComponent<Waypoint>(); node != nullptr && node->trafficNode) {
             if (node->redLight) {
@@ -113,11 +116,29 @@ void Ai_Car::Hold(bool stop) {
     if (agent && agent->isStopped() != stop) agent->setIsStopped(stop);
 }
 
+void Ai_Car::OnTriggerExit(fc::Collider& other) {
+    if (other.gameObject().name() != Names::PointCar) return;
+    std::erase_if(inside_, [&](const fc::Ref<fc::GameObject>& p) { return !p || p.get() == &other.gameObject(); });
+}
+
+bool Ai_Car::ArrivedInside() {
+    if (!agent || agent->pathPending() || agent->remainingDistance() > kArrived) return false;
+    // Sent to a point it already stood in (two points under its body at once), it meets no new one:
+    // there it drives on as if it had just come in.
+    for (const auto& point : inside_)
+        if (point && fc::Vector3::Distance(point->transform().position(), target) < kSamePoint) {
+            const fc::Ref<fc::GameObject> at = point;
+            return DriveOnFrom(*at);
+        }
+    return false;
+}
+
 void Ai_Car::Update() {
     if (health <= 0) {
         Explode();
         return;
     }
+    if (fc::Time::frameCount() % kLookEvery == 0 && ArrivedInside()) return;
     if (stopLine && !stopLine->redLight) stopLine = nullptr;
     const float dt = fc::Time::deltaTime();
     if (pushing_ > 0.0f) pushing_ -= dt;

@@ -19,6 +19,8 @@
 //
 // The car's model carries it beside a NavMeshAgent and a trigger on the same
 // object; the spawner (Res_Car) sets `target` before the car starts.
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
@@ -55,6 +57,8 @@ public:
     static constexpr float kSameWay = 0.7f;               // cosine: the player within 45 degrees goes its way
     static constexpr float kStuckFor = 20.0f;             // seconds standing still, free to drive
     static constexpr float kStuckSweepDistance = 40.0f;   // and the player's vehicle farther than this
+    static constexpr float kArrived = 1.5f;               // metres of path left: at its target
+    static constexpr float kSamePoint = 0.5f;             // a point this close to the target is the target
     static constexpr float kStill = 0.1f;                 // m/s
     static constexpr float kClearOfPlayer = 1.5f;         // metres between the two, end to end, to be solid again
     static constexpr float kMakeWay = 20.0f;              // the player this close behind sends it over a red light
@@ -63,6 +67,7 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(fc::Collider& other) override;
+    void OnTriggerExit(fc::Collider& other) override;
 
     // What stands in its lane within kGap of its front.
     enum class Ahead { Nothing, Car, Player };
@@ -74,6 +79,10 @@ public:
 
 private:
     void Drive(fc::Vector3 to);
+    // On to one of the point's next points, drawn at random; false when it leads nowhere.
+    bool DriveOnFrom(const fc::GameObject& point);
+    // At its target, a point it was inside already when sent there: on from it; true when it went on.
+    bool ArrivedInside();
     void Explode();
     void Hold(bool stop);
     bool PlayerAcross() const;
@@ -86,6 +95,7 @@ private:
     float waitedForPlayer_ = 0.0f;
     float stillFor_ = 0.0f;  // seconds free to drive and not moving
     bool ghost_ = false;
+    std::vector<fc::Ref<fc::GameObject>> inside_;  // the spawn points its trigger is in
 };
 
 }  // namespace firecity

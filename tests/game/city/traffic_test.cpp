@@ -223,6 +223,31 @@ TEST_F(TrafficCar, EachPassThroughAPointDrawsItsNextPointAfresh) {
     for (size_t k = 0; k < ends.size(); ++k) EXPECT_GT(seen[k], 0) << "next point " << k;
 }
 
+// Two points under the car at once: sent on from the one it met last to the other, which it stands
+// in already and so never enters, it drives on from there on reaching it, rather than stand for ever.
+TEST_F(TrafficCar, SentToAPointItStandsInAlreadyItDrivesOnFromThereOnReachingIt) {
+    for (const bool stillInside : {true, false}) {
+        SCOPED_TRACE(stillInside ? "still inside the point" : "out of the point again");
+        RestartWorld();
+        control = MakeWith<HandsOffControl>("Control");
+        Ai_Car* car = Car();
+        car->gameObject().AddComponent<fc::NavMeshAgent>();
+        Step();
+        fc::Collider& behind = Touching("point_car", {0, 0, 26}, true);
+        fc::Collider& under = Touching("point_car", {0, 0, 30}, true);
+        fc::GameObject* beyond = Make("point_car");
+        beyond->transform().setPosition({0, 0, 70});
+        behind.gameObject().AddComponent<Point_car>()->next.emplace_back(&under.gameObject());
+        under.gameObject().AddComponent<Point_car>()->next.emplace_back(beyond);
+        car->OnTriggerEnter(under);   // on to the point beyond
+        car->OnTriggerEnter(behind);  // and back to the one under it
+        if (!stillInside) car->OnTriggerExit(under);
+        EXPECT_EQ(car->target, under.transform().position());
+        Step(Ai_Car::kLookEvery);
+        EXPECT_EQ(car->target, stillInside ? beyond->transform().position() : under.transform().position());
+    }
+}
+
 TEST_F(TrafficCar, BulletsWearItDownThePlayersHullCostsFiveAndNoHealthExplodes) {
     fc::Resources::Register("Explosion", [](fc::GameObject& root) { root.setTag("blast"); });
     control->score = 20;
