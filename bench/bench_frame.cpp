@@ -144,8 +144,19 @@ void BM_GameMenuFrame(benchmark::State& state) {
         state.counters["physics_ms"] = 1e3 * physicsSeconds / split;
         state.counters["draw_ms"] = 1e3 * draw / split;
         state.counters["scene_ms"] = 1e3 * t.scene / split;
-        state.counters["shadows_ms"] = 1e3 * t.shadows / split;
+        state.counters["shadows_ms"] = 1e3 * t.passes.shadows / split;
         state.counters["ui_ms"] = 1e3 * t.ui / split;
+        // The passes again in processor time (every thread's), steadier than the clock on a busy machine.
+        const auto pass = [&](const char* name, double fc::PassTimes::*p) {
+            state.counters[std::string(name) + "_ms"] = 1e3 * (t.passes.*p) / split;
+            state.counters[std::string(name) + "_cpu_ms"] = 1e3 * (t.passesCpu.*p) / split;
+        };
+        pass("depth", &fc::PassTimes::depth);
+        pass("lit", &fc::PassTimes::lit);
+        pass("sky", &fc::PassTimes::sky);
+        pass("effects", &fc::PassTimes::effects);
+        pass("upscale", &fc::PassTimes::upscale);
+        state.counters["shadows_cpu_ms"] = 1e3 * t.passesCpu.shadows / split;
         state.counters["draw_share"] = draw / total;
         const char* threads = std::getenv("LP_NUM_THREADS");
         state.counters["render_scale"] = fc::RenderSettings::renderScale;
@@ -153,6 +164,7 @@ void BM_GameMenuFrame(benchmark::State& state) {
         state.counters["software"] = desktop->softwareRenderer() ? 1 : 0;
         state.counters["draw_calls"] = static_cast<double>(counts.drawCalls) / frames;
         state.counters["instances"] = static_cast<double>(counts.instances) / frames;
+        state.counters["triangles"] = static_cast<double>(counts.triangles) / frames;
         state.counters["casters"] = static_cast<double>(counts.shadowCasters) / frames;
         state.counters["shadow_redraw_share"] = static_cast<double>(counts.shadowRedraws) / frames;
     }
@@ -224,10 +236,18 @@ int RunBoth(const char* self) {
                     Counter(json, "frame_ms"), Counter(json, "draw_ms"), Counter(json, "shadows_ms"),
                     Counter(json, "logic_ms"), Counter(json, "physics_ms"), Counter(json, "cpu_ms"),
                     Counter(json, "render_scale"));
+        std::printf(
+            "%-32s passes, ms on the clock (processor): shadows %.1f (%.1f), depth %.1f (%.1f), lit %.1f (%.1f),\n"
+            "%-32s sky %.1f (%.1f), effects %.1f (%.1f), upscale %.1f (%.1f); %.0f triangles lit\n",
+            "", Counter(json, "shadows_ms"), Counter(json, "shadows_cpu_ms"), Counter(json, "depth_ms"),
+            Counter(json, "depth_cpu_ms"), Counter(json, "lit_ms"), Counter(json, "lit_cpu_ms"), "",
+            Counter(json, "sky_ms"), Counter(json, "sky_cpu_ms"), Counter(json, "effects_ms"),
+            Counter(json, "effects_cpu_ms"), Counter(json, "upscale_ms"), Counter(json, "upscale_cpu_ms"),
+            Counter(json, "triangles"));
     }
     std::printf(
-        "fps: frames as the game plays them; drawing, shadows, logic and physics from a run that waits\n"
-        "for each part to end; cpu: every thread's processor time a frame\n");
+        "fps: frames as the game plays them; drawing, shadows, logic, physics and the passes from a run\n"
+        "that waits for each part to end; cpu and processor: every thread's processor time a frame\n");
     return failures == 0 ? 0 : 1;
 }
 

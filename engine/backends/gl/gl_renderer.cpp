@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 
 #include "engine/backends/gl/gl_culling.h"
+#include "engine/backends/gl/gl_light_grid.h"
 #include "engine/backends/gl/gl_shaders.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -25,7 +27,8 @@
 namespace fc {
 namespace {
 
-constexpr int kMaxPointLights = 8;
+// The lights a frame's view takes at most (the mesh shader's arrays).
+constexpr int kMaxPointLights = 64;
 // Frames a renderer keeps its pose before its shadow goes into the settled casters' map.
 constexpr int kSettleFrames = 30;
 
@@ -83,6 +86,12 @@ GlRenderer::GlRenderer() {
     skyProgram_ = gl::Link(gl::kSkyVertex, gl::kSkyFragment);
     particleProgram_ = gl::Link(gl::kParticleVertex, gl::kParticleFragment);
     CreateShadowResources();
+    glGenTextures(1, &lightGridTexture_);
+    glBindTexture(GL_TEXTURE_2D, lightGridTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8UI, gl::LightGrid::kCells, gl::LightGrid::kCells, 0, GL_RGBA_INTEGER,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -123,6 +132,7 @@ GlRenderer::~GlRenderer() {
         glDeleteRenderbuffers(1, &t.depth);
     }
     glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &lightGridTexture_);
     DeleteShadowResources();
     glDeleteBuffers(1, &particleVbo_);
     glDeleteBuffers(1, &particleEbo_);
@@ -271,7 +281,22 @@ void GlRenderer::PrepareFrame(World& world) {
     preparedFrame_ = frame;
 }
 
-void GlRenderer::SetLights(const Camera& camera) {
+void GlRenderer::MarkPass(double PassTimes::*pass) {
+    if (!measureShadows) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    const double cpu = static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    if (pass != nullptr) {
+        stats_.wall.*pass += std::chrono::duration<double>(now - passStart_).count();
+        stats_.cpu.*pass += cpu - passCpuStart_;
+    }
+    passStart_ = now;
+    passCpuStart_ = cpu;
+}
+
+void GlRenderer::SetLights(const Camera& camera, const std::vector<float>& frustum) {
     glUseProgram(meshProgram_);
     const Vector3 eye = camera.transform().position();
     SetVec3(meshProgram_, "uCameraPos", eye);
@@ -288,9 +313,17 @@ void GlRenderer::SetLights(const Camera& camera) {
     SetColor3(meshProgram_, "uAmbientSky", Add(Scale(ambient, 1.5f), Scale(skyTint, 0.3f)));
     SetColor3(meshProgram_, "uAmbientGround", Scale(ambient, 1.1f));
 
-    // The nearest lights to the eye, as many as the shader takes.
+    // The lights that can reach something seen (their sphere in the view, not
+    // wholly in the fog), nearest first, as many as the shader takes.
+    const float fogged = RenderSettings::fog && RenderSettings::fogMode == FogMode::Linear
+                             ? RenderSettings::fogEndDistance
+                             : Mathf::Infinity;
     std::vector<const PointLight*> near;
-    for (const PointLight& p : pointLights_) near.push_back(&p);
+    for (const PointLight& p : pointLights_) {
+        if ((p.position - eye).magnitude() - p.range > fogged) continue;
+        if (!BoxVisible(frustum, Bounds(p.position, Vector3::one() * (2.0f * p.range)))) continue;
+        near.push_back(&p);
+    }
     std::sort(near.begin(), near.end(), [eye](const PointLight* a, const PointLight* b) {
         return (a->position - eye).sqrMagnitude() < (b->position - eye).sqrMagnitude();
     });
@@ -307,9 +340,23 @@ void GlRenderer::SetLights(const Camera& camera) {
         col[i * 3 + 1] = p.color.g;
         col[i * 3 + 2] = p.color.b;
     }
-    glUniform1i(U(meshProgram_, "uPointCount"), n);
     glUniform4fv(U(meshProgram_, "uPointPos"), kMaxPointLights, pos);
     glUniform3fv(U(meshProgram_, "uPointColor"), kMaxPointLights, col);
+
+    // Each fragment works through the lights of its own cell of the light grid only.
+    std::vector<gl::LightGrid::Light> reach;
+    for (int i = 0; i < n; ++i)
+        reach.push_back({near[static_cast<size_t>(i)]->position, near[static_cast<size_t>(i)]->range});
+    lightGrid_.Build(reach);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, lightGridTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl::LightGrid::kCells, gl::LightGrid::kCells, GL_RGBA_INTEGER,
+                    GL_UNSIGNED_BYTE, lightGrid_.cells.data());
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(U(meshProgram_, "uLightGrid"), 3);
+    glUniform4f(U(meshProgram_, "uLightGridArea"), lightGrid_.originX, lightGrid_.originZ, 1.0f / lightGrid_.cell,
+                lightGrid_.empty ? -1.0f : static_cast<float>(gl::LightGrid::kCells - 1));
     const float mode = !RenderSettings::fog                              ? 0.0f
                        : RenderSettings::fogMode == FogMode::Linear      ? 1.0f
                        : RenderSettings::fogMode == FogMode::Exponential ? 2.0f
@@ -422,6 +469,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, Pass pass) {
         glBindTexture(GL_TEXTURE_2D, items[start]->texture);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - start));
+        stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(end - start);
         ++stats_.drawCalls;
         start = end;
     }
@@ -586,11 +634,11 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     ClearFor(camera);
 
     const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    SetLights(camera);
+    const std::vector<float> frustum = FrustumPlanes(viewProj);
+    SetLights(camera, frustum);
     SetShadowUniforms();
     glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
 
-    const std::vector<float> frustum = FrustumPlanes(viewProj);
     const Vector3 eye = camera.transform().position();
     // What lies wholly in the fog, or past its own draw distance, is not drawn.
     const float fogged = RenderSettings::fog && RenderSettings::fogMode == FogMode::Linear
@@ -619,14 +667,22 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     });
     // Depth first, then the lit pass with the depth already known: every pixel
     // of the solid world is shaded once, however many surfaces lie behind it.
+    const auto mark = [this, toScreen](double PassTimes::*pass) {
+        if (toScreen) MarkPass(pass);
+    };
+    mark(nullptr);
     UploadInstances(opaque);
     DrawDepth(opaque, viewProj);
+    mark(&PassTimes::depth);
     DrawItems(opaque, Pass::AfterDepth);
+    mark(&PassTimes::lit);
     // The sky after the solid world: only what it leaves uncovered is shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox) DrawSky(camera, viewProj);
+    mark(&PassTimes::sky);
     DrawParticles(camera, viewProj, frustum);
     UploadInstances(blended);
     DrawItems(blended, Pass::Blended);
+    mark(&PassTimes::effects);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
 
@@ -661,7 +717,9 @@ void GlRenderer::RenderFrame(World& world, int screenWidth, int screenHeight) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : cameras)
         if (!cam->targetTexture) DrawCamera(*cam, true);
+    MarkPass(nullptr);
     PresentScaledScreen();
+    MarkPass(&PassTimes::upscale);
     std::stable_sort(labels_.begin(), labels_.end(),
                      [](const WorldLabel& a, const WorldLabel& b) { return a.depth > b.depth; });
 }

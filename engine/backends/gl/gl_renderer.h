@@ -7,6 +7,7 @@
 // drawn first, so the lit pass shades each pixel once. Needs a current context.
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,8 +15,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backends/gl/gl_light_grid.h"
 #include "engine/core/math.h"
 #include "engine/render/matrix4x4.h"
+#include "engine/render/pass_times.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture2d.h"
 
@@ -44,13 +47,16 @@ struct WorldLabel {
 struct DrawStats {
     int cameras = 0;
     int drawCalls = 0;
-    int instances = 0;  // mesh renderers drawn
-    int culled = 0;     // left out by the frustum test
+    int instances = 0;   // mesh renderers drawn
+    long triangles = 0;  // of the mesh renderers drawn lit (not the depth or shadow passes)
+    int culled = 0;      // left out by the frustum test
     int particles = 0;
     int shadowDrawCalls = 0;
-    int shadowCasters = 0;       // renderers drawn into the sun's shadow map
-    int shadowRedraws = 0;       // times the settled casters' map was drawn again
-    double shadowSeconds = 0.0;  // the shadow pass, waited for to its end (GlRenderer::measureShadows)
+    int shadowCasters = 0;  // renderers drawn into the sun's shadow map
+    int shadowRedraws = 0;  // times the settled casters' map was drawn again
+    // Each pass of the screen's cameras, waited for to its end (GlRenderer::measureShadows):
+    // on the clock, and as the process's processor time.
+    PassTimes wall, cpu;
 };
 
 class GlRenderer {
@@ -73,7 +79,8 @@ public:
 
     const std::vector<WorldLabel>& labels() const { return labels_; }
     const DrawStats& stats() const { return stats_; }
-    // Waits for the GPU around the shadow pass so its time is measured whole (benchmarks only).
+    // Waits for the GPU after each pass of the screen's cameras so their times
+    // are measured whole, into stats() (benchmarks only).
     bool measureShadows = false;
 
 private:
@@ -132,6 +139,8 @@ private:
     };
 
     void PrepareFrame(World& world);
+    // With measureShadows, waits for the GPU and adds the time since the last mark to that pass (none: only marks).
+    void MarkPass(double PassTimes::*pass);
     // The sun's shadow map (gl_shadows.cpp): a square of the world in front
     // of the camera, seen from the sun, and the clouds' noise picture.
     void CreateShadowResources();
@@ -159,7 +168,8 @@ private:
     void DrawItems(const std::vector<const Item*>& items, Pass pass);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProj, const std::vector<float>& frustum);
     void CollectLabels(const Camera& camera);
-    void SetLights(const Camera& camera);
+    // The sun, the ambient, the fog and the point lights that reach the view (its frustum's planes).
+    void SetLights(const Camera& camera, const std::vector<float>& frustum);
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
     // The mesh's vertex arrays with the instance attributes starting at instanceScratch_[first].
     void BindInstances(const GpuMesh& mesh, size_t first);
@@ -171,6 +181,8 @@ private:
     GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     size_t particleQuadCapacity_ = 0;
     GLuint whiteTexture_ = 0;
+    GLuint lightGridTexture_ = 0;
+    gl::LightGrid lightGrid_;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0, cloudsTexture_ = 0;
     // The settled casters' own map, and what it was drawn from; the map the mesh shader reads this frame.
     GLuint settledFbo_ = 0, settledTexture_ = 0, shadowSampled_ = 0;
@@ -200,6 +212,8 @@ private:
     std::vector<const ParticleSystem*> particleSystems_;
     std::unordered_set<const GameObject*> lampObjects_;
     int preparedFrame_ = -1;
+    std::chrono::steady_clock::time_point passStart_;
+    double passCpuStart_ = 0.0;
     int screenWidth_ = 1, screenHeight_ = 1;
 
     std::vector<Instance> instanceScratch_;

@@ -69,9 +69,10 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];
-uniform vec3 uPointColor[8];
+uniform vec4 uPointPos[64];  // position, reach
+uniform vec3 uPointColor[64];
+uniform usampler2D uLightGrid;  // each cell: up to four indices into the lights, 255 ends the list
+uniform vec4 uLightGridArea;    // the grid's corner (x, z), cells a metre, the last cell (below 0: no lights)
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 uniform float uWindowGlow;
@@ -100,11 +101,18 @@ void main() {
     // Wrapped diffuse: the shaded side does not fall to flat black.
     float sun = max(0.0, (dot(n, uSunDir) + 0.3) / 1.3);
     light += uSunColor * sun * mix(0.35, 1.0, Sunlit(n));
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);
+    // Only the lights of this fragment's cell of the light grid can reach it.
+    if (uLightGridArea.w >= 0.0) {
+        vec2 at = clamp((vWorld.xz - uLightGridArea.xy) * uLightGridArea.z, vec2(0.0), vec2(uLightGridArea.w));
+        uvec4 ids = texelFetch(uLightGrid, ivec2(at), 0);
+        for (int j = 0; j < 4; ++j) {
+            uint i = ids[j];
+            if (i == 255u) break;
+            vec3 d = uPointPos[i].xyz - vWorld;
+            float dist = length(d);
+            float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+            light += uPointColor[i] * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);
+        }
     }
     vec3 color = albedo.rgb * light + glow;
     if (uFog.x > 0.5) {

@@ -7,7 +7,6 @@
 // parked cars) is drawn into a map of its own only when the square steps on or
 // one of them moves; each frame starts from a copy of it and adds what moves.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -217,8 +216,7 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
     const Matrix4x4 proj = Matrix4x4::Ortho(-kShadowHalfSize, kShadowHalfSize, -kShadowHalfSize, kShadowHalfSize, 1.0f,
                                             kSunDistance * 2.0f);
     const Matrix4x4 lightViewProj = proj * view;
-    if (measureShadows) glFinish();
-    const auto started = std::chrono::steady_clock::now();
+    MarkPass(nullptr);
     const std::vector<float> frustum = gl::FrustumPlanes(lightViewProj);
 
     // Casters that have stood still a while are drawn into a map of their own,
@@ -267,10 +265,7 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
         DrawShadowCasters(shadowFbo_, moving, lightViewProj, false);
         shadowSampled_ = shadowTexture_;
     }
-    if (measureShadows) {
-        glFinish();
-        stats_.shadowSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    }
+    MarkPass(&PassTimes::shadows);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // The mesh shader takes the sun's clip space to the map's 0..1 itself.

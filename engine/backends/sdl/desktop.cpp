@@ -193,9 +193,11 @@ void Desktop::DrawScene(World& world) {
     if (p.settings.finishDrawing) glFinish();
     p.timings.scene += Since(start);
     const DrawStats& stats = p.renderer->stats();
-    p.timings.shadows += stats.shadowSeconds;
+    p.timings.passes += stats.wall;
+    p.timings.passesCpu += stats.cpu;
     p.timings.drawCalls += stats.drawCalls + stats.shadowDrawCalls;
     p.timings.instances += stats.instances;
+    p.timings.triangles += stats.triangles;
     p.timings.shadowCasters += stats.shadowCasters;
     p.timings.shadowRedraws += stats.shadowRedraws;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/input/input_bindings.h"
+#include "engine/render/pass_times.h"
 
 namespace fc {
 
@@ -35,12 +36,14 @@ public:
     };
     // Where a frame's time went, in seconds, summed since the last ResetTimings.
     struct Timings {
-        double scene = 0.0;    // the 3D picture
-        double shadows = 0.0;  // of which the sun's shadow map (measured only with finishDrawing)
-        double ui = 0.0;       // canvases, GUI and 3D texts through ImGui
+        double scene = 0.0;  // the 3D picture
+        // Of which, pass by pass (measured only with finishDrawing), on the clock and in processor time.
+        PassTimes passes, passesCpu;
+        double ui = 0.0;  // canvases, GUI and 3D texts through ImGui
         int frames = 0;
         long drawCalls = 0;      // the 3D picture's draw calls, shadow pass included
         long instances = 0;      // mesh renderers drawn
+        long triangles = 0;      // of the mesh renderers drawn lit
         long shadowCasters = 0;  // renderers drawn into the sun's shadow map
         long shadowRedraws = 0;  // frames that drew the settled casters' shadows again
     };
