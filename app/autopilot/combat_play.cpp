@@ -36,6 +36,10 @@ constexpr float kBarrelSight = 70.0f;  // but for a grenade, with none nearer, o
 constexpr float kThrowRange = 25.0f;   // m: a grenade is thrown from this near
 constexpr float kLookStep = 3.0f;      // degrees a full look axis turns in a frame (MouseLook::lookSpeed)
 constexpr int kRoundAfterMission = 3;
+// Frames it keeps aiming at a barrel before giving it up: longer than a traffic car waits behind the
+// parked engine (Ai_Car::kMaxWaitBehindPlayer) before it slips past, since one in the line of fire
+// holds the shots.
+constexpr int kShootFrames = 1200;
 constexpr float kBarrelMiddle =
     0.45f;  // m above a barrel's foot  // the round on foot comes once this many fire missions are won
 
@@ -296,7 +300,7 @@ void CombatPlay::Update() {
             // Fire while the shots would reach it: a car passing between, or near enough that the
             // gun's aim turns to it, has it hold fire until it has gone by.
             hands().Button(WeaponInput::kFire, aimed && ClearShot(*target_));
-            Advance(Phase::Switch, 600);
+            Advance(Phase::Switch, kShootFrames);
             return;
         }
         case Phase::Switch:
