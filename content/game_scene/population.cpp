@@ -64,6 +64,7 @@ void BuildPopulationPiece(GameSceneContext& scene) {
     auto* sphere = spawner->AddComponent<fc::SphereCollider>();
     sphere->isTrigger = true;
     sphere->setRadius(kSpawnSphere);
+    sphere->setExcludeLayers(MarkerLayers::AllBut(MarkerLayers::CarPoints));  // it looks for car points alone
     spawner->AddComponent<Res_Car>()->maxaicars = kTrafficCars;
 
     // Out of sight is beyond the far clip (the location's haze ends before it).
