@@ -25,7 +25,7 @@ namespace detail {
 bool IsMoverObject(const GameObject& go) {
     for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
         for (const auto& comp : t->gameObject().components())
-            if (comp->enabled() && dynamic_cast<const PhysicsMover*>(comp.get()) != nullptr) return true;
+            if (comp->enabled() && IsA<PhysicsMover>(*comp)) return true;
     return false;
 }
 
@@ -33,8 +33,9 @@ bool IsMoverObject(const GameObject& go) {
 Rigidbody* FindBody(const Component& c, bool registeredOnly) {
     for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
         for (const auto& comp : t->gameObject().components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-            if (rb == nullptr || !rb->enabled() || rb->destroyRequested()) continue;
+            if (!IsA<Rigidbody>(*comp)) continue;
+            auto* rb = static_cast<Rigidbody*>(comp.get());
+            if (!rb->enabled() || rb->destroyRequested()) continue;
             if (registeredOnly && !PhysicsImpl::IsRegistered(*rb)) continue;
             return rb;
         }
