@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/time.h"
 #include "engine/physics/detail/physics_impl.h"
@@ -85,6 +86,64 @@ private:
     const btCollisionObject* self_;
 };
 
+// What a move may meet: the solid objects (as the sweeps and the contact test
+// above take them) whose broadphase boxes overlap a region around the capsule,
+// found with one look into the broadphase. Each query of the move then tests
+// the few objects whose boxes meet its own, as the broadphase would, instead
+// of walking it again; a query reaching outside the region gathers a new one
+// first.
+struct NearObject {
+    btCollisionObject* object;
+    btVector3 lo, hi;  // its broadphase box
+};
+
+class Nearby {
+public:
+    // `objects` is scratch room, kept between moves so a move allocates nothing.
+    Nearby(const btCollisionObject* self, std::vector<NearObject>& objects) : self_(self), objects_(objects) {}
+
+    // The objects that may meet a shape whose box (over the whole query) is lo..hi.
+    const std::vector<NearObject>& Around(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                                          float reach) {
+        if (!gathered_ || !Contains(lo, hi))
+            Gather(world, lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach));
+        return objects_;
+    }
+
+private:
+    struct Collect final : btBroadphaseAabbCallback {
+        Collect(const btCollisionObject* self, std::vector<NearObject>& out) : self_(self), out_(out) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            // A query's default filter (group DefaultFilter, mask AllFilter) and the controller's own rules.
+            if (obj == self_ || proxy->m_collisionFilterGroup == 0 ||
+                (proxy->m_collisionFilterMask & btBroadphaseProxy::DefaultFilter) == 0)
+                return true;
+            if ((obj->getUserIndex() & kTrigger) != 0 || !obj->hasContactResponse()) return true;
+            out_.push_back({obj, proxy->m_aabbMin, proxy->m_aabbMax});
+            return true;
+        }
+        const btCollisionObject* self_;
+        std::vector<NearObject>& out_;
+    };
+    bool Contains(const btVector3& lo, const btVector3& hi) const {
+        return lo.x() >= lo_.x() && lo.y() >= lo_.y() && lo.z() >= lo_.z() && hi.x() <= hi_.x() && hi.y() <= hi_.y() &&
+               hi.z() <= hi_.z();
+    }
+    void Gather(btCollisionWorld& world, const btVector3& lo, const btVector3& hi) {
+        objects_.clear();
+        Collect collect(self_, objects_);
+        world.getBroadphase()->aabbTest(lo, hi, collect);
+        lo_ = lo;
+        hi_ = hi;
+        gathered_ = true;
+    }
+    const btCollisionObject* self_;
+    std::vector<NearObject>& objects_;
+    btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
+    bool gathered_ = false;
+};
+
 }  // namespace
 
 CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 motion) {
@@ -114,15 +173,32 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
     const btVector3 up(0, 1, 0);
 
     auto place = [&](const btVector3& p) {
+        const btTransform& now = self->getWorldTransform();
+        if (now.getOrigin() == p && now.getBasis() == btMatrix3x3::getIdentity()) return;  // there already, boxed
         self->setWorldTransform(btTransform(btQuaternion::getIdentity(), p));
         world->updateSingleAabb(self);
     };
+    // One region for the whole move: the steps up and down and the way across.
+    const float reach = motion.magnitude() + 2.0f * std::max(0.0f, cc.stepOffset) + 0.1f;
+    static thread_local std::vector<NearObject> nearbyObjects;
+    Nearby nearby(self, nearbyObjects);
     auto sweep = [&](const btVector3& from, const btVector3& to) {
         SweepHit h;
         if ((to - from).length2() < 1e-12f) return h;
         ControllerSweep cb(self, from, to);
-        SweepTest(*shape, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
-                  cb);
+        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+        btVector3 lo, hi, toLo, toHi;
+        shape->getAabb(fromPose, lo, hi);
+        shape->getAabb(toPose, toLo, toHi);
+        lo.setMin(toLo);
+        hi.setMax(toHi);
+        for (const NearObject& near : nearby.Around(*world, lo, hi, reach)) {
+            if (!TestAabbAgainstAabb2(lo, hi, near.lo, near.hi)) continue;
+            btCollisionObject* obj = near.object;
+            btCollisionWorld::objectQuerySingle(shape, fromPose, toPose, obj, obj->getCollisionShape(),
+                                                obj->getWorldTransform(), cb, 0.0f);
+            if (cb.m_closestHitFraction == 0.0f) break;
+        }
         if (cb.hasHit()) {
             h.hit = true;
             h.fraction = cb.m_closestHitFraction;
@@ -136,7 +212,10 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
     for (int i = 0; i < 4; ++i) {
         place(pos);
         Penetration cb(self);
-        world->contactTest(self, cb);
+        btVector3 lo, hi;
+        shape->getAabb(self->getWorldTransform(), lo, hi);
+        for (const NearObject& near : nearby.Around(*world, lo, hi, reach))
+            if (TestAabbAgainstAabb2(lo, hi, near.lo, near.hi)) world->contactPairTest(self, near.object, cb);
         if (cb.push.length2() < 1e-12f) break;
         pos += cb.push * (cb.deepest + kGap);
     }
