@@ -102,17 +102,16 @@ void Cap(Builder& b, float y, float radius, bool up, int segments) {
 
 constexpr int kSegments = 24;
 
-MeshPtr BuildSphere() {
+MeshPtr BuildSphere(int rings = 16, int segments = kSegments) {
     Builder b;
     std::vector<Vector3> profile;
     std::vector<Vector2> normals;
-    const int rings = 16;
     for (int r = 0; r <= rings; ++r) {
         const float phi = -Mathf::PI / 2 + Mathf::PI * static_cast<float>(r) / rings;
         profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), 0});
         normals.push_back({std::cos(phi), std::sin(phi)});
     }
-    Lathe(b, profile, normals, kSegments);
+    Lathe(b, profile, normals, segments);
     return b.Finish("Sphere");
 }
 
@@ -124,11 +123,10 @@ MeshPtr BuildCylinder() {
     return b.Finish("Cylinder");
 }
 
-MeshPtr BuildCapsule() {
+MeshPtr BuildCapsule(int half = 8, int segments = kSegments) {
     Builder b;
     std::vector<Vector3> profile;
     std::vector<Vector2> normals;
-    const int half = 8;
     for (int r = 0; r <= half; ++r) {  // bottom hemisphere, centre at y = -0.5
         const float phi = -Mathf::PI / 2 + (Mathf::PI / 2) * static_cast<float>(r) / half;
         profile.push_back({0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), 0});
@@ -139,7 +137,7 @@ MeshPtr BuildCapsule() {
         profile.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), 0});
         normals.push_back({std::cos(phi), std::sin(phi)});
     }
-    Lathe(b, profile, normals, kSegments);
+    Lathe(b, profile, normals, segments);
     return b.Finish("Capsule");
 }
 
@@ -177,6 +175,17 @@ MeshPtr Mesh::Primitive(PrimitiveType type) {
     static const std::array<MeshPtr, 6> cache{BuildSphere(), BuildCapsule(), BuildCylinder(),
                                               BuildCube(),   BuildPlane(),   BuildQuad()};
     return cache[static_cast<size_t>(type)];
+}
+
+MeshPtr Mesh::PrimitiveCoarse(PrimitiveType type, int detail) {
+    // 768 triangles each at full detail; the spheres here 192 and 96, the capsules 216 and 80
+    // (segments a multiple of four and an even number of rings keep the full size).
+    static const std::array<MeshPtr, 2> spheres{BuildSphere(8, 12), BuildSphere(6, 8)};
+    static const std::array<MeshPtr, 2> capsules{BuildCapsule(4, 12), BuildCapsule(2, 8)};
+    if (detail < 1 || detail > 2) return nullptr;
+    if (type == PrimitiveType::Sphere) return spheres[static_cast<size_t>(detail - 1)];
+    if (type == PrimitiveType::Capsule) return capsules[static_cast<size_t>(detail - 1)];
+    return nullptr;
 }
 
 void Mesh::RecalculateNormals() {

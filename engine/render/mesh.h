@@ -31,6 +31,10 @@ public:
     // diameter 1, cylinder and capsule 2 high and 1 across, plane 10x10 on XZ
     // facing up, quad 1x1 on XY facing -Z). Clone before editing one.
     static MeshPtr Primitive(PrimitiveType type);
+    // The same shape in fewer triangles, for where it is drawn small: detail
+    // 1 and 2 are coarser and coarser; nullptr for a shape that has none
+    // (cube, plane, quad, and the cylinder, already cheap).
+    static MeshPtr PrimitiveCoarse(PrimitiveType type, int detail);
     MeshPtr Clone() const { return std::make_shared<Mesh>(*this); }
 
     void RecalculateNormals();

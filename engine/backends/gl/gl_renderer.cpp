@@ -29,6 +29,10 @@ namespace {
 
 // The lights a frame's view takes at most (the mesh shader's arrays).
 constexpr int kMaxPointLights = 64;
+// Round shapes drawn small go coarser: below this radius on screen, in pixels
+// (or in shadow-map texels), the first and the second coarser form. A sphere
+// a few pixels across shows no facets at 96 triangles, and costs an eighth.
+constexpr float kCoarsePixels[2] = {24.0f, 8.0f};
 // Frames a renderer keeps its pose before its shadow goes into the settled casters' map.
 constexpr int kSettleFrames = 30;
 
@@ -94,6 +98,8 @@ GlRenderer::GlRenderer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
+    for (const PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule})
+        coarser_[Mesh::Primitive(type).get()] = {{Mesh::PrimitiveCoarse(type, 1), Mesh::PrimitiveCoarse(type, 2)}};
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -234,7 +240,11 @@ void GlRenderer::PrepareFrame(World& world) {
                     emission = Add(emission, Scale(light->color, 0.8f));
         }
         Item item;
-        item.mesh = gpu;
+        item.mesh = item.drawn = gpu;
+        if (const auto c = coarser_.find(mesh.get()); c != coarser_.end()) {
+            item.coarse[0] = MeshFor(c->second.detail[0]);
+            item.coarse[1] = MeshFor(c->second.detail[1]);
+        }
         item.texture = material && material->mainTexture ? TextureFor(material->mainTexture) : 0;
         if (item.texture == 0) item.texture = whiteTexture_;
         // The world pose and box are worked out again only when the transform (or a parent) has moved.
@@ -268,6 +278,7 @@ void GlRenderer::PrepareFrame(World& world) {
         item.instance.uvST[2] = offset.x;
         item.instance.uvST[3] = offset.y;
         item.bounds = steady.bounds;
+        item.radius = std::max({steady.bounds.extents.x, steady.bounds.extents.y, steady.bounds.extents.z});
         item.layer = r->gameObject().layer();
         item.castShadows = r->castShadows;
         item.maxDistance = r->maxDrawDistance;
@@ -279,6 +290,12 @@ void GlRenderer::PrepareFrame(World& world) {
         items_.push_back(item);
     }
     preparedFrame_ = frame;
+}
+
+void GlRenderer::ChooseDetail(Item& item, float pixels) {
+    item.drawn = item.mesh;
+    for (int d = 0; d < 2; ++d)
+        if (item.coarse[d] != nullptr && pixels < kCoarsePixels[d]) item.drawn = item.coarse[d];
 }
 
 void GlRenderer::MarkPass(double PassTimes::*pass) {
@@ -410,8 +427,8 @@ int GlRenderer::DrawDepthRuns(const std::vector<const Item*>& items) {
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
-        while (end < items.size() && items[end]->mesh == items[start]->mesh) ++end;
-        const GpuMesh& mesh = *items[start]->mesh;
+        while (end < items.size() && items[end]->drawn == items[start]->drawn) ++end;
+        const GpuMesh& mesh = *items[start]->drawn;
         BindInstances(mesh, start);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - start));
@@ -461,10 +478,10 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, Pass pass) {
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
-        while (end < items.size() && items[end]->mesh == items[start]->mesh &&
+        while (end < items.size() && items[end]->drawn == items[start]->drawn &&
                items[end]->texture == items[start]->texture)
             ++end;
-        const GpuMesh& mesh = *items[start]->mesh;
+        const GpuMesh& mesh = *items[start]->drawn;
         BindInstances(mesh, start);
         glBindTexture(GL_TEXTURE_2D, items[start]->texture);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -644,21 +661,29 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     const float fogged = RenderSettings::fog && RenderSettings::fogMode == FogMode::Linear
                              ? RenderSettings::fogEndDistance
                              : Mathf::Infinity;
+    // Pixels a metre spans at a metre's distance (or anywhere, seen square on).
+    const float pixelsPerMetre =
+        camera.orthographic ? static_cast<float>(h) / (2.0f * camera.orthographicSize)
+                            : static_cast<float>(h) / (2.0f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
     std::vector<const Item*> opaque, blended;
-    for (const Item& item : items_) {
+    for (Item& item : items_) {
         if ((camera.cullingMask & (1 << item.layer)) == 0) continue;
-        const float near = (item.bounds.center - eye).magnitude() - item.bounds.extents.magnitude();
+        const float distance = (item.bounds.center - eye).magnitude();
+        const float near = distance - item.bounds.extents.magnitude();
         if (near > fogged || (item.maxDistance > 0.0f && near > item.maxDistance) ||
             !BoxVisible(frustum, item.bounds)) {
             ++stats_.culled;
             continue;
         }
+        if (item.coarse[0] != nullptr)
+            ChooseDetail(item, item.radius * pixelsPerMetre /
+                                   (camera.orthographic ? 1.0f : std::max(distance, camera.nearClipPlane)));
         (item.blended ? blended : opaque).push_back(&item);
     }
     // Runs of one mesh and texture for instancing, near to far inside a run so
     // hidden fragments fail the depth test before they are shaded.
     std::sort(opaque.begin(), opaque.end(), [eye](const Item* a, const Item* b) {
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->drawn != b->drawn) return a->drawn < b->drawn;
         if (a->texture != b->texture) return a->texture < b->texture;
         return (a->bounds.center - eye).sqrMagnitude() < (b->bounds.center - eye).sqrMagnitude();
     });

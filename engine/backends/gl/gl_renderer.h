@@ -108,6 +108,10 @@ private:
     };
     struct Item {
         GpuMesh* mesh;
+        // What a pass draws: the mesh, or one of its coarser forms where it is drawn small.
+        GpuMesh* drawn = nullptr;
+        GpuMesh* coarse[2] = {nullptr, nullptr};
+        float radius = 0.0f;  // the largest half-extent of its world box
         GLuint texture;
         Instance instance;
         Bounds bounds;
@@ -171,6 +175,8 @@ private:
     // The sun, the ambient, the fog and the point lights that reach the view (its frustum's planes).
     void SetLights(const Camera& camera, const std::vector<float>& frustum);
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    // Picks what the item is drawn with when it spans this many pixels (or shadow texels) across its radius.
+    static void ChooseDetail(Item& item, float pixels);
     // The mesh's vertex arrays with the instance attributes starting at instanceScratch_[first].
     void BindInstances(const GpuMesh& mesh, size_t first);
     Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
@@ -198,6 +204,11 @@ private:
     float screenScale_ = 1.0f;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    // The primitives that have coarser forms, and those forms.
+    struct Coarser {
+        std::shared_ptr<Mesh> detail[2];
+    };
+    std::unordered_map<const Mesh*, Coarser> coarser_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::unordered_map<const Texture*, Target> targets_;
 

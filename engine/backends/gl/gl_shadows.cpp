@@ -231,10 +231,12 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
         mix(bits);
     }
     mix(static_cast<uint64_t>(camera.cullingMask));
-    for (const Item& item : items_) {
+    for (Item& item : items_) {
         if (item.blended || !item.castShadows) continue;
         if ((camera.cullingMask & (1 << item.layer)) == 0) continue;
         if (!gl::BoxVisible(frustum, item.bounds)) continue;
+        // Round things a few texels across cast the same shadow in fewer triangles.
+        if (item.coarse[0] != nullptr) ChooseDetail(item, item.radius / texel);
         if (item.settled) {
             settled.push_back(&item);
             mix(reinterpret_cast<uintptr_t>(item.source));
@@ -245,7 +247,7 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
             moving.push_back(&item);
         }
     }
-    const auto byMesh = [](const Item* a, const Item* b) { return a->mesh < b->mesh; };
+    const auto byMesh = [](const Item* a, const Item* b) { return a->drawn < b->drawn; };
     if (!settledValid_ || key != settledKey_) {
         std::stable_sort(settled.begin(), settled.end(), byMesh);
         DrawShadowCasters(settledFbo_, settled, lightViewProj, true);

@@ -127,16 +127,26 @@ TEST(Primitives, ShapesSizesAndWinding) {
     struct Case {
         PrimitiveType type;
         Vector3 size;
+        int detail = 0;  // 0: the primitive; 1, 2: its coarser forms, drawn where it is small
     };
     const Case cases[] = {
-        {PrimitiveType::Cube, {1, 1, 1}},    {PrimitiveType::Sphere, {1, 1, 1}},  {PrimitiveType::Cylinder, {1, 2, 1}},
-        {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
+        {PrimitiveType::Cube, {1, 1, 1}},       {PrimitiveType::Sphere, {1, 1, 1}},
+        {PrimitiveType::Sphere, {1, 1, 1}, 1},  {PrimitiveType::Sphere, {1, 1, 1}, 2},
+        {PrimitiveType::Cylinder, {1, 2, 1}},   {PrimitiveType::Capsule, {1, 2, 1}},
+        {PrimitiveType::Capsule, {1, 2, 1}, 1}, {PrimitiveType::Capsule, {1, 2, 1}, 2},
+        {PrimitiveType::Plane, {10, 0, 10}},    {PrimitiveType::Quad, {1, 1, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.type));
-        const MeshPtr mesh = Mesh::Primitive(c.type);
+        SCOPED_TRACE(static_cast<int>(c.type) * 10 + c.detail);
+        const MeshPtr mesh = c.detail == 0 ? Mesh::Primitive(c.type) : Mesh::PrimitiveCoarse(c.type, c.detail);
         ASSERT_NE(mesh, nullptr);
-        EXPECT_EQ(Mesh::Primitive(c.type), mesh) << "primitives are cached";
+        if (c.detail == 0) {
+            EXPECT_EQ(Mesh::Primitive(c.type), mesh) << "primitives are cached";
+        } else {
+            EXPECT_EQ(Mesh::PrimitiveCoarse(c.type, c.detail), mesh) << "coarser forms are cached";
+            const MeshPtr finer = c.detail == 1 ? Mesh::Primitive(c.type) : Mesh::PrimitiveCoarse(c.type, c.detail - 1);
+            EXPECT_LE(mesh->triangles.size() * 2, finer->triangles.size()) << "at most half the triangles";
+        }
         ExpectNear(mesh->bounds.center, Vector3::zero());
         ExpectNear(mesh->bounds.size(), c.size);
         ASSERT_EQ(mesh->normals.size(), mesh->vertices.size());
@@ -159,6 +169,9 @@ TEST(Primitives, ShapesSizesAndWinding) {
     }
     ExpectNear(Mesh::Primitive(PrimitiveType::Quad)->normals[0], Vector3::back());
     ExpectNear(Mesh::Primitive(PrimitiveType::Plane)->normals[0], Vector3::up());
+    for (const PrimitiveType flat : {PrimitiveType::Cube, PrimitiveType::Cylinder, PrimitiveType::Plane})
+        EXPECT_EQ(Mesh::PrimitiveCoarse(flat, 1), nullptr);
+    EXPECT_EQ(Mesh::PrimitiveCoarse(PrimitiveType::Sphere, 3), nullptr);
 }
 
 TEST(Primitives, RecalculateNormalsFollowsTheWinding) {
