@@ -53,6 +53,7 @@ void BuildPedestriansPiece(GameSceneContext& scene) {
         auto* sphere = spawner->AddComponent<fc::SphereCollider>();
         sphere->isTrigger = true;
         sphere->setRadius(kSpawnSphere);
+        sphere->setExcludeLayers(MarkerLayers::AllBut(MarkerLayers::ManPoints));  // the spawn points alone
         spawner->AddComponent<Res_Man>()->man.assign(kPedestrians, 0);
     };
 }

@@ -154,6 +154,11 @@ const std::array<Figure, Assets::kManModels> kFigures = {{
 
 constexpr Color kShoe{0.1f, 0.08f, 0.07f, 1};
 
+// The touch trigger: wider than the body by a hand, from a little above the soles (a kerb is
+// 0.15 high, and a traffic car's solid starts 0.2 above the road) to the crown.
+constexpr float kTouchRadius = 0.45f;
+constexpr float kTouchAboveSoles = 0.3f;
+
 // Swings the legs and arms while the animator's "Speed_f" says it walks: one
 // full stride (two steps) per kStride metres walked.
 class PedestrianStride : public fc::Component {
@@ -234,12 +239,16 @@ void BuildPedestrian(fc::GameObject& root, int model) {
     cc->stepOffset = 0.3f;
     // A vehicle is never held up by a pedestrian: its trigger below meets the vehicle, and the death follows.
     cc->blocksBodies = false;
-    // A little wider than the body, so a vehicle meets it before the body blocks the vehicle.
+    // A little wider than the body, so a vehicle meets it before the body blocks the vehicle. It
+    // starts a little above the soles, clear of the ground underfoot, so the pavement and the road
+    // are not touched every step (a vehicle's sides reach lower), and it leaves the marker layers
+    // to the body: the spawn points are met once, by the controller.
     auto* touch = root.AddComponent<fc::CapsuleCollider>();
     touch->isTrigger = true;
-    touch->setRadius(0.45f);
-    touch->setHeight(f.height);
-    touch->setCenter({0, f.height * 0.5f, 0});
+    touch->setRadius(kTouchRadius);
+    touch->setHeight(f.height - kTouchAboveSoles);
+    touch->setCenter({0, kTouchAboveSoles + (f.height - kTouchAboveSoles) * 0.5f, 0});
+    touch->setExcludeLayers(fc::Layers::SensorLayers);
 
     auto* animator = root.AddComponent<fc::Animator>();
     animator->AddParameter(Ai_Man::kSpeed, fc::AnimatorControllerParameterType::Float);

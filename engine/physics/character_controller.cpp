@@ -283,6 +283,7 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
 
     const btVector3 horizontal(motion.x, 0, motion.z);
     const bool sideways = horizontal.length2() > 1e-12f;
+    bool clearAcross = true;  // the last attempt's way across met nothing
     auto attempt = [&](float stepUp) {
         pos = start;
         flags = CollisionFlags::None;
@@ -295,14 +296,27 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
             pos += up * raised;
         }
         if (sideways) slide(pos, horizontal, true, false);
+        clearAcross = flags == CollisionFlags::None;
         const float vertical = motion.y - raised;
         if (vertical > 0.0f) slide(pos, up * vertical, false, false);
         if (vertical < 0.0f) slide(pos, up * vertical, false, true);
     };
     const float stepOffset = std::max(0.0f, cc.stepOffset);
-    attempt(sideways ? stepOffset : 0.0f);
-    // A step that ends on a slope too steep to stand on is a climb, not a step.
-    if (sideways && stepOffset > 0.0f && steepLanding && !landed && pos.y() > start.y() + 1e-4f) attempt(0.0f);
+    // Walking or falling, a way across that meets nothing at the feet's own height and comes
+    // down on flat ground (or on nothing) needs no step: raised, the capsule would come down
+    // the same way. A way that meets something (a kerb, a wall, a slope) or ends on an edge
+    // (whose top the step may stand on) is tried again with the step.
+    const bool canStep = sideways && stepOffset > 0.0f;
+    bool done = false;
+    if (!canStep || motion.y <= 0.0f) {
+        attempt(0.0f);
+        done = !canStep || (clearAcross && !steepLanding);
+    }
+    if (!done) {
+        attempt(stepOffset);
+        // A step that ends on a slope too steep to stand on is a climb, not a step.
+        if (steepLanding && !landed && pos.y() > start.y() + 1e-4f) attempt(0.0f);
+    }
 
     place(pos);
     const Vector3 base = FromBt(pos) - offset;

@@ -51,6 +51,17 @@ bool Ai_Man::WallAhead(fc::Vector3 heading) const {
                                 fc::Physics::DefaultRaycastLayers, fc::QueryTriggerInteraction::Ignore);
 }
 
+bool Ai_Man::LookForKerb(fc::Vector3 heading) {
+    const fc::Vector3 feet = transform().position();
+    if (looked_ && (feet - lookedFrom_).sqrMagnitude() < kLookEvery * kLookEvery &&
+        fc::Vector3::Dot(heading, lookedAlong_) >= kLookTurn)
+        return false;  // the last look still covers the ground ahead
+    looked_ = true;
+    lookedFrom_ = feet;
+    lookedAlong_ = heading;
+    return KerbAhead(heading);
+}
+
 void Ai_Man::TurnAside() {
     // Along the edge if either way along it is open, else back the way it came.
     const float side = Res_Man::Draw(res_Man.get(), 0, 2) == 0 ? 90.0f : -90.0f;
@@ -65,9 +76,10 @@ void Ai_Man::TurnAside() {
 }
 
 void Ai_Man::Step(float pace) {
-    if (keepToKerb && controller && controller->isGrounded() && (blocked_ || KerbAhead(transform().forward()))) {
+    if (keepToKerb && controller && controller->isGrounded() && (blocked_ || LookForKerb(transform().forward()))) {
         TurnAside();
         move = false;
+        looked_ = false;  // a fresh look along the new heading
     }
     const fc::Vector3 motion = transform().forward() * pace + fc::Vector3{0, -kFootfall, 0};
     if (controller)

@@ -11,7 +11,10 @@
 // ground that finds a drop of more than kKerbDrop just ahead (a kerb down to
 // the road) or that walked into a wall on its last step turns aside to walk
 // along the edge (back the way it came when neither way along is open) and
-// gives up the point it was heading for.
+// gives up the point it was heading for. It looks for the kerb when its feet
+// have gone kLookEvery since it last looked or its heading has turned, not
+// every frame: the look reaches kLookAhead beyond the body, so a kerb is
+// still seen well before the feet reach it.
 //
 //   auto* ai = walker->AddComponent<Ai_Man>();   // beside a CharacterController
 //   ai->res_Man = spawner; ai->i = slot;         // the spawner sets these
@@ -52,6 +55,11 @@ public:
     static constexpr float kKerbDrop = 0.12f;    // a kerb is 0.15: more than the controller's skin, less than a step
     static constexpr float kLookAhead = 0.5f;    // beyond the body, metres
     static constexpr float kTurnSpread = 60.0f;  // degrees either way of turning straight back
+    // Looks again after this much walking (a walker covers it in five to thirteen frames; a kerb
+    // first seen at the far end of the look is still kLookAhead - kLookEvery beyond the body)
+    // or after turning past kLookTurn (the cosine of the angle) since the last look.
+    static constexpr float kLookEvery = 0.25f;
+    static constexpr float kLookTurn = 0.996f;  // about 5 degrees
 
     // Frees its spawner slot (at death and at removal).
     void FreeSlot();
@@ -67,8 +75,11 @@ private:
     bool KerbAhead(fc::Vector3 heading) const;
     bool WallAhead(fc::Vector3 heading) const;
     void TurnAside();
+    bool LookForKerb(fc::Vector3 heading);
     fc::Ref<fc::Animator> animator_;
     bool blocked_ = false;  // the last step met a wall
+    bool looked_ = false;   // lookedFrom_ and lookedAlong_ hold the last look for the kerb
+    fc::Vector3 lookedFrom_{}, lookedAlong_{};
 };
 
 }  // namespace firecity
