@@ -7,11 +7,13 @@
 #include <string>
 #include <tuple>
 
+#include "content/names.h"
 #include "content/scenes.h"
 #include "engine/anim/animator.h"
 #include "engine/kits/ragdoll.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prefab.h"
 #include "game/city/ai_man.h"
@@ -98,6 +100,61 @@ TEST_F(PedestrianModels, LegsSwingWhileSpeedSaysItWalksAndHangStillOtherwise) {
     man->GetComponent<fc::Animator>()->SetFloat(Ai_Man::kSpeed, 0.0f);
     Step(2);
     EXPECT_LT(swing(), 0.01f);
+}
+
+// Counts the spawn points its object meets.
+class PointEars : public fc::Component {
+public:
+    int points = 0;
+    void OnTriggerEnter(fc::Collider& other) override { points += other.gameObject().name() == Names::PointMan; }
+};
+
+TEST_F(PedestrianModels, AWalkerMeetsASpawnPointOnceOnItsWayPast) {
+    // Whether it heads for the point is drawn at each meeting: two meetings would double its chance.
+    fc::GameObject* point = Make(Names::PointMan);
+    point->setLayer(MarkerLayers::ManPoints);
+    point->transform().setPosition({0, 0.5f, 2.0f});
+    auto* marker = point->AddComponent<fc::SphereCollider>();
+    marker->isTrigger = true;
+    marker->setRadius(0.5f);
+    fc::GameObject* man = Spawn(1, {0, 0, 0});
+    auto* ears = man->AddComponent<PointEars>();
+    auto* ai = man->GetComponent<Ai_Man>();
+    Step();
+    ai->speedMove = 0.05f;
+    for (int k = 0; k < 120 && man->transform().position().z < 4.0f; ++k) Step();
+    EXPECT_GT(man->transform().position().z, 3.0f);  // walked on through it
+    EXPECT_EQ(ears->points, 1);
+}
+
+TEST_F(PedestrianModels, AVehicleWhoseSideIsAboveTheKerbStillKnocksThemDown) {
+    // A vehicle's solid side from `bottom` up to 1.5 m drives into a pedestrian on the pavement.
+    for (const float bottom : {0.2f, 0.5f, 0.9f}) {
+        SCOPED_TRACE("side from " + std::to_string(bottom) + " m");
+        RestartWorld();
+        content::RegisterScenes();
+        Make("road")->AddComponent<fc::BoxCollider>()->setSize({200, 0.1f, 200});
+        fc::GameObject* pavement = Make("pavement");
+        pavement->transform().setPosition({0, 0.125f, 0});
+        pavement->AddComponent<fc::BoxCollider>()->setSize({4, 0.15f, 4});
+        fc::GameObject* man = Spawn(2, {0, 0.2f, 0});
+        man->GetComponent<Ai_Man>()->keepToKerb = false;
+        Step(3);
+        fc::Ref<fc::GameObject> alive = man;
+        fc::GameObject* car = Make("car");
+        car->setTag(Tags::car);
+        car->transform().setPosition({-6, 0.05f + bottom, 0});
+        auto* side = car->AddComponent<fc::BoxCollider>();
+        side->setSize({2, 1.5f - bottom, 4});
+        side->setCenter({0, (1.5f - bottom) * 0.5f, 0});
+        auto* body = car->AddComponent<fc::Rigidbody>();
+        body->setIsKinematic(true);
+        for (int k = 0; k < 60 && alive; ++k) {
+            body->MovePosition(car->transform().position() + fc::Vector3{0.2f, 0, 0});
+            Step();
+        }
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST_F(PedestrianModels, ARagdollTakesTheShirtOfTheOneWhoDied) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/physics/physics.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -67,6 +70,29 @@ TEST_F(Controllers, StepsUpALowLedgeButNotAHighOne) {
     EXPECT_TRUE(low->isGrounded());
     EXPECT_LT(high->transform().position().z, 1.6f);
     EXPECT_NEAR(high->transform().position().y, 0.0f, 0.03f);
+}
+
+TEST_F(Controllers, WalksAlongAKerbWithAFootOverTheEdgeAndStaysOnTop) {
+    // A kerb 0.15 high whose edge runs along x at z = 0; the walker's centre is within its radius of
+    // the edge, on it or just past it, so the round bottom rests on the edge, and it walks along it.
+    MakeBox("Road", {0, -0.5f, 0}, {40, 1, 40});
+    MakeBox("Kerb", {0, 0.075f, 2}, {10, 0.15f, 4});
+    for (const float inside : {0.3f, 0.0f, -0.1f}) {
+        SCOPED_TRACE("centre " + std::to_string(inside) + " m in from the edge");
+        CharacterController* cc = MakeWalker({0, 0.3f, inside});
+        Walk(cc, {}, 10);
+        ASSERT_NEAR(cc->transform().position().y, 0.15f, 0.03f);
+        float lowest = 1;
+        for (int i = 0; i < 60; ++i) {
+            cc->Move(Vector3{2, -5, 0} * 0.02f);
+            StepPhysics(1);
+            lowest = std::min(lowest, cc->transform().position().y);
+        }
+        EXPECT_GT(cc->transform().position().x, 2.0f);
+        EXPECT_GT(lowest, 0.1f);
+        EXPECT_TRUE(cc->isGrounded());
+        cc->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(Controllers, DoesNotClimbSlopesSteeperThanTheLimit) {
