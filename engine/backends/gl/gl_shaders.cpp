@@ -19,32 +19,52 @@ layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iUvST;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 invariant gl_Position;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vEmission;
+flat out vec3 vEmission;
 flat out int vMapping;
-out vec4 vShadow;
+out vec3 vShadow;
+out vec3 vAmbient;
+out vec3 vSun;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The normal matrix up to a positive factor: the cofactors of the model's
+    // turn and stretch (a mirrored model turned back out).
+    mat3 m = mat3(model);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactors * aNormal * (dot(m[0], cofactors[0]) < 0.0 ? -1.0 : 1.0));
+    vNormal = n;
     vMapping = int(iEmission.a + 0.5);
     if (vMapping == 0) {
         vUv = aUv * iUvST.xy + iUvST.zw;
     } else {
         // World-mapped, worked out per corner: a flat face's coordinates then run
         // straight across it, which the rasteriser interpolates cheaply.
-        vec3 an = abs(vNormal);
+        vec3 an = abs(n);
         vec2 w = an.y > an.x && an.y > an.z ? world.xz : (an.x > an.z ? vec2(world.z, world.y) : world.xy);
         vUv = w * iUvST.xy + iUvST.zw;
     }
     vColor = aColor * iColor;
     vEmission = iEmission.rgb;
-    vShadow = uShadowMatrix * world;
+    // The sky's light and the sun's, per corner: across a flat face they do not
+    // change, and on a round one they change smoothly.
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float toSun = dot(n, uSunDir);
+    // Wrapped diffuse: the shaded side does not fall to flat black.
+    vSun = uSunColor * max(0.0, (toSun + 0.3) / 1.3);
+    // Where the point lies in the sun's shadow map (its view is orthographic),
+    // less a bias that grows as the surface turns from the sun.
+    vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
+    vShadow.z -= 0.0015 + 0.002 * (1.0 - abs(toSun));
     gl_Position = uViewProj * world;
 }
 )";
@@ -58,17 +78,15 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vEmission;
+flat in vec3 vEmission;
 flat in int vMapping;
-in vec4 vShadow;
+in vec3 vShadow;
+in vec3 vAmbient;
+in vec3 vSun;
 uniform sampler2D uTex;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uShadowMap;  // beyond its edges it reads as lit
 uniform int uShadows;
 uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec4 uPointPos[64];  // position, reach
 uniform vec3 uPointColor[64];
 uniform usampler2D uLightGrid;  // each cell: up to four indices into the lights, 255 ends the list
@@ -78,13 +96,10 @@ uniform vec3 uFogColor;
 uniform float uWindowGlow;
 out vec4 fragColor;
 
-float Sunlit(vec3 n) {
+float Sunlit() {
     if (uShadows == 0) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.002 * (1.0 - abs(dot(n, uSunDir)));
     // One filtered lookup: the map's linear comparison blends the four nearest texels.
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    return texture(uShadowMap, vShadow);
 }
 
 void main() {
@@ -97,10 +112,7 @@ void main() {
         glow += (1.0 - albedo.a) * vec3(1.0, 0.8, 0.5) * albedo.rgb * uWindowGlow;
         albedo.a = vColor.a;
     }
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    // Wrapped diffuse: the shaded side does not fall to flat black.
-    float sun = max(0.0, (dot(n, uSunDir) + 0.3) / 1.3);
-    light += uSunColor * sun * mix(0.35, 1.0, Sunlit(n));
+    vec3 light = vAmbient + vSun * mix(0.35, 1.0, Sunlit());
     // Only the lights of this fragment's cell of the light grid can reach it.
     if (uLightGridArea.w >= 0.0) {
         vec2 at = clamp((vWorld.xz - uLightGridArea.xy) * uLightGridArea.z, vec2(0.0), vec2(uLightGridArea.w));
@@ -117,10 +129,10 @@ void main() {
     vec3 color = albedo.rgb * light + glow;
     if (uFog.x > 0.5) {
         float z = length(vWorld - uCameraPos);
-        float f;
-        if (uFog.x < 1.5) f = clamp((uFog.w - z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);
-        else if (uFog.x < 2.5) f = exp(-uFog.y * z);
-        else f = exp(-(uFog.y * z) * (uFog.y * z));
+        // Linear, exponential or squared exponential (one exp worked out, whichever is used).
+        float e = uFog.y * z;
+        float f = uFog.x < 1.5 ? clamp((uFog.w - z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0)
+                               : exp(-(uFog.x < 2.5 ? e : e * e));
         color = mix(uFogColor, color, f);
     }
     fragColor = vec4(color, albedo.a);
