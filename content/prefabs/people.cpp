@@ -39,20 +39,26 @@ public:
     fc::Ref<fc::Animator> animator;
     std::array<fc::Ref<fc::Transform>, 4> limbs;  // left leg, right leg, left arm, right arm
 
+    void Start() override { walker_ = GetComponent<AI>(); }
+
     void Update() override {
         if (!animator) return;
         const fc::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
-        const AI* walker = GetComponent<AI>();
+        const AI* walker = walker_.get();
         const bool moving = !state.IsName(walker != nullptr ? walker->Action : "");
         phase_ += fc::Time::deltaTime() * animator->speed * (walker != nullptr ? walker->speed : 1.0f) * 7.0f;
         const float swing = moving ? std::sin(phase_) * 30.0f : 0.0f;
+        if (swing == held_) return;  // standing still: the limbs hang as they were set
+        held_ = swing;
         const float signs[4] = {1, -1, -0.7f, 0.7f};
         for (size_t i = 0; i < limbs.size(); ++i)
             if (limbs[i]) limbs[i]->setLocalEulerAngles({swing * signs[i], 0, 0});
     }
 
 private:
+    fc::Ref<AI> walker_;
     float phase_ = 0.0f;
+    float held_ = -1.0f;  // the swing last set on the limbs; none yet
 };
 
 // A limb hanging from a joint: the joint turns, the part hangs below it.
