@@ -31,14 +31,42 @@ void SearchIndex::Insert(std::vector<T*>& list, T* item) {
     }
     auto at = std::lower_bound(list.begin(), list.end(), order,
                                [](const T* m, std::uint64_t o) { return m->indexOrder_ < o; });
+    if (at != list.end() && *at == item) return;  // marked as leaving, and back before it was closed up
     list.insert(at, item);
 }
 
 template <class T>
 void SearchIndex::Remove(std::vector<T*>& list, T* item) {
+    if (leaving_ > 0) {
+        marked_ = true;  // its own listed flag, already down, marks it
+        return;
+    }
     auto at = std::lower_bound(list.begin(), list.end(), item->indexOrder_,
                                [](const T* m, std::uint64_t o) { return m->indexOrder_ < o; });
     if (at != list.end() && *at == item) list.erase(at);
+}
+
+void SearchIndex::CloseUp(std::vector<Component*>& list) const {
+    std::erase_if(list, [](const Component* c) { return !c->indexed_; });
+}
+
+void SearchIndex::CloseUp(std::vector<GameObject*>& list) const {
+    std::erase_if(list, [](const GameObject* go) { return !go->tagIndexed_; });
+}
+
+void SearchIndex::EndLeaving() {
+    if (leaving_ > 0 && --leaving_ == 0) CloseUpAll();
+}
+
+void SearchIndex::CloseUpAll() {
+    if (!marked_) return;
+    marked_ = false;
+    for (Bucket& b : buckets_) CloseUp(b.members);
+    for (ByKey* lists : {&tags_, &names_})
+        for (auto it = lists->begin(); it != lists->end();) {
+            CloseUp(it->second);
+            it = it->second.empty() ? lists->erase(it) : std::next(it);
+        }
 }
 
 std::uint32_t detail::TypeSlotOf(const std::type_info& type) {
@@ -110,7 +138,8 @@ std::vector<Component*> SearchIndex::Find(std::size_t query, Matcher match) cons
     std::vector<Component*> out;
     int filled = 0;
     for (std::size_t b : q.buckets) {
-        const auto& members = buckets_[b].members;
+        auto& members = buckets_[b].members;
+        if (marked_) CloseUp(members);
         if (members.empty()) continue;
         out.insert(out.end(), members.begin(), members.end());
         ++filled;
@@ -125,7 +154,8 @@ Component* SearchIndex::FindFirst(std::size_t query, Matcher match) const {
     const Query& q = QueryFor(query, match);
     Component* first = nullptr;
     for (std::size_t b : q.buckets) {
-        const auto& members = buckets_[b].members;
+        auto& members = buckets_[b].members;
+        if (marked_) CloseUp(members);
         if (!members.empty() && (first == nullptr || members.front()->indexOrder_ < first->indexOrder_))
             first = members.front();
     }
@@ -153,9 +183,16 @@ void SearchIndex::Join(ByKey& lists, const std::string& key, GameObject& go) {
     Insert(it->second, &go);
 }
 
-void SearchIndex::Leave(ByKey& lists, const std::string& key, GameObject& go) {
+void SearchIndex::Leave(ByKey& lists, const std::string& key, GameObject& go, bool marked) {
     if (auto it = lists.find(key); it != lists.end()) {
-        Remove(it->second, &go);
+        if (marked && leaving_ > 0) {
+            marked_ = true;
+            return;
+        }
+        if (marked_) CloseUp(it->second);  // a leaver marked here must not be taken for this one
+        auto at = std::lower_bound(it->second.begin(), it->second.end(), go.indexOrder_,
+                                   [](const GameObject* m, std::uint64_t o) { return m->indexOrder_ < o; });
+        if (at != it->second.end() && *at == &go) it->second.erase(at);
         if (it->second.empty()) lists.erase(it);  // names come and go with spawned objects
     }
 }
@@ -168,31 +205,39 @@ void SearchIndex::RefreshObject(GameObject& go) {
         Join(tags_, go.tag(), go);
         Join(names_, go.name(), go);
     } else {
-        Leave(tags_, go.tag(), go);
-        Leave(names_, go.name(), go);
+        Leave(tags_, go.tag(), go, true);
+        Leave(names_, go.name(), go, true);
     }
 }
 
+// A marked leaver still stands in the list of its old tag or name; closing
+// that list up first keeps it from being listed there again under its new one.
 void SearchIndex::Retag(GameObject& go, const std::string& oldTag) {
+    if (marked_) Leave(tags_, oldTag, go, false);
     if (!go.tagIndexed_) return;
-    Leave(tags_, oldTag, go);
+    Leave(tags_, oldTag, go, false);
     Join(tags_, go.tag(), go);
 }
 
 void SearchIndex::Rename(GameObject& go, const std::string& oldName) {
+    if (marked_) Leave(names_, oldName, go, false);
     if (!go.tagIndexed_) return;
-    Leave(names_, oldName, go);
+    Leave(names_, oldName, go, false);
     Join(names_, go.name(), go);
 }
 
 const std::vector<GameObject*>& SearchIndex::WithTag(std::string_view tag) const {
     auto it = tags_.find(tag);
-    return it == tags_.end() ? kNone : it->second;
+    if (it == tags_.end()) return kNone;
+    if (marked_) CloseUp(it->second);
+    return it->second;
 }
 
 const std::vector<GameObject*>& SearchIndex::Named(std::string_view name) const {
     auto it = names_.find(name);
-    return it == names_.end() ? kNone : it->second;
+    if (it == names_.end()) return kNone;
+    if (marked_) CloseUp(it->second);
+    return it->second;
 }
 
 }  // namespace fc

@@ -47,6 +47,15 @@ public:
     const std::vector<GameObject*>& WithTag(std::string_view tag) const;
     const std::vector<GameObject*>& Named(std::string_view name) const;
 
+    // Many leaving at once (a scene cleared): between these, whoever leaves is
+    // only marked, and the lists are closed up when next read and at the end,
+    // instead of each leaver shifting every later entry. Every search answers
+    // as it would otherwise. Objects marked must stay in memory until EndLeaving.
+    void BeginLeaving() { ++leaving_; }
+    void EndLeaving();
+    // Closes up every list now; the world does so before it frees what left.
+    void CloseUpAll();
+
     // A number for each searched type, the same for the whole run.
     template <class T>
     static std::size_t QueryOf() {
@@ -70,19 +79,23 @@ private:
     template <class T>
     static void Insert(std::vector<T*>& list, T* item);
     template <class T>
-    static void Remove(std::vector<T*>& list, T* item);
+    void Remove(std::vector<T*>& list, T* item);
+    void CloseUp(std::vector<Component*>& list) const;
+    void CloseUp(std::vector<GameObject*>& list) const;
     Query& QueryFor(std::size_t query, Matcher match) const;
     void CatchUp(std::size_t bucket, const Component& sample) const;
 
-    std::vector<Bucket> buckets_;               // by type slot
+    mutable std::vector<Bucket> buckets_;       // by type slot
     mutable std::vector<Query> queries_;        // in the order this world first met them
     mutable std::vector<std::size_t> localOf_;  // QueryOf number -> place in queries_ + 1
     std::uint64_t nextOrder_ = 0;
     using ByKey = std::map<std::string, std::vector<GameObject*>, std::less<>>;
-    static void Join(ByKey& lists, const std::string& key, GameObject& go);
-    static void Leave(ByKey& lists, const std::string& key, GameObject& go);
-    ByKey tags_;
-    ByKey names_;
+    void Join(ByKey& lists, const std::string& key, GameObject& go);
+    void Leave(ByKey& lists, const std::string& key, GameObject& go, bool marked);
+    mutable ByKey tags_;
+    mutable ByKey names_;
+    int leaving_ = 0;      // depth of BeginLeaving
+    bool marked_ = false;  // some list holds a marked leaver
     std::uint64_t nextObjectOrder_ = 0;
 };
 

@@ -247,6 +247,7 @@ void World::DestroyMarked() {
 void World::Compact() {
     if (!compactNeeded_) return;
     compactNeeded_ = false;
+    index_.CloseUpAll();  // nothing the index holds may outlive this
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     for (auto& pass : passes_) std::erase_if(pass, [](Component* c) { return c->destroyed_; });
     std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
@@ -472,10 +473,12 @@ void World::ClearScene(bool keepSurvivors) {
     for (auto& go : objects_)
         if (go->transform().parent() == nullptr && !(keepSurvivors && go->dontDestroyOnLoad_))
             roots.push_back(go.get());
+    index_.BeginLeaving();
     for (GameObject* go : roots) {
         go->destroyRequested_ = true;
         DestroyNow(*go);
     }
+    index_.EndLeaving();
     marked_.clear();
     delayed_.clear();
     Compact();

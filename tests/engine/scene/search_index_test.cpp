@@ -3,6 +3,7 @@
 // activation, enabling, re-tagging, re-parenting and destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +125,89 @@ TEST_F(SearchIndexTest, MatchesAWalkOfTheSceneThroughEveryKindOfChange) {
         }
         if (HasFailure()) return;
     }
+}
+
+// While a scene is cleared, each object's OnDestroy searches and changes what
+// is left (re-tags, renames, hides and shows objects, makes new ones), and the
+// searches must answer as a walk does: objects on their way out are gone from
+// the tag and name searches at once, their components as each is destroyed
+// (those of the object being destroyed now are still there for its OnDestroy).
+class Churn : public Component {
+public:
+    std::function<void(GameObject&)> onDestroy;
+    void OnDestroy() override {
+        if (onDestroy) onDestroy(gameObject());
+    }
+};
+
+template <class T>
+std::vector<T*> WalkForTypeInAClear(const GameObject& current) {
+    std::vector<T*> out;
+    for (T* t : WalkForType<T>())
+        if (!t->gameObject().destroyRequested() || &t->gameObject() == &current) out.push_back(t);
+    return out;
+}
+
+TEST_F(SearchIndexTest, SearchesDuringASceneClearAnswerAsAWalkDoes) {
+    std::mt19937 rng(11);
+    const char* tags[] = {"Untagged", "red", "blue"};
+    std::vector<Ref<GameObject>> made;
+    int checks = 0;
+    const auto expect = [&](const GameObject& current, const std::string& when) {
+        SCOPED_TRACE(when + ", check " + std::to_string(checks));
+        EXPECT_EQ(FindObjectsOfType<Base>(), WalkForTypeInAClear<Base>(current));
+        EXPECT_EQ(FindObjectsOfType<Other>(), WalkForTypeInAClear<Other>(current));
+        const auto bases = WalkForTypeInAClear<Base>(current);
+        EXPECT_EQ(FindObjectOfType<Base>(), bases.empty() ? nullptr : bases.front());
+        for (const std::string name : {"a", "b", "c"}) EXPECT_EQ(GameObject::Find(name), WalkForName(name)) << name;
+        for (const std::string tag : tags) EXPECT_EQ(GameObject::FindGameObjectsWithTag(tag), WalkForTag(tag)) << tag;
+    };
+    const auto churn = [&](GameObject& current) {
+        ++checks;
+        expect(current, "in the clear");
+        if (checks == 1) {  // one still to go hides, takes a new tag and name, and shows again
+            GameObject& last = *made.back();
+            last.SetActive(false);
+            last.setTag(last.tag() == "red" ? "blue" : "red");
+            last.setName(last.name() == "a" ? "b" : "a");
+            last.SetActive(true);
+            expect(current, "after hiding, re-tagging and showing one");
+        }
+        for (int k = 0; k < 3; ++k) {
+            GameObject* go = made[rng() % made.size()].get();
+            if (go == nullptr) continue;
+            switch (rng() % 4) {
+                case 0:
+                    go->setTag(tags[rng() % 3]);
+                    break;
+                case 1:
+                    go->setName(std::string(1, static_cast<char>('a' + rng() % 3)));
+                    break;
+                case 2:
+                    go->SetActive(!go->activeSelf());
+                    break;
+                case 3:
+                    GameObject::Create("b")->AddComponent<Base>();
+                    break;
+            }
+        }
+        expect(current, "after its changes");
+    };
+    for (int i = 0; i < 60; ++i) {
+        GameObject* go = Make(std::string(1, static_cast<char>('a' + rng() % 3)));
+        go->setTag(tags[rng() % 3]);
+        if (rng() % 2 == 0) go->AddComponent<Derived>();
+        go->AddComponent<Other>();
+        go->AddComponent<Churn>()->onDestroy = churn;
+        if (i > 0 && rng() % 3 == 0) go->transform().SetParent(&made[rng() % made.size()]->transform());
+        made.emplace_back(go);
+    }
+    world().RegisterScene("Next", [] { GameObject::Create("a")->AddComponent<Base>(); });
+    world().LoadSceneNow("Next");
+    EXPECT_GT(checks, 20);
+    ExpectSameAsWalk("after the clear");
+    Step();
+    ExpectSameAsWalk("a frame later");
 }
 
 // A type first searched for while none of its components is listed, and one
