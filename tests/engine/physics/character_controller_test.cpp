@@ -95,6 +95,33 @@ TEST_F(Controllers, WalksAlongAKerbWithAFootOverTheEdgeAndStaysOnTop) {
     }
 }
 
+TEST_F(Controllers, StopsAtWhateverStandsInItsWayButATrigger) {
+    // Something 1.5 m tall whose near face is at z = 2.5, walked into for two seconds.
+    enum class Kind { Wall, Crate, MovedBody, Trigger };
+    for (const Kind kind : {Kind::Wall, Kind::Crate, Kind::MovedBody, Kind::Trigger}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        RestartWorld();
+        MakeBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+        GameObject* thing = MakeBox("Thing", {0, 0.75f, 3}, {4, 1.5f, 1});
+        if (kind == Kind::Crate) thing->AddComponent<Rigidbody>()->setMass(50);
+        if (kind == Kind::MovedBody) thing->AddComponent<Rigidbody>()->setIsKinematic(true);
+        if (kind == Kind::Trigger) thing->GetComponent<BoxCollider>()->isTrigger = true;
+        CharacterController* cc = MakeWalker({0, 0, 0});
+        Walk(cc, {}, 5);
+        if (kind == Kind::MovedBody) {
+            // It arrives from the side after the walker has started.
+            thing->transform().setPosition({-10, 0.75f, 3});
+            thing->GetComponent<Rigidbody>()->MovePosition({0, 0.75f, 3});
+        }
+        Walk(cc, {0, 0, 2}, 100);
+        const float z = cc->transform().position().z;
+        if (kind == Kind::Trigger)
+            EXPECT_GT(z, 3.5f);
+        else
+            EXPECT_LT(z, 2.1f);
+    }
+}
+
 TEST_F(Controllers, DoesNotClimbSlopesSteeperThanTheLimit) {
     // A 60 degree ramp rising along +Z from z = 2.
     GameObject* ramp = MakeBox("Ramp", {0, 0, 4}, {4, 0.2f, 8});
