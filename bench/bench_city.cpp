@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -233,28 +234,61 @@ void AddClockedSystems(fc::World& world) {
     world.System<NavClockStop>();
 }
 
+// One run of the town: fresh progress in a folder of its own, the clocked
+// systems, the game's scenes and the screen report printing to nowhere. Step
+// plays one frame between the clock's hands; the folder goes at the end.
+class TownRun {
+public:
+    explicit TownRun(const char* folder) : data_(std::filesystem::temp_directory_path() / folder) {
+        FreshRun(data_);
+        world_ = std::make_unique<fc::World>();
+        AddClockedSystems(*world_);
+        firecity::content::RegisterScenes();
+    }
+    ~TownRun() {
+        report_.reset();
+        world_.reset();
+        fc::PlayerPrefs::Close();
+        std::filesystem::remove_all(data_);
+    }
+    TownRun(const TownRun&) = delete;
+    TownRun& operator=(const TownRun&) = delete;
+
+    fc::World& world() { return *world_; }
+    // Loads the game scene, the report watching from its first frame.
+    void Load() {
+        report_ = std::make_unique<firecity::app::ScreenReport>(out_);
+        world_->LoadSceneNow("GameMenu");
+    }
+    void Step(FrameClock& clock) {
+        clock.Time([&] {
+            world_->Step(kFrame);
+            report_->AfterFrame(frameIndex_++);
+        });
+    }
+    int frameIndex() const { return frameIndex_; }
+
+private:
+    std::filesystem::path data_;
+    NullBuffer nothing_;
+    std::ostream out_{&nothing_};
+    std::unique_ptr<fc::World> world_;
+    std::unique_ptr<firecity::app::ScreenReport> report_;
+    int frameIndex_ = 0;
+};
+
 void BM_CityFrame(benchmark::State& state) {
     const int limit = static_cast<int>(state.range(0));
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "firecity-bench-city";
-    FreshRun(data);
-    NullBuffer nothing;
-    std::ostream out(&nothing);
     {
-        fc::World world;
-        AddClockedSystems(world);
-        firecity::content::RegisterScenes();
-        world.System<firecity::app::AutopilotSystem>();
-        firecity::app::ScreenReport report(out);
-        world.LoadSceneNow("GameMenu");
-        int frameIndex = 0, placed = 0;
+        TownRun town("firecity-bench-city");
+        town.world().System<firecity::app::AutopilotSystem>();
+        town.Load();
+        int placed = 0;
         FrameClock clock;
         const auto frame = [&] {
             if (auto* spawner = fc::FindObjectOfType<firecity::Res_Car>()) spawner->maxaicars = limit;
-            if (frameIndex % kTopUpEvery == 0) TopUpTraffic(limit, placed);
-            clock.Time([&] {
-                world.Step(kFrame);
-                report.AfterFrame(frameIndex++);
-            });
+            if (town.frameIndex() % kTopUpEvery == 0) TopUpTraffic(limit, placed);
+            town.Step(clock);
         };
         for (int i = 0; i < kWarmUpFrames; ++i) frame();
         clock.Restart();
@@ -286,8 +320,6 @@ void BM_CityFrame(benchmark::State& state) {
                               "grows with the cars");
         }
     }
-    fc::PlayerPrefs::Close();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_CityFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
@@ -300,26 +332,14 @@ BENCHMARK(BM_CityFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecon
 // health topped up, so the chase goes on for the whole run.
 void BM_FullTown(benchmark::State& state) {
     constexpr int kCars = 30, kBots = 10, kWantedForTen = 3;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "firecity-bench-town";
-    FreshRun(data);
-    NullBuffer nothing;
-    std::ostream out(&nothing);
     {
-        fc::World world;
-        AddClockedSystems(world);
-        firecity::content::RegisterScenes();
-        firecity::app::ScreenReport report(out);
+        TownRun town("firecity-bench-town");
         firecity::content::SetPedestrians(true);
-        world.LoadSceneNow("GameMenu");
+        town.Load();
         firecity::content::SetPedestrians(false);
-        int frameIndex = 0, placed = 0;
+        int placed = 0;
         FrameClock clock;
-        const auto step = [&] {
-            clock.Time([&] {
-                world.Step(kFrame);
-                report.AfterFrame(frameIndex++);
-            });
-        };
+        const auto step = [&] { town.Step(clock); };
         step();
         step();
         auto* control = fc::FindObjectOfType<firecity::Control>();
@@ -333,7 +353,7 @@ void BM_FullTown(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) step();
         const auto keepUp = [&] {
             if (auto* spawner = fc::FindObjectOfType<firecity::Res_Car>()) spawner->maxaicars = kCars;
-            if (frameIndex % kTopUpEvery == 0) {
+            if (town.frameIndex() % kTopUpEvery == 0) {
                 TopUpTraffic(kCars, placed);
                 TopUpPedestrians(kPedestrianReach);
             }
@@ -379,8 +399,6 @@ void BM_FullTown(benchmark::State& state) {
         fc::bench::Figure("  split: logic / physics / crowd, per frame",
                           clock.Split(frames) + fc::bench::Format(", %.0f times real time", clock.realTimes(frames)));
     }
-    fc::PlayerPrefs::Close();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_FullTown)->Unit(benchmark::kMillisecond)->Iterations(1200);
 

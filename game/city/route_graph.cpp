@@ -44,40 +44,33 @@ float RouteGraph::SegmentDistance(fc::Vector2 p, fc::Vector2 a, fc::Vector2 b, f
     return fc::Vector2::Distance(p, a + ab * t);
 }
 
-std::optional<RouteGraph::Lane> RouteGraph::NearestLane(fc::Vector3 spot, float minLength) const {
+template <class Visit>
+void RouteGraph::ForEachLane(fc::Vector3 spot, float minLength, Visit&& visit) const {
     const fc::Vector2 site = Flat(spot);
-    Lane best;
-    best.distance = std::numeric_limits<float>::max();
     for (size_t a = 0; a < nodes_.size(); ++a) {
         for (int b : nodes_[a].next) {
             const fc::Vector2 pa = Flat(nodes_[a].position), pb = Flat(nodes_[static_cast<size_t>(b)].position);
             if (fc::Vector2::Distance(pa, pb) < minLength) continue;
             float t = 0;
             const float d = SegmentDistance(site, pa, pb, t);
-            if (d < best.distance) {
-                best.distance = d;
-                best.from = static_cast<int>(a);
-                best.to = b;
-                best.along = t;
-            }
+            visit(Lane{static_cast<int>(a), b, t, d});
         }
     }
-    if (best.from < 0) return std::nullopt;
+}
+
+std::optional<RouteGraph::Lane> RouteGraph::NearestLane(fc::Vector3 spot, float minLength) const {
+    std::optional<Lane> best;
+    ForEachLane(spot, minLength, [&best](const Lane& lane) {
+        if (lane.distance < (best ? best->distance : std::numeric_limits<float>::max())) best = lane;
+    });
     return best;
 }
 
 std::vector<RouteGraph::Lane> RouteGraph::LanesNear(fc::Vector3 spot, float within, float minLength) const {
-    const fc::Vector2 site = Flat(spot);
     std::vector<Lane> lanes;
-    for (size_t a = 0; a < nodes_.size(); ++a) {
-        for (int b : nodes_[a].next) {
-            const fc::Vector2 pa = Flat(nodes_[a].position), pb = Flat(nodes_[static_cast<size_t>(b)].position);
-            if (fc::Vector2::Distance(pa, pb) < minLength) continue;
-            float t = 0;
-            const float d = SegmentDistance(site, pa, pb, t);
-            if (d <= within) lanes.push_back({static_cast<int>(a), b, t, d});
-        }
-    }
+    ForEachLane(spot, minLength, [&](const Lane& lane) {
+        if (lane.distance <= within) lanes.push_back(lane);
+    });
     std::stable_sort(lanes.begin(), lanes.end(), [](const Lane& x, const Lane& y) { return x.distance < y.distance; });
     return lanes;
 }

@@ -56,6 +56,10 @@ public:
     static fc::Vector2 Flat(fc::Vector3 v) { return {v.x, v.z}; }
 
 private:
+    // Calls visit(lane) for every link at least minLength long, with spot's distance to it.
+    template <class Visit>
+    void ForEachLane(fc::Vector3 spot, float minLength, Visit&& visit) const;
+
     std::vector<Node> nodes_;
 };
 

@@ -20,28 +20,23 @@
 #include "game/city/res_man.h"
 #include "game/firetruck/control.h"
 #include "game/flow/object_names.h"
-#include "tests/support/world_fixture.h"
+#include "tests/scenario/game_scene_fixture.h"
 
 namespace firecity {
 namespace {
 
-class TownPedestrians : public fc::test::WorldFixture {
+// The game scene as shipped: people are on unless a run turns them off.
+class TownPedestrians : public test::GameSceneFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        content::SetPedestrians(true);
-        content::RegisterScenes();
-        LoadScene("GameMenu");
-        Step(2);
-        control = fc::FindObjectOfType<Control>();
+        GameSceneFixture::SetUp();
+        ASSERT_TRUE(content::PedestriansOn());
         spawner = fc::FindObjectOfType<Res_Man>();
-        ASSERT_NE(control, nullptr);
         ASSERT_NE(spawner, nullptr);
         for (const auto& page : control->Tutotial)
             if (page) page->SetActive(false);
     }
     static std::vector<Ai_Man*> People() { return fc::FindObjectsOfType<Ai_Man>(); }
-    Control* control = nullptr;
     Res_Man* spawner = nullptr;
 };
 
