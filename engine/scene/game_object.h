@@ -90,6 +90,7 @@ private:
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
     bool tagIndexed_ = false;  // listed under its tag and name in the world's search index
+    bool trimListed_ = false;  // has destroyed components the world removes at its next compaction
     std::uint64_t indexOrder_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -122,8 +122,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
     if (parent_ != nullptr) {
+        // From the back: what leaves a parent is mostly what was added to it last.
         auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        const auto at = std::find(siblings.rbegin(), siblings.rend(), this);
+        if (at != siblings.rend()) siblings.erase(std::next(at).base());
     }
     parent_ = newParent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
@@ -141,6 +143,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Touch();
     if (World::Exists()) World::Get().OnHierarchyChanged();
     gameObject().RefreshActive(parent_ == nullptr || parent_->gameObject().activeInHierarchy());
+}
+
+void Transform::LeaveDyingParent() {
+    if (parent_ == nullptr) return;
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    parent_ = nullptr;
+    localPosition_ = worldPos;
+    localRotation_ = worldRot.normalized();
+    localScale_ = worldScale;
+    Touch();
+    if (World::Exists()) World::Get().OnHierarchyChanged();
+    gameObject().RefreshActive(true);
 }
 
 Transform* Transform::root() {

@@ -120,6 +120,9 @@ private:
     friend class GameObject;
     friend class MoveLog;
     void Touch();
+    // The parent is being destroyed with this transform and drops its list of
+    // children itself: the parent link goes, the world pose stays.
+    void LeaveDyingParent();
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -87,7 +87,16 @@ void World::Register(Component& c) {
         return;
     }
     components_.push_back(&c);
-    for (auto& pass : passes_) pass.push_back(&c);
+    // A type seen not to override a frame callback stays out of that pass.
+    static_assert(Component::kSkipUpdate == 1 << kUpdatePass && Component::kSkipFixedUpdate == 1 << kFixedPass &&
+                  Component::kSkipLateUpdate == 1 << kLatePass && Component::kSkipOnGUI == 1 << kGUIPass);
+    const unsigned char known = KnownSkips(c);
+    if (known != 0) {
+        c.skip_ |= known;
+        c.RefreshCalls();
+    }
+    for (int pass = 0; pass < kPasses; ++pass)
+        if ((known & (1 << pass)) == 0) passes_[pass].push_back(&c);
     index_.Add(c);
     unstarted_.push_back(&c);
     if (buildDepth_ > 0)
@@ -110,6 +119,7 @@ void World::EndBuild() {
 void World::AwakeComponent(Component& c) {
     if (c.awoken_ || c.destroyed_ || !c.gameObject_->activeInHierarchy()) return;
     c.awoken_ = true;
+    StartStatesChanged();
     c.Awake();
     if (!c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy()) EnableComponent(c);
 }
@@ -127,6 +137,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnActiveChanged(GameObject& go) {
+    StartStatesChanged();
     index_.RefreshObject(go);
     for (auto& c : go.components_) {
         c->hierarchyActive_ = go.activeInHierarchy_;
@@ -158,6 +169,7 @@ void World::OnRenamed(GameObject& go, const std::string& oldName) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    StartStatesChanged();
     index_.Refresh(c);
     if (c.destroyed_ || !c.awoken_) return;
     if (c.enabled_ && c.gameObject_->activeInHierarchy())
@@ -197,19 +209,37 @@ void World::DestroyComponentNow(Component& c) {
     StopRoutines(c);
     ForEachSystem([&](WorldSystem& s) { s.OnComponentDestroyed(c); });
     compactNeeded_ = true;
+    GameObject& go = c.gameObject();
+    if (!go.trimListed_) {
+        go.trimListed_ = true;
+        trim_.push_back(&go);
+    }
+    // Transforms are in none of the lists; a destroyed transform is a dead object.
+    if (&c == go.transform_)
+        ++deadObjects_;
+    else
+        ++deadComponents_;
 }
 
-void World::DestroyNow(GameObject& go) {
+void World::DestroyNow(GameObject& go, bool parentGoing) {
     if (go.components_.empty() || go.components_.front()->destroyed_) return;
     go.destroyRequested_ = true;
     index_.RefreshObject(go);
-    const std::vector<Transform*> kids = go.transform().children();
+    Transform& self = go.transform();
+    const std::vector<Transform*> kids = self.children();
     for (size_t i = go.components_.size(); i-- > 0;) {
-        if (dynamic_cast<Transform*>(go.components_[i].get()) == nullptr) DestroyComponentNow(*go.components_[i]);
+        if (go.components_[i].get() != &self) DestroyComponentNow(*go.components_[i]);
     }
-    for (Transform* child : kids) DestroyNow(child->gameObject());
-    go.transform().SetParent(nullptr, true);
-    DestroyComponentNow(go.transform());
+    for (Transform* child : kids) DestroyNow(child->gameObject(), true);
+    // The children destroyed above let go of this transform without leaving its
+    // list one by one; any other child (one put here meanwhile) is set free.
+    std::erase_if(self.children_, [&self](const Transform* child) { return child->parent_ != &self; });
+    while (!self.children_.empty()) self.children_.back()->SetParent(nullptr, true);
+    if (parentGoing)
+        self.LeaveDyingParent();
+    else
+        self.SetParent(nullptr, true);
+    DestroyComponentNow(self);
 }
 
 void World::DestroyMarked() {
@@ -244,25 +274,47 @@ void World::DestroyMarked() {
     Compact();
 }
 
+namespace {
+// Removes the dead entries of a list in creation order, knowing how many
+// there are: what dies is mostly what was made last, so the walk starts
+// where the last of them lies, counted from the end.
+template <class T, class Dead>
+void CloseUpTail(std::vector<T>& list, size_t deadCount, Dead dead) {
+    size_t from = list.size();
+    for (size_t found = 0; from > 0 && found < deadCount;)
+        if (dead(list[--from])) ++found;
+    list.erase(std::remove_if(list.begin() + static_cast<long>(from), list.end(), dead), list.end());
+}
+}  // namespace
+
 void World::Compact() {
     if (!compactNeeded_) return;
     compactNeeded_ = false;
     index_.CloseUpAll();  // nothing the index holds may outlive this
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    for (auto& pass : passes_) std::erase_if(pass, [](Component* c) { return c->destroyed_; });
-    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
-    std::vector<std::unique_ptr<GameObject>> dead;
-    for (auto& go : objects_) {
-        auto& comps = go->components_;
-        const bool objectDead = !comps.empty() && comps.front()->destroyed_;
-        if (objectDead) {
-            dead.push_back(std::move(go));
-            continue;
-        }
-        std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    const auto gone = [](const Component* c) { return c->destroyed_; };
+    CloseUpTail(components_, deadComponents_, gone);
+    for (auto& pass : passes_) std::erase_if(pass, gone);
+    std::erase_if(unstarted_, gone);
+    std::erase_if(pendingAwake_, gone);
+    unstartedKnown_ = 0;
+    const auto objectDead = [](const GameObject& go) {
+        return !go.components_.empty() && go.components_.front()->destroyed_;
+    };
+    for (GameObject* go : trim_) {
+        go->trimListed_ = false;
+        if (!objectDead(*go))
+            std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go == nullptr; });
+    trim_.clear();
+    std::vector<std::unique_ptr<GameObject>> dead;
+    CloseUpTail(objects_, deadObjects_, [&](std::unique_ptr<GameObject>& go) {
+        if (go == nullptr) return true;
+        if (!objectDead(*go)) return false;
+        dead.push_back(std::move(go));
+        return true;
+    });
+    deadObjects_ = 0;
+    deadComponents_ = 0;
     dead.clear();  // deleting clears every handle to these objects
 }
 
@@ -305,6 +357,12 @@ void World::DispatchUpdate() {
     RunPass(kUpdatePass, Component::kSkipUpdate, [](Component& c) { c.Update(); });
 }
 
+void World::LearnSkip(const Component& c, unsigned char bit) {
+    if (c.typeSlot_ == Component::kNoTypeSlot) return;
+    if (c.typeSlot_ >= knownSkips_.size()) knownSkips_.resize(c.typeSlot_ + 1, 0);
+    knownSkips_[c.typeSlot_] |= bit;
+}
+
 template <class Call>
 void World::RunPass(Pass pass, unsigned char bit, Call call) {
     std::vector<Component*>& list = passes_[pass];
@@ -314,8 +372,18 @@ void World::RunPass(Pass pass, unsigned char bit, Call call) {
         Component* c = list[i];
         if (c->Dispatchable(bit)) call(*c);
     }
-    if (Component::skipsEver() != skips)
-        std::erase_if(list, [bit](const Component* c) { return (c->skip_ & bit) != 0; });
+    if (Component::skipsEver() == skips) return;
+    // A callback that was not overridden is not overridden for any component
+    // of that type: those on hidden objects, never called, leave the pass too.
+    for (const Component* c : list)
+        if ((c->skip_ & bit) != 0) LearnSkip(*c, bit);
+    std::erase_if(list, [this, bit](Component* c) {
+        if ((c->skip_ & bit) != 0) return true;
+        if ((KnownSkips(*c) & bit) == 0) return false;
+        c->skip_ |= bit;
+        c->RefreshCalls();
+        return true;
+    });
 }
 
 void World::RunFixedSteps(float scaledDt) {
@@ -332,24 +400,29 @@ void World::RunFixedSteps(float scaledDt) {
 }
 
 void World::RunStarts() {
-    // Start may create components; they join the next frame's pass.
-    std::vector<Component*> pass;
-    pass.swap(unstarted_);
+    // Start may create components; they join the next frame's pass. Those
+    // already found unable to start, with nothing changed since, are not
+    // looked at again (hidden objects' components wait there for long).
+    const size_t known = std::min(unstartedKnown_, unstarted_.size());
+    std::vector<Component*> pass(unstarted_.begin() + static_cast<long>(known), unstarted_.end());
+    unstarted_.resize(known);
+    const std::uint64_t epoch = startEpoch_;
+    size_t stillKnown = known;
     for (Component* c : pass) {
         if (c->destroyed_) continue;
         // An object already on its way out never starts.
-        if (c->destroyRequested() || c->gameObject_->destroyRequested()) {
+        const bool waits = c->destroyRequested() || c->gameObject_->destroyRequested() ||
+                           !(c->awoken_ && c->enabled_ && c->gameObject_->activeInHierarchy_);
+        if (waits) {
+            if (unstarted_.size() == stillKnown) ++stillKnown;  // no newcomer before it
             unstarted_.push_back(c);
             continue;
         }
-        if (c->awoken_ && c->enabled_ && c->gameObject_->activeInHierarchy_) {
-            c->started_ = true;
-            c->RefreshCalls();
-            c->Start();
-        } else {
-            unstarted_.push_back(c);
-        }
+        c->started_ = true;
+        c->RefreshCalls();
+        c->Start();
     }
+    unstartedKnown_ = startEpoch_ == epoch ? stillKnown : 0;
 }
 
 // ---------------------------------------------------------------- routines

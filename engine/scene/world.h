@@ -159,7 +159,8 @@ private:
     void ResumeRoutines(bool endOfFrame);
     void ResumeRoutinesCleanup();
     void DestroyMarked();
-    void DestroyNow(GameObject& go);
+    // parentGoing: the parent is destroyed with it and drops its list of children at once.
+    void DestroyNow(GameObject& go, bool parentGoing = false);
     void DestroyComponentNow(Component& c);
     void AwakeComponent(Component& c);
     void EnableComponent(Component& c);
@@ -180,8 +181,31 @@ private:
     std::vector<Component*> passes_[kPasses];
     template <class Call>
     void RunPass(Pass pass, unsigned char bit, Call call);
+    // By type slot: the frame callbacks a type was seen not to override. A
+    // component of such a type joins only the passes it takes part in, so
+    // hidden objects that never run do not lengthen every pass.
+    std::vector<unsigned char> knownSkips_;
+    unsigned char KnownSkips(const Component& c) const {
+        return c.typeSlot_ < knownSkips_.size() ? knownSkips_[c.typeSlot_] : 0;
+    }
+    void LearnSkip(const Component& c, unsigned char bit);
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> unstarted_;
+    // The first unstartedKnown_ of unstarted_ were found unable to start, and
+    // nothing that could change that (an Awake, an object shown, a component
+    // enabled: startEpoch_ counts them) has happened since.
+    size_t unstartedKnown_ = 0;
+    std::uint64_t startEpoch_ = 0;
+    void StartStatesChanged() {
+        unstartedKnown_ = 0;
+        ++startEpoch_;
+    }
+    // Destroyed since the last compaction: objects whose components were
+    // destroyed, and how many objects and listed components died, so a
+    // compaction costs what was destroyed (they are near the ends of the lists).
+    std::vector<GameObject*> trim_;
+    size_t deadObjects_ = 0;
+    size_t deadComponents_ = 0;
     int buildDepth_ = 0;
     std::vector<Object*> marked_;
     std::vector<DelayedDestroy> delayed_;

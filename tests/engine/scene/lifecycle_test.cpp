@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,103 @@ TEST_F(Lifecycle, FindByNameTagAndTypeInCreationOrder) {
     EXPECT_EQ(GameObject::FindWithTag("tagcar"), b);
     EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(GameObject::Find("nothing"), nullptr);
+}
+
+// A type with no frame callbacks of its own: the passes learn to leave it out.
+class Quiet : public Component {
+public:
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+
+TEST_F(Lifecycle, HiddenComponentsStartAndRunInCreationOrderWhenShownWhateverTheOthersTaught) {
+    MakeWith<Quiet>("quiet shown");  // teaches the passes that Quiet has no Update
+    GameObject* a = Make("a");
+    GameObject* b = Make("b");
+    GameObject* q = Make("quiet hidden");
+    for (GameObject* go : {a, b, q}) go->SetActive(false);
+    a->AddComponent<Recorder>()->id = "a";
+    b->AddComponent<Recorder>()->id = "b";
+    auto* hiddenQuiet = q->AddComponent<Quiet>();
+    Step(3);
+    EXPECT_TRUE(g_calls.empty());
+    // Shown in the other order within one frame: they still start and run as they were made.
+    b->SetActive(true);
+    a->SetActive(true);
+    q->SetActive(true);
+    g_calls.clear();
+    Step(1, 0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                                 "b.LateUpdate", "a.OnGUI", "b.OnGUI"}));
+    EXPECT_EQ(hiddenQuiet->starts, 1);
+    // Hidden again and shown once more: no second Start, the frame callbacks resume.
+    a->SetActive(false);
+    Step(2, 0.01f);
+    a->SetActive(true);
+    g_calls.clear();
+    Step(1, 0.01f);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.Start"), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.Update"), 1);
+}
+
+TEST_F(Lifecycle, DestroyingOldAndNewObjectsKeepsTheOthersInCreationOrder) {
+    std::vector<Ref<GameObject>> made;
+    for (int i = 0; i < 12; ++i) made.emplace_back(Make("o" + std::to_string(i)));
+    GameObject* parent = made[5].get();
+    std::vector<Ref<GameObject>> children;
+    for (int i = 0; i < 30; ++i) {
+        GameObject* child = Make("child");
+        child->transform().SetParent(&parent->transform());
+        children.emplace_back(child);
+    }
+    GameObject* late = Make("late");
+    late->AddComponent<Recorder>()->id = "late";
+    const size_t before = world().objects().size();
+    Destroy(made[1].get());  // one of the first made
+    Destroy(parent);         // a parent with many children
+    Destroy(made[11].get());
+    Destroy(late->GetComponent<Recorder>());  // a component alone
+    Step();
+    EXPECT_EQ(world().objects().size(), before - 3 - children.size());
+    for (const Ref<GameObject>& child : children) EXPECT_FALSE(child);
+    std::vector<std::string> names;
+    for (const auto& go : world().objects()) names.push_back(go->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"o0", "o2", "o3", "o4", "o6", "o7", "o8", "o9", "o10", "late"}));
+    EXPECT_EQ(late->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(late->components().size(), 1u);  // its transform
+    // The lists hold nothing dead: the next frames run and find as before.
+    Step(2);
+    EXPECT_EQ(GameObject::Find("o10"), made[10].get());
+}
+
+// Reads where a sibling stands as it is destroyed after it.
+class SiblingWatcher : public Component {
+public:
+    Ref<GameObject> sibling;
+    Vector3* seen = nullptr;
+    void OnDestroy() override {
+        if (sibling) *seen = sibling->transform().position();
+    }
+};
+
+TEST_F(Lifecycle, ChildrenDestroyedWithTheirParentKeepTheirWorldPose) {
+    GameObject* parent = Make("p");
+    parent->transform().setPosition({10, 0, 0});
+    parent->transform().setRotation(Quaternion::Euler(0, 90, 0));
+    GameObject* first = Make("first");
+    first->transform().SetParent(&parent->transform(), false);
+    first->transform().setLocalPosition({0, 0, 2});
+    GameObject* second = Make("second");
+    second->transform().SetParent(&parent->transform(), false);
+    const Vector3 where = first->transform().position();
+    Vector3 seen{};
+    auto* watcher = second->AddComponent<SiblingWatcher>();
+    watcher->sibling = first;
+    watcher->seen = &seen;
+    Destroy(parent);
+    Step();
+    EXPECT_NEAR(Vector3::Distance(seen, where), 0.0f, 1e-5f);
+    EXPECT_EQ(world().objects().size(), 0u);
 }
 
 class Joy : public Component {
