@@ -8,6 +8,7 @@
 #include "content/names.h"
 #include "engine/anim/animator.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
 #include "game/city/ai.h"
@@ -34,19 +35,29 @@ const std::array<Look, Assets::kWalkerModels> kLooks = {{
 }};
 
 // Swings the legs and arms while the animator walks or runs; still while idle.
+// The stride keeps time always but poses the limbs only where a camera may
+// see them: headless, or out of every camera's view, a walker's limbs are left
+// as they were, and the moment one comes into view they take the pose of the
+// stride as it stands.
 class Stride : public fc::Component {
 public:
     fc::Ref<fc::Animator> animator;
     std::array<fc::Ref<fc::Transform>, 4> limbs;  // left leg, right leg, left arm, right arm
 
+    // Seen from nearer than this, a walker counts as in view whichever way the camera looks.
+    static constexpr float kAlwaysNear = 8.0f;
+    // Room round the view (of its width and height): a camera that turns this frame still sees it posed.
+    static constexpr float kViewMargin = 0.25f;
+
     void Start() override { walker_ = GetComponent<AI>(); }
 
     void Update() override {
         if (!animator) return;
-        const fc::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
         const AI* walker = walker_.get();
-        const bool moving = !state.IsName(walker != nullptr ? walker->Action : "");
         phase_ += fc::Time::deltaTime() * animator->speed * (walker != nullptr ? walker->speed : 1.0f) * 7.0f;
+        if (!InView()) return;
+        const fc::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+        const bool moving = !state.IsName(walker != nullptr ? walker->Action : "");
         const float swing = moving ? std::sin(phase_) * 30.0f : 0.0f;
         if (swing == held_) return;  // standing still: the limbs hang as they were set
         held_ = swing;
@@ -56,6 +67,19 @@ public:
     }
 
 private:
+    bool InView() const {
+        if (!fc::Camera::drawing()) return false;
+        const Vector3 at = transform().position();
+        for (const fc::Camera* camera : fc::Camera::allCameras()) {
+            const Vector3 v = camera->WorldToViewportPoint(at);
+            if (Vector3::Distance(camera->transform().position(), at) < kAlwaysNear) return true;
+            if (v.z > 0.0f && v.z < camera->farClipPlane && v.x > -kViewMargin && v.x < 1.0f + kViewMargin &&
+                v.y > -kViewMargin && v.y < 1.0f + kViewMargin)
+                return true;
+        }
+        return false;
+    }
+
     fc::Ref<AI> walker_;
     float phase_ = 0.0f;
     float held_ = -1.0f;  // the swing last set on the limbs; none yet

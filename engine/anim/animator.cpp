@@ -1,6 +1,8 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "engine/core/log.h"
@@ -104,6 +106,7 @@ void Animator::Bind() const {
         // A new controller starts over from its defaults.
         bound_ = runtimeAnimatorController;
         values_.clear();
+        resolvedShape_.clear();
         current_ = -1;
         normalizedTime_ = 0.0f;
     }
@@ -205,11 +208,29 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, float before) const 
     return now - std::floor(now) >= t.exitTime || std::floor(now - t.exitTime) > std::floor(before - t.exitTime);
 }
 
-bool Animator::Holds(const AnimatorTransition& t, float before) const {
+void Animator::Resolve() const {
+    const AnimatorController& c = *bound_;
+    size_t conditions = 0;
+    for (const AnimatorTransition& t : c.transitions) conditions += t.conditions.size();
+    const size_t shape[] = {c.states.size(), c.transitions.size(), conditions, c.parameters.size()};
+    if (std::equal(std::begin(shape), std::end(shape), resolvedShape_.begin(), resolvedShape_.end())) return;
+    resolvedShape_.assign(std::begin(shape), std::end(shape));
+    resolved_.clear();
+    resolvedValues_.clear();
+    for (const AnimatorTransition& t : c.transitions) {
+        const int from = t.from.empty() ? -1 : c.FindState(t.from);
+        resolved_.push_back({from < 0 && !t.from.empty() ? -2 : from, c.FindState(t.to), resolvedValues_.size()});
+        for (const AnimatorCondition& condition : t.conditions)
+            resolvedValues_.push_back(Lookup(condition.parameter, nullptr));
+    }
+}
+
+bool Animator::Holds(const AnimatorTransition& t, const Value* const* values, float before) const {
     if (!t.hasExitTime && t.conditions.empty()) return false;
     if (t.hasExitTime && !ExitTimeReached(t, before)) return false;
-    for (const AnimatorCondition& c : t.conditions) {
-        const Value* v = Lookup(c.parameter, nullptr);
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        const Value* v = values[k];
         if (v == nullptr) return false;
         const float number = v->type == AnimatorControllerParameterType::Int ? static_cast<float>(v->i) : v->f;
         const bool isNumber =
@@ -282,15 +303,19 @@ void Animator::Advance(float dt) {
     if (current_ != state) return;
 
     // Transitions from any state come first, then those of this state, in the order added.
+    Resolve();
+    const std::vector<AnimatorTransition>& transitions = bound_->transitions;
     for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : bound_->transitions) {
-            const bool fromAny = t.from.empty();
+        for (size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& t = transitions[i];
+            const Resolved& r = resolved_[i];
+            const bool fromAny = r.from == -1;
             if ((pass == 0) != fromAny) continue;
-            if (!fromAny && t.from != bound_->states[static_cast<size_t>(current_)].name) continue;
-            const int target = bound_->FindState(t.to);
+            if (!fromAny && r.from != current_) continue;
+            const int target = r.to;
             if (target < 0) continue;
             if (fromAny && target == current_ && !t.canTransitionToSelf) continue;
-            if (!Holds(t, before)) continue;
+            if (!Holds(t, resolvedValues_.data() + r.values, before)) continue;
             Take(t, target);
             return;
         }

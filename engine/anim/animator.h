@@ -163,8 +163,18 @@ private:
     void Bind() const;
     Value* Lookup(std::string_view parameter, const AnimatorControllerParameterType* wanted) const;
     Value* Expect(std::string_view parameter, AnimatorControllerParameterType wanted) const;
+    // A transition with its states and its conditions' values looked up once:
+    // the frame step compares numbers, not names.
+    struct Resolved {
+        int from;       // state index; -1 from any state, -2 from a state there is not
+        int to;         // state index; -1 when there is no such state
+        size_t values;  // its conditions' values start here in resolvedValues_
+    };
+    // Looks the transitions up again when the controller changed shape (a
+    // state, transition, condition or parameter added) or was replaced.
+    void Resolve() const;
     bool ExitTimeReached(const AnimatorTransition& t, float before) const;
-    bool Holds(const AnimatorTransition& t, float before) const;
+    bool Holds(const AnimatorTransition& t, const Value* const* values, float before) const;
     void Take(const AnimatorTransition& t, int target);
     void FireEvents(float before, float after);
 
@@ -172,6 +182,9 @@ private:
     mutable std::map<std::string, Value, std::less<>> values_;
     mutable int current_ = -1;
     mutable float normalizedTime_ = 0.0f;
+    mutable std::vector<Resolved> resolved_;
+    mutable std::vector<Value*> resolvedValues_;
+    mutable std::vector<size_t> resolvedShape_;  // the controller's sizes when resolved
 };
 
 }  // namespace fc

@@ -126,6 +126,10 @@ void Camera::SetRenderHandler(RenderHandler handler) {
     Handler() = std::move(handler);
 }
 
+bool Camera::drawing() {
+    return static_cast<bool>(Handler());
+}
+
 void Camera::Render() {
     if (Handler())
         Handler()(*this);

@@ -64,6 +64,8 @@ public:
     void Render();
     using RenderHandler = std::function<void(Camera&)>;
     static void SetRenderHandler(RenderHandler handler);
+    // True while a backend draws the cameras (a window is open); headless nothing is drawn.
+    static bool drawing();
     static void RenderHeadless(Camera& camera);
     // The colour this camera clears to: the sky's zenith for sky cameras when a sky is set.
     Color clearColor() const;

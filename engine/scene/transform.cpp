@@ -84,6 +84,14 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     setRotation(q);
 }
 
+void Transform::TurnAndAdvance(Quaternion q, float distance) {
+    localRotation_ = (parent_ == nullptr ? q : Quaternion::Inverse(parent_->rotation()) * q).normalized();
+    rotationKnown_ = false;
+    const Vector3 p = position() + forward() * distance;
+    localPosition_ = parent_ == nullptr ? p : parent_->InverseTransformPoint(p);
+    Touch();
+}
+
 Vector3 Transform::lossyScale() const {
     return parent_ == nullptr ? localScale_ : Vector3::Scale(parent_->lossyScale(), localScale_);
 }

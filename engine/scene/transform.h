@@ -76,6 +76,10 @@ public:
     void setEulerAngles(Vector3 e) { setRotation(Quaternion::Euler(e)); }
     Vector3 lossyScale() const;
     void SetPositionAndRotation(Vector3 p, Quaternion q);
+    // Turns to the world rotation q, then moves distance along the new
+    // forward: the pose setRotation(q) and then setPosition(position() +
+    // forward() * distance) give, with one change for the children.
+    void TurnAndAdvance(Quaternion q, float distance);
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }

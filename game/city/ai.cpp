@@ -74,25 +74,37 @@ void AI::FixedUpdate() {
     const float dt = fc::Time::deltaTime();
     fc::Transform& t = transform();
     const fc::Vector3 to = curNode->transform().position() - t.position();
-    if (to.sqrMagnitude() > 1e-8f)
-        t.setRotation(fc::Quaternion::Slerp(t.rotation(), fc::Quaternion::LookRotation(to), dt * damping));
+    // Turning first, then stepping along the new heading; the figure moves once.
+    const bool turns = to.sqrMagnitude() > 1e-8f;
+    const fc::Quaternion heading =
+        turns ? fc::Quaternion::Slerp(t.rotation(), fc::Quaternion::LookRotation(to), dt * damping) : t.rotation();
+    const auto move = [&](bool advances) {
+        if (advances && turns)
+            t.TurnAndAdvance(heading, speed * dt);
+        else if (advances)
+            t.setPosition(t.position() + t.forward() * (speed * dt));
+        else if (turns)
+            t.setRotation(heading);
+    };
     const float d = to.magnitude();
     if (d > randomDistCur) {
         if (curNode != exitObj) {
-            t.setPosition(t.position() + t.forward() * (speed * dt));
+            move(true);
         } else if (trTrain4 && fc::Vector3::Distance(t.position(), trTrain4->position()) < distMoveToS) {
             if (animator_) animator_->speed = 1.0f;
             speed = 2.0f;
-            t.setPosition(t.position() + t.forward() * (speed * dt));
+            move(true);
             if (animator_) animator_->SetInteger(kSwitch, 1);
             stateAnim = 1;
             distMoveToS = kReleasedRange;
         } else {
+            move(false);
             stateAnim = 0;
             if (animator_) animator_->SetInteger(kSwitch, 0);
         }
         return;
     }
+    move(false);
     if (doesActions)
         if (const auto* node = curNode->GetComponent<Waypoint>(); node != nullptr && node->actionNode)
             StartCoroutine(DoAction());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/support/world_fixture.h"
 
 namespace fc {
@@ -145,6 +147,38 @@ TEST_F(AnimatorTest, AnyStateTransitionsComeFirst) {
     EXPECT_EQ(State(a), "Death");
     StepSeconds(0.3f);
     EXPECT_GT(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f) << "no restart into itself";
+}
+
+TEST_F(AnimatorTest, WhatIsAddedOrReplacedWhileItRunsIsFollowed) {
+    Animator* a = MakeAnimator();
+    a->AddTransition("Nowhere", "Walk", {"switch", Mode::Equals, 0});  // from a state there is not: never
+    a->AddTransition("Idle", "Nowhere", {"switch", Mode::Equals, 0});  // to a state there is not: passed by
+    Step(3);
+    EXPECT_EQ(State(a), "Idle");
+    // A parameter and a transition added after it has run.
+    a->AddParameter("late", Type::Bool);
+    a->AddTransition("Idle", "Walk", {"late", Mode::If});
+    a->SetBool("late", true);
+    Step();
+    EXPECT_EQ(State(a), "Walk");
+    // A condition added to a transition it already knows.
+    a->AddTransition("Walk", "Idle", {"switch", Mode::Equals, 0});
+    Step();
+    EXPECT_EQ(State(a), "Idle");
+    a->SetBool("late", false);
+    a->controller().transitions.back().When("late", Mode::If);
+    a->Play("Walk");
+    Step();
+    EXPECT_EQ(State(a), "Walk") << "the added condition holds it back";
+    // Another controller: its own states and values from its defaults.
+    auto other = std::make_shared<AnimatorController>();
+    other->AddState("Sit", 1.0f, true);
+    other->AddState("Stand", 1.0f, true);
+    other->AddParameter("up", Type::Bool, 1.0f);
+    other->AddTransition("Sit", "Stand", {"up", Mode::If});
+    a->runtimeAnimatorController = other;
+    Step();
+    EXPECT_EQ(State(a), "Stand");
 }
 
 TEST_F(AnimatorTest, UnknownParametersWarnOncePerNameAndDoNothing) {

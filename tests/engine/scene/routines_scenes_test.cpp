@@ -187,5 +187,32 @@ TEST(Transform, HierarchyMath) {
     EXPECT_EQ(p->transform().parent(), nullptr);
 }
 
+TEST(Transform, TurnAndAdvanceIsATurnThenAStepAlongTheNewHeadingInOneChange) {
+    World world;
+    GameObject* root = GameObject::Create("root");
+    root->transform().setPosition({4, 0, -2});
+    root->transform().setRotation(Quaternion::Euler(0, 30, 0));
+    root->transform().setLocalScale({1, 1, 2});
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* limb = GameObject::Create("limb");
+    for (GameObject* go : {a, b}) {
+        go->transform().SetParent(&root->transform(), false);
+        go->transform().setLocalPosition({1, 0.5f, 3});
+    }
+    limb->transform().SetParent(&a->transform(), false);
+    limb->transform().setLocalPosition({0, 0, 1});
+    const Quaternion q = Quaternion::Euler(0, -75, 0);
+    b->transform().setRotation(q);
+    b->transform().setPosition(b->transform().position() + b->transform().forward() * 0.7f);
+    const Vector3 limbBefore = limb->transform().position();
+    const unsigned version = limb->transform().version();
+    a->transform().TurnAndAdvance(q, 0.7f);
+    EXPECT_EQ(a->transform().position(), b->transform().position());
+    EXPECT_EQ(a->transform().rotation(), b->transform().rotation());
+    EXPECT_GT(limb->transform().version(), version);  // the child moved with it
+    EXPECT_GT(Vector3::Distance(limb->transform().position(), limbBefore), 0.1f);
+}
+
 }  // namespace
 }  // namespace fc
