@@ -38,6 +38,7 @@
 #include "game/combat/aim.h"
 #include "game/combat/game_controller.h"
 #include "game/combat/mouse_look.h"
+#include "game/combat/on_foot_controls.h"
 #include "game/combat/player.h"
 #include "game/combat/player_controller.h"
 #include "game/combat/shop.h"
@@ -47,6 +48,7 @@
 #include "game/combat/weapon_input.h"
 #include "game/firetruck/cam.h"
 #include "game/firetruck/control.h"
+#include "game/flow/controls_layout.h"
 
 namespace firecity::content {
 
@@ -76,7 +78,41 @@ const Color kFirePad{0.75f, 0.15f, 0.1f, 0.85f};
 struct OnFootHud {
     fc::GameObject* root = nullptr;  // the canvas shown only on foot
     fc::GameObject* game = nullptr;  // GAME: the combat readouts
+    fc::GameObject* walkBase = nullptr;
+    fc::GameObject* walkKnob = nullptr;
+    fc::GameObject* fireButtons = nullptr;  // the group of FIRE, GRENADE, RELOAD and WEAPON
+    std::vector<fc::Ref<fc::GameObject>> fireControls;
+    fc::Text* keys = nullptr;  // the key line under the readouts
 };
+
+// Where the on-foot touch controls sit (1280 x 720 reference, from the bottom corners). Each has a
+// place of its own beside the water controls of the fire engine's HUD (WATER at the bottom left, the
+// nozzle's stick in the bottom right corner, 256 high), so whichever are shown never overlap, on
+// either side: the walk stick over WATER and under the radar, the readouts right of them, the
+// combat buttons in one row over the nozzle's stick, low enough to pass under the radar when a
+// left-handed layout mirrors them to the left.
+const struct {
+    Place walkBase{kBottomLeft, {44, 160}, {150, 150}};
+    Place walkKnob{kBottomLeft, {82, 198}, {74, 74}};
+    Place fire{kBottomRight, {-24, 284}, {150, 52}};
+    Place weapon{kBottomRight, {-184, 284}, {124, 52}};
+    Place grenade{kBottomRight, {-318, 284}, {124, 52}};
+    Place reload{kBottomRight, {-452, 284}, {124, 52}};
+    float readouts = 258;  // the top of the health bar, over the money and the weapon
+} kPlaces;
+
+// The key line names the keys of the controls on show.
+const OnFootControls::KeyLines kKeyLines{
+    "arrows aim the nozzle  hold Space water  WASD walk  mouse look  E get in",
+    "WASD walk  mouse look  click fire  1-7 weapon  R reload  G grenade  B shop  E get in",
+    "arrows nozzle  Space water  WASD walk  click fire  R reload  G grenade  B shop  E get in",
+};
+
+// A stick's name, small at the bottom of its ring under the knob.
+void StickLabel(fc::GameObject& ring, const std::string& name, const std::string& text) {
+    fc::Text* label = MakeText(ring, name, {kBottom, {0, 10}, {120, 22}}, text, 16, {1, 1, 1, 0.85f});
+    label->raycastTarget = false;
+}
 
 // The armed body, built active under the vehicle (its components load money
 // and stock as the scene is built); the seat hides it while the player drives.
@@ -168,19 +204,20 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
 
     // GAME: health, money and weapon at the bottom left, beside the water button; mission goals under the clock.
     hud.game = MakeGroup(*hud.root, "GAME");
-    fc::GameObject* frame = MakePanel(*hud.game, "hp_frame", {kBottomLeft, {280, 272}, {220, 14}}, theme::kBarFrame);
+    const float top = kPlaces.readouts;
+    fc::GameObject* frame = MakePanel(*hud.game, "hp_frame", {kBottomLeft, {280, top}, {220, 14}}, theme::kBarFrame);
     fc::Image* bar = MakeImage(*frame, "hpbar", {kLeft, {0, 0}, {220, 14}}, kHealthBar);
     bar->raycastTarget = false;
     pc.hpbar = &bar->gameObject();
-    pc.health1 = Readout(*hud.game, "health1", {kBottomLeft, {280, 236}, {240, 30}}, "Health: 100");
-    pc.score1 = Readout(*hud.game, "score1", {kBottomLeft, {280, 204}, {240, 30}}, "$ 500", theme::kHighlight);
-    fc::Image* icon = MakeImage(*hud.game, "weaponimage", {kBottomLeft, {280, 160}, {30, 30}}, Color::white(),
+    pc.health1 = Readout(*hud.game, "health1", {kBottomLeft, {280, top - 36}, {240, 30}}, "Health: 100");
+    pc.score1 = Readout(*hud.game, "score1", {kBottomLeft, {280, top - 68}, {240, 30}}, "$ 500", theme::kHighlight);
+    fc::Image* icon = MakeImage(*hud.game, "weaponimage", {kBottomLeft, {280, top - 112}, {30, 30}}, Color::white(),
                                 MakeIcon("weaponimage", Icon::Bullet));
     icon->raycastTarget = false;
     pc.weaponimage = icon;
-    pc.weapontxt = Readout(*hud.game, "weapontxt", {kBottomLeft, {318, 162}, {200, 30}}, "0/0");
-    body.input->nameText =
-        Readout(*hud.game, "weaponname", {kBottomLeft, {318, 136}, {220, 26}}, WeaponName(0), theme::kFireText, 20);
+    pc.weapontxt = Readout(*hud.game, "weapontxt", {kBottomLeft, {318, top - 110}, {200, 30}}, "0/0");
+    body.input->nameText = Readout(*hud.game, "weaponname", {kBottomLeft, {318, top - 134}, {220, 24}}, WeaponName(0),
+                                   theme::kFireText, 20);
     const std::array<Color, kWeaponSlots> tints{{{0.7f, 0.7f, 0.75f, 1},
                                                  {0.7f, 0.45f, 0.2f, 1},
                                                  {0.55f, 0.4f, 0.25f, 1},
@@ -196,46 +233,50 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     pc.Destroy1 = MakeText(*hud.game, "Destroy1", {kTop, {0, -228}, {360, 34}}, "", theme::kHudSize, theme::kHighlight);
     fc::Text* cross = MakeText(*hud.game, "crosshair", {kCenter, {0, 0}, {40, 40}}, "+", 34, {1, 1, 1, 0.85f});
     cross->raycastTarget = false;
-    MakeText(*hud.game, "controls_hint", {kBottom, {0, 100}, {720, 24}},
-             "WASD walk  mouse look  click fire  1-7 weapon  R reload  G grenade  B shop  E get in", 16,
-             {1, 1, 1, 0.8f});
+    hud.keys =
+        MakeText(*hud.game, "controls_hint", {kBottom, {0, 100}, {720, 24}}, kKeyLines.combat, 16, {1, 1, 1, 0.8f});
     AddHotkey(*MakeButton(*hud.game, Names::CombatShopButton, {kTopRight, {-16, -88}, {120, 52}}, "SHOP",
                           [g] {
                               if (g) g->StartShop();
                           }),
               Buttons::Shop);
 
-    // The walk stick, bottom left between the water button and the radar.
+    // The walk stick, bottom left between the water button and the radar, named on its ring.
     fc::GameObject& walk = JoystickHolder(*hud.root, "joy_walk");
     gc.joy1 = &walk;
-    fc::Image* base =
-        MakeImage(walk, "walk_base", {kBottomLeft, {80, 196}, {140, 140}}, {1, 1, 1, 0.3f}, fc::SpriteShape::Ring);
+    fc::Image* base = MakeImage(walk, "walk_base", kPlaces.walkBase, {1, 1, 1, 0.3f}, fc::SpriteShape::Ring);
     base->raycastTarget = false;
-    fc::Image* knob = MakeImage(walk, Names::WalkKnob, {kBottomLeft, {115, 231}, {70, 70}}, {1, 1, 1, 0.75f},
-                                MakeIcon(Names::WalkKnob, Icon::Joystick));
+    StickLabel(base->gameObject(), "walk_label", "WALK");
+    fc::Image* knob =
+        MakeImage(walk, Names::WalkKnob, kPlaces.walkKnob, {1, 1, 1, 0.75f}, MakeIcon(Names::WalkKnob, Icon::Joystick));
     auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
     stick->movementRange = 60.0f;
     stick->horizontalAxisName = Axes::WalkX;
     stick->verticalAxisName = Axes::WalkY;
+    hud.walkBase = &base->gameObject();
+    hud.walkKnob = &knob->gameObject();
 
-    // Fire, grenade, weapon and reload on the right, above the nozzle's joystick.
+    // Fire, weapon, grenade and reload in a row on the right, over the nozzle's stick, in a group of their own
+    // that is shown while there is something to fight.
     fc::GameObject& fire = JoystickHolder(*hud.root, "joy_fire");
     gc.joy2 = &fire;
+    hud.fireButtons = MakeGroup(fire, "fire_buttons");
+    fc::GameObject& buttons = *hud.fireButtons;
     fc::Ref<WeaponInput> in = body.input;
-    fc::GameObject* firePad =
-        MakePad(fire, Names::FireButton, {kBottomRight, {-24, 282}, {150, 100}}, "FIRE", kFirePad);
+    fc::GameObject* firePad = MakePad(buttons, Names::FireButton, kPlaces.fire, "FIRE", kFirePad);
     firePad->AddComponent<fc::HoldButton>()->onHold = [in](bool held) {
         if (in) in->SetTouchFire(held);
     };
-    MakeButton(fire, "grenade_btn", {kBottomRight, {-186, 282}, {124, 46}}, "GRENADE", [in] {
+    hud.fireControls.emplace_back(firePad);
+    hud.fireControls.emplace_back(MakeButton(buttons, "grenade_btn", kPlaces.grenade, "GRENADE", [in] {
         if (in) in->ThrowGrenade();
-    });
-    MakeButton(fire, "reload_btn", {kBottomRight, {-320, 282}, {124, 46}}, "RELOAD", [in] {
+    }));
+    hud.fireControls.emplace_back(MakeButton(buttons, "reload_btn", kPlaces.reload, "RELOAD", [in] {
         if (in) in->Reload();
-    });
-    MakeButton(fire, "weapon_btn", {kBottomRight, {-186, 336}, {124, 46}}, "WEAPON", [in] {
+    }));
+    hud.fireControls.emplace_back(MakeButton(buttons, "weapon_btn", kPlaces.weapon, "WEAPON", [in] {
         if (in) in->Step(1);
-    });
+    }));
     return hud;
 }
 
@@ -383,6 +424,27 @@ void StoreCombatOnLeaving(GameSceneContext& scene, const fc::Ref<GameController>
     }
 }
 
+// The water controls while the engine stands at a fire, the combat buttons while there is something
+// to fight; the size and side the options give the on-screen controls apply to the combat ones too.
+// It rides on the combat controller, which stays active while the on-foot HUD is hidden at the wheel.
+void ShowWhatIsAtHand(GameSceneContext& scene, OnFootHud& hud, Control& control, GameController& gc) {
+    auto* shown = gc.gameObject().AddComponent<OnFootControls>();
+    shown->control = &control;
+    shown->gc = &gc;
+    shown->engine = &scene.engine.root->transform();
+    shown->water = scene.waterControls;
+    shown->combat = hud.fireButtons;
+    shown->keys = hud.keys;
+    shown->keyLines = kKeyLines;
+
+    auto* layout = scene.hud != nullptr ? scene.hud->GetComponent<ControlsLayout>() : nullptr;
+    if (layout == nullptr) return;
+    layout->controls.emplace_back(hud.walkBase);
+    layout->controls.emplace_back(hud.walkKnob);
+    layout->together.emplace_back(hud.walkKnob, hud.walkBase);
+    for (const fc::Ref<fc::GameObject>& button : hud.fireControls) layout->controls.push_back(button);
+}
+
 }  // namespace
 
 void BuildCombatPiece(GameSceneContext& scene) {
@@ -449,6 +511,7 @@ void BuildCombatPiece(GameSceneContext& scene) {
     seat->onFootHud = hud.root;
 
     StoreCombatOnLeaving(scene, g);
+    ShowWhatIsAtHand(scene, hud, control, *gc);
 }
 
 }  // namespace firecity::content

@@ -25,13 +25,14 @@ class Control;
 namespace firecity::content {
 
 struct GameSceneContext {
-    Control* control = nullptr;             // the driving controller on "Control"
-    FireEngineParts engine;                 // the player's fire engine
-    fc::GameObject* camera = nullptr;       // "Main Camera", with the chase and follow views
-    fc::GameObject* hud = nullptr;          // the HUD canvas
-    fc::GameObject* joyCanvas = nullptr;    // the on-foot controls' canvas
-    fc::GameObject* knob = nullptr;         // the joystick's knob
-    fc::GameObject* missionText = nullptr;  // "The fire is out!", shown by the fire sites
+    Control* control = nullptr;               // the driving controller on "Control"
+    FireEngineParts engine;                   // the player's fire engine
+    fc::GameObject* camera = nullptr;         // "Main Camera", with the chase and follow views
+    fc::GameObject* hud = nullptr;            // the HUD canvas
+    fc::GameObject* joyCanvas = nullptr;      // the on-foot controls' canvas
+    fc::GameObject* knob = nullptr;           // the joystick's knob
+    fc::GameObject* waterControls = nullptr;  // the group of the nozzle's stick and WATER
+    fc::GameObject* missionText = nullptr;    // "The fire is out!", shown by the fire sites
     // Laid into the chosen town once its plan is known (the mission markers and the delivery bay).
     std::function<void(const CityLayout&, fc::GameObject& town)> furnishTown;
 };

@@ -214,12 +214,19 @@ void BuildOnFootPiece(GameSceneContext& scene) {
     fc::GameObject& joy = *MakeCanvas("joy1", 1);
     scene.joyCanvas = &joy;
     control.joy1 = &joy;
+    // The nozzle's stick and WATER in a group the on-foot HUD draws only at a fire: hidden, they are
+    // neither drawn nor touched, and their keys (the arrows, Space) still aim and spray.
+    fc::GameObject& water = *MakeGroup(joy, "water_controls");
+    scene.waterControls = &water;
     // Joy lays the base and the knob out in the bottom-right corner by screen pixels.
-    fc::Image* base =
-        MakeImage(joy, "joystick_base", {kBottomRight, {-20, 20}, {256, 256}}, {1, 1, 1, 0.35f}, fc::SpriteShape::Ring);
-    fc::Image* knob = MakeImage(joy, Names::JoystickKnob, {kBottomRight, {-84, 84}, {128, 128}}, {1, 1, 1, 0.8f},
+    fc::Image* base = MakeImage(water, "joystick_base", {kBottomRight, {-20, 20}, {256, 256}}, {1, 1, 1, 0.35f},
+                                fc::SpriteShape::Ring);
+    fc::Image* knob = MakeImage(water, Names::JoystickKnob, {kBottomRight, {-84, 84}, {128, 128}}, {1, 1, 1, 0.8f},
                                 MakeIcon(Names::JoystickKnob, Icon::Joystick));
     base->raycastTarget = false;
+    // Named on its ring under the knob, as the walk stick is, so the two sticks are told apart.
+    MakeText(base->gameObject(), "nozzle_label", {kBottom, {0, 16}, {160, 24}}, "NOZZLE", 18, {1, 1, 1, 0.85f})
+        ->raycastTarget = false;
     auto* stick = knob->gameObject().AddComponent<fc::VirtualJoystick>();
     stick->movementRange = 100.0f;
     stick->feedAxes = false;   // the axes drive the engine; on foot the knob aims the nozzle
@@ -233,7 +240,7 @@ void BuildOnFootPiece(GameSceneContext& scene) {
     graphic->pointer2 = &knob->gameObject();
     stick->target = &joy;
     fc::GameObject* waterButton =
-        MakePad(joy, Names::WaterButton, {kBottomLeft, {40, 60}, {220, 130}}, "WATER", {0.1f, 0.3f, 0.8f, 0.9f});
+        MakePad(water, Names::WaterButton, {kBottomLeft, {24, 24}, {200, 112}}, "WATER", {0.1f, 0.3f, 0.8f, 0.9f});
     // The pad holds the named button "Water", as Space and a pad's A do; whichever holds it sprays,
     // and a hold lasts through a pause or a tutorial page.
     auto* pad = waterButton->AddComponent<fc::PedalButton>();

@@ -74,9 +74,12 @@ RagdollShape RagdollShape::Humanoid(float height, float build, Color head, Color
         const int upperIndex = static_cast<int>(s.parts.size()) - 1;
         RagdollPart lower = Part("lower_arm" + tag, upperIndex, at(x * 0.29f * w, 1.02f, 0), at(0.1f, 0.32f, 0.1f),
                                  1.5f, at(x * 0.29f * w, 1.17f, 0));
-        lower.swing1Limit = 75;  // the elbow bends about the sideways axis
+        // The elbow bends about the sideways axis, the hand forward only: -12 to 138 degrees (a
+        // hinge: no twist, which a swing centred off the pose would also set spinning).
+        lower.swing1Limit = 75;
+        lower.swing1Centre = -63;
         lower.swing2Limit = 5;
-        lower.twistLimit = 10;
+        lower.twistLimit = 0;
         s.parts.push_back(lower);
     }
     for (int side = -1; side <= 1; side += 2) {
@@ -93,9 +96,11 @@ RagdollShape RagdollShape::Humanoid(float height, float build, Color head, Color
         const int thighIndex = static_cast<int>(s.parts.size()) - 1;
         RagdollPart shin = Part("shin" + tag, thighIndex, at(x * 0.1f * w, 0.23f, 0), at(0.13f, 0.42f, 0.13f), 4,
                                 at(x * 0.1f * w, 0.43f, 0));
-        shin.swing1Limit = 75;  // the knee
+        // The knee bends the foot back only, -12 to 138 degrees, as a hinge.
+        shin.swing1Limit = 75;
+        shin.swing1Centre = 63;
         shin.swing2Limit = 5;
-        shin.twistLimit = 5;
+        shin.twistLimit = 0;
         shin.wearsSkin = false;
         shin.color = legs;
         s.parts.push_back(shin);
@@ -188,6 +193,7 @@ Ragdoll* BuildRagdoll(GameObject& root, const RagdollShape& shape, Color skinCol
             joint->twistLimit = p.twistLimit;
             joint->swing1Limit = p.swing1Limit;
             joint->swing2Limit = p.swing2Limit;
+            joint->swing1Centre = p.swing1Centre;
         }
 
         // The look rides on a child so its scale stays off the body.

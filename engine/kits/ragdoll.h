@@ -46,6 +46,9 @@ struct RagdollPart {
     Vector3 twistAxis{0, -1, 0};
     Vector3 swingAxis{1, 0, 0};
     float twistLimit = 20.0f, swing1Limit = 30.0f, swing2Limit = 30.0f;
+    // The middle of the swing about swingAxis, degrees from the standing pose (CharacterJoint::swing1Centre):
+    // a knee or an elbow bends one way only.
+    float swing1Centre = 0.0f;
     bool wearsSkin = true;                // shows the skin material
     Color color{0.8f, 0.8f, 0.8f, 1.0f};  // the look of a part that does not
     PrimitiveType look = PrimitiveType::Capsule;

@@ -96,7 +96,7 @@ void VirtualJoystick::Update() {
     } else {
         Vector2 p;
         if (dragging() && !PointerPosition(p)) Release();
-        if (!dragging()) TryPress();
+        if (!dragging() && touchable) TryPress();
         if (dragging() && PointerPosition(p)) PlaceKnob(Vector2::ClampMagnitude(p - start_, movementRange));
         if (!dragging() && followAxes) {
             const std::string& own = AxisSource();

@@ -35,6 +35,10 @@ public:
     // While nobody holds it, the knob follows what the keys, a game pad or another
     // feeder put on its axes (its own output left out), so it can be used at a desk.
     bool followAxes = false;
+    // False: no finger or mouse press takes the knob (a stick drawn hidden on a
+    // shown canvas), while followAxes still pushes it. A finger already
+    // holding it keeps it until it lifts.
+    bool touchable = true;
 
     Vector2 value() const { return value_; }
     bool dragging() const { return fingerId_ != kNone; }

@@ -120,7 +120,10 @@ void PhysicsImpl::SyncJoints() {
             }
             // Bullet's frames are in each body's centre-of-mass space.
             const btTransform inA = btTransform(btQuaternion::getIdentity(), -SlotOf(*ownRb)->com) * j->localA;
-            const btTransform inB = btTransform(btQuaternion::getIdentity(), -SlotOf(*otherRb)->com) * j->localB;
+            // The connected body's frame turned to the middle of the swing, so the range may lie to one side.
+            const btTransform centre(btQuaternion(btVector3(0, 1, 0), joint.swing1Centre * kDegrees));
+            const btTransform inB =
+                btTransform(btQuaternion::getIdentity(), -SlotOf(*otherRb)->com) * j->localB * centre;
             j->constraint = std::make_unique<btConeTwistConstraint>(*a, *b, inA, inB);
             j->a = a;
             j->b = b;

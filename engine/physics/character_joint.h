@@ -14,6 +14,7 @@
 //   knee->axis = {1, 0, 0};            // twist about the sideways axis...
 //   knee->swing1Limit = 70;            // ...and bend forward and back
 //   knee->swing2Limit = 5;
+//   knee->swing1Centre = 65;           // bending one way only: -5 to 135 degrees
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
@@ -35,6 +36,15 @@ public:
     float twistLimit = 20.0f;    // degrees either way
     float swing1Limit = 30.0f;   // about swingAxis
     float swing2Limit = 30.0f;   // about axis × swingAxis
+    // Where the swing about swingAxis is centred, in degrees from the pose the
+    // joint joins in (turning the twist axis the right-handed way about
+    // swingAxis): the body swings from swing1Centre - swing1Limit to
+    // swing1Centre + swing1Limit. A knee that only bends one way, 0 to 140
+    // degrees, joins straight with swing1Centre 70 and swing1Limit 70. Read
+    // when the joint joins its bodies. Give such a hinge twistLimit 0: a
+    // swing held off its middle with some twist allowed sets the bodies
+    // spinning about their length.
+    float swing1Centre = 0.0f;
     // The share of each limit the body moves through freely before the limit
     // starts to push back (0.8 to 1 behave well).
     float limitSoftness = 0.9f;

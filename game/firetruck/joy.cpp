@@ -11,10 +11,12 @@ namespace {
 // Puts an element on an exact pixel rectangle (from the bottom-left), whatever
 // canvas scale it sits under. The pivot is the centre, and the Transform
 // position follows it, as the on-screen joystick reads its knob from either.
+// It is anchored to the corner it sits in, so the options' control size grows
+// and shrinks it about that corner.
 void SetPixelRect(fc::GameObject& go, const fc::Rect& pixels) {
     fc::RectTransform& rt = fc::RectTransform::Of(go);
-    rt.anchorMin = {0.0f, 0.0f};
-    rt.anchorMax = {0.0f, 0.0f};
+    rt.anchorMin = {1.0f, 0.0f};
+    rt.anchorMax = {1.0f, 0.0f};
     rt.pivot = {0.5f, 0.5f};
     const fc::Vector2 centre = pixels.center();
     rt.setScreenPosition(centre);

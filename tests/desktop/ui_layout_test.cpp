@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/backends/gl/gl_renderer.h"
 #include "engine/backends/gl/ui_painter.h"
@@ -90,13 +91,13 @@ protected:
     }
 
     // What the painter puts on screen, as the box around its vertices.
-    Box Paint(int width, int height) {
+    Box Paint(int width, int height, const std::vector<WorldLabel>& labels = {}) {
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
         ImGui::NewFrame();
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
         UiPainter painter(nullptr, nullptr);
-        painter.Paint(list, width, height, {}, nullptr);
+        painter.Paint(list, width, height, labels, nullptr);
         Box b;
         for (const ImDrawVert& v : list.VtxBuffer) {
             b.x0 = std::min(b.x0, v.pos.x);
@@ -144,6 +145,52 @@ INSTANTIATE_TEST_SUITE_P(Windows, UiLayoutTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// A label over a marker near the screen's edge is moved in until it fits, never cut by the edge; one
+// whose point has left the screen is not drawn at all.
+TEST_F(UiLayoutTest, WorldLabelsNearTheEdgeStayWholeOnTheScreen) {
+    Screen::SetResolution(1280, 720, false);
+    struct Case {
+        const char* name;
+        Vector2 point;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"middle", {640, 300}, true},       {"left edge", {10, 300}, true},        {"right edge", {1275, 300}, true},
+        {"top edge", {640, 2}, true},       {"bottom edge", {640, 718}, true},     {"corner", {1279, 719}, true},
+        {"off the left", {-5, 300}, false}, {"off the right", {1290, 300}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldLabel label;
+        label.text = "DELIVER THE VAN";
+        label.position = c.point;
+        label.pixelHeight = 40.0f;
+        label.color = Color::white();
+        label.anchor = TextMesh::Anchor::MiddleCenter;
+        label.alignment = TextMesh::Alignment::Center;
+        const Box b = Paint(1280, 720, {label});
+        if (!c.drawn) {
+            EXPECT_EQ(b.x0, FLT_MAX);
+            continue;
+        }
+        ASSERT_NE(b.x0, FLT_MAX);
+        EXPECT_GT(b.x1 - b.x0, 200.0f);  // the whole text, not a sliver of it
+        EXPECT_GE(b.x0, 0.0f);
+        EXPECT_LE(b.x1, 1280.0f);
+        EXPECT_GE(b.y0, 0.0f);
+        EXPECT_LE(b.y1, 720.0f);
+    }
+    // Away from the edges it sits centred on its point, as anchored.
+    WorldLabel label;
+    label.text = "SURVIVE";
+    label.position = {640, 300};
+    label.pixelHeight = 40.0f;
+    label.color = Color::white();
+    label.anchor = TextMesh::Anchor::MiddleCenter;
+    const Box b = Paint(1280, 720, {label});
+    EXPECT_NEAR((b.x0 + b.x1) * 0.5f, 640.0f, 2.0f);
+}
 
 TEST_F(UiLayoutTest, StretchedElementFollowsTheWindowEdgesWithItsMargins) {
     Screen::SetResolution(2560, 1080, false);

@@ -441,15 +441,21 @@ void UiPainter::PaintGuiCall(ImDrawList& list, const GuiCall& call) {
 
 void UiPainter::Paint(ImDrawList& list, int screenWidth, int screenHeight, const std::vector<WorldLabel>& labels,
                       const GuiFrame* gui) {
-    (void)screenWidth;
+    const auto width = static_cast<float>(screenWidth), height = static_cast<float>(screenHeight);
     for (const WorldLabel& l : labels) {
         ImFont* f = font();
         if (f == nullptr) break;
+        // A label is drawn whole or not at all: one whose point is off the screen is left out, and
+        // one near an edge is moved in until it fits, rather than cut in half by the edge.
+        if (l.position.x < 0 || l.position.x > width || l.position.y < 0 || l.position.y > height) continue;
         const std::string text = StripRichText(l.text);
         const ImVec2 block = f->CalcTextSizeA(l.pixelHeight, FLT_MAX, 0.0f, text.c_str());
         float fx = 0, fy = 0;
         AnchorFractions(static_cast<TextAnchor>(static_cast<int>(l.anchor)), fx, fy);
-        const ImVec2 min{l.position.x - block.x * fx, l.position.y - block.y * fy};
+        ImVec2 min{l.position.x - block.x * fx, l.position.y - block.y * fy};
+        const float margin = std::max(2.0f, l.pixelHeight * 0.1f);  // glyphs may stand out of their block a little
+        min.x = std::max(margin, std::min(min.x, width - margin - block.x));
+        min.y = std::max(margin, std::min(min.y, height - margin - block.y));
         const TextAnchor align = l.alignment == TextMesh::Alignment::Left     ? TextAnchor::UpperLeft
                                  : l.alignment == TextMesh::Alignment::Center ? TextAnchor::UpperCenter
                                                                               : TextAnchor::UpperRight;

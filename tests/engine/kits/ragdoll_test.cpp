@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -78,6 +79,59 @@ TEST_F(RagdollTest, FallsInOnePieceSettlesOnTheGroundAndSleeps) {
         EXPECT_GT(p.y, 0.0f) << part->name();  // on the ground, not through it
         EXPECT_LT(p.y, 0.6f) << part->name();  // lying down
         EXPECT_LT((p - Vector3{3, 0, -2}).magnitude(), 3.0f) << part->name();
+    }
+}
+
+// How far a part is bent from its parent about the parent's sideways axis, in degrees (the part's
+// long axis seen from the side, in the parent's space): positive when the lower end swings back (a
+// knee's way), negative when forward (an elbow's way).
+float Bend(const Rigidbody& part, const Rigidbody& parent) {
+    const Vector3 limb = parent.transform().InverseTransformDirection(part.transform().TransformDirection({0, -1, 0}));
+    return std::atan2(-limb.z, -limb.y) * 57.2957795f;
+}
+
+TEST_F(RagdollTest, KneesAndElbowsBendOneWayOnly) {
+    // A body knocked over forward, back or sideways, or run over, folds its knees and elbows the
+    // natural way only; a lower leg flung back folds the knee far.
+    struct Joint {
+        const char* part;
+        float natural;  // the sign of a natural bend: knees +1, elbows -1
+    };
+    const Joint joints[] = {{"shin_l", 1}, {"shin_r", 1}, {"lower_arm_l", -1}, {"lower_arm_r", -1}};
+    struct Case {
+        const char* name;
+        Vector3 push;       // given to every part: knocked over
+        const char* flung;  // a part given a blow of its own toward the back, or none
+    };
+    const Case cases[] = {
+        {"forward", {0, 0, 2.5f}, nullptr}, {"back", {0, 0, -2.5f}, nullptr}, {"sideways", {2.5f, 0, 0}, nullptr},
+        {"run over", {0, 0, -6}, nullptr},  {"knee kicked", {}, "shin_l"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ragdoll* r = Spawn({0, 0.05f, 0});
+        Step(1);
+        r->Push(c.push);
+        std::map<std::string, Rigidbody*> parts;
+        for (const Ref<Rigidbody>& rb : r->parts) parts[rb->name()] = rb.get();
+        if (c.flung != nullptr) parts.at(c.flung)->AddForce({0, 0, -3}, ForceMode::VelocityChange);
+        std::map<std::string, float> most, wrong;  // the largest bend the natural way and the other way
+        for (int frame = 0; frame < 240; ++frame) {
+            Step(1);
+            for (const Joint& j : joints) {
+                const Rigidbody& part = *parts.at(j.part);
+                const float bend = Bend(part, *part.GetComponent<CharacterJoint>()->connectedBody) * j.natural;
+                most[j.part] = std::max(most[j.part], bend);
+                wrong[j.part] = std::max(wrong[j.part], -bend);
+            }
+        }
+        // The limit is soft: a hard fall presses a little past it (limbs without the limit go 35 to 80).
+        for (const Joint& j : joints) EXPECT_LT(wrong[j.part], 30.0f) << j.part;
+        if (c.flung != nullptr) {
+            EXPECT_GT(most[c.flung], 45.0f);
+        }
+        Destroy(&r->gameObject());
+        Step(1);
     }
 }
 

@@ -141,6 +141,34 @@ TEST_F(VirtualJoystickTest, FollowingTheAxesTheKeysPushAnIdleKnob) {
     ExpectNear(Xy(joy->transform()), kRest + Vector2{0, 40}, "the finger wins");
 }
 
+// Drawn hidden on a shown canvas, the knob takes no press, yet the keys still push it; a finger that
+// held it before keeps it until it lifts.
+TEST_F(VirtualJoystickTest, UntouchableTakesNoPressButFollowsTheKeysAndKeepsAHeldFinger) {
+    joy->followAxes = true;
+    joy->touchable = false;
+    Drag({40, 0});
+    EXPECT_FALSE(joy->dragging());
+    ExpectNear(Xy(joy->transform()), kRest, "knob not taken");
+    Input::SetTouches({});
+    Input::MapAxisKeys("Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow);
+    Input::SetKey(KeyCode::RightArrow, true);
+    Step();
+    ExpectNear(joy->value(), {1, 0}, "pushed by the key");
+    Input::SetKey(KeyCode::RightArrow, false);
+    Step();
+
+    joy->touchable = true;
+    Drag({0, 40});
+    joy->touchable = false;
+    Touching(3, kRest + Vector2{0, 60}, TouchPhase::Moved);
+    Step();
+    EXPECT_TRUE(joy->dragging());
+    ExpectNear(Xy(joy->transform()), kRest + Vector2{0, 60}, "the finger drags on");
+    Input::SetTouches({});
+    Step();
+    EXPECT_FALSE(joy->dragging());
+}
+
 TEST_F(VirtualJoystickTest, SendsEveryFrameEvenAtRest) {
     const size_t before = receiver->got.size();
     Step(3);

@@ -72,6 +72,33 @@ TEST_F(Joints, AFreeBodyHangsFromItsAnchorAndSwingsNoFurtherThanItsLimit) {
     }
 }
 
+TEST_F(Joints, ACentredSwingBendsOneWayOnly) {
+    // The bar sticks out level and gravity swings it down, the negative way about the swing axis +z.
+    // With the swing centred off the joining pose it bends to one side of it only, as a knee does.
+    struct Case {
+        float limit, centre;
+        float lowest, highest;  // droop after settling, degrees
+    };
+    const Case cases[] = {
+        {30, 0, 20, 40},    // about the joining pose: droops to the limit
+        {30, 30, -8, 8},    // 0 to 60 degrees upward only: stays about level
+        {30, -30, 50, 70},  // 0 to 60 degrees downward: droops twice as far
+        {45, 35, -5, 18},   // -10 to 80 degrees: droops no further than 10
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit << " centre " << c.centre);
+        RestartWorld();
+        MakeBox("Ground", {0, -0.5f, 0}, {400, 1, 400});
+        MakeBar({0, 0, 1}, c.limit, 5);
+        joint->swing1Centre = c.centre;
+        StepPhysics(200);
+        EXPECT_TRUE(joint->isConnected());
+        EXPECT_GT(Droop(), c.lowest);
+        EXPECT_LT(Droop(), c.highest);
+        EXPECT_LT(AnchorGap(), 0.05f);
+    }
+}
+
 TEST_F(Joints, LetsGoWhenEitherBodyIsGoneAndJoinsAgainWhereItWas) {
     MakeBar({0, 1, 0}, 10, 10);
     StepPhysics(50);

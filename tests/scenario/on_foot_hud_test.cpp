@@ -1,0 +1,156 @@
+// The on-foot HUD of the shipped game scene: which touch controls show where
+// (the water controls at a fire, the combat buttons when there is something
+// to fight) and that no two controls on show overlap, on either side and at
+// every size the options offer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/names.h"
+#include "engine/input/input.h"
+#include "engine/kits/virtual_joystick.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_driver.h"
+#include "game/combat/on_foot_controls.h"
+#include "game/firetruck/control.h"
+#include "game/firetruck/firebar.h"
+#include "game/flow/controls_layout.h"
+#include "game/flow/game_options.h"
+#include "tests/scenario/game_scene_fixture.h"
+
+namespace firecity {
+namespace {
+
+class OnFootHud : public test::GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
+        control->TUTOR = false;  // the fire tutorial's pages would pause the game
+        shown = fc::FindObjectOfType<OnFootControls>();
+        ASSERT_NE(shown, nullptr);
+        fc::UiDriver::Click(*control->by_auto_btn);
+        Step(3);
+    }
+    // A burning site of this mission, and a stand-in for the engine parked this far from it.
+    void ParkAt(float metres) {
+        firebar* fire = nullptr;
+        for (const fc::Ref<firebar>& site : control->missions)
+            if (site && site->isActiveAndEnabled() && !site->minus) fire = site.get();
+        ASSERT_NE(fire, nullptr);
+        if (!parked) parked = Make("parked");
+        parked->transform().setPosition(fire->transform().position() + fc::Vector3{metres, 0, 0});
+        shown->engine = &parked->transform();
+    }
+    // On show: active, and drawn.
+    static bool Shown(const char* name) {
+        fc::GameObject* go = fc::GameObject::Find(name);
+        if (go == nullptr || !go->activeInHierarchy()) return false;
+        const auto* picture = go->GetComponent<fc::Graphic>();
+        return picture == nullptr || picture->enabled();
+    }
+    std::string KeyLine() const {
+        fc::GameObject* line = fc::GameObject::Find("controls_hint");
+        return line != nullptr ? std::string(line->GetComponent<fc::Text>()->text) : std::string();
+    }
+
+    OnFootControls* shown = nullptr;
+    fc::GameObject* parked = nullptr;
+};
+
+TEST_F(OnFootHud, WaterControlsAtAFireCombatButtonsWhenThereIsSomethingToFight) {
+    struct Case {
+        const char* moment;
+        float fromFire;  // metres from the engine to the fire
+        int wanted;
+        bool water, combat;
+    };
+    const Case cases[] = {
+        {"far from any fire", 300, 0, false, true},
+        {"parked at the fire", 8, 0, true, false},
+        {"at the edge of the jet's reach", OnFootControls::kFireReach - 1, 0, true, false},
+        {"just beyond it", OnFootControls::kFireReach + 1, 0, false, true},
+        {"at the fire with the police after you", 8, 2, true, true},
+        {"far off with the police after you", 300, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        ParkAt(c.fromFire);
+        control->status = c.wanted;
+        Step(1);
+        EXPECT_EQ(Shown(Names::WaterButton), c.water);
+        EXPECT_EQ(Shown(Names::JoystickKnob), c.water);
+        EXPECT_EQ(Shown(Names::FireButton), c.combat);
+        EXPECT_EQ(Shown("weapon_btn"), c.combat);
+        EXPECT_TRUE(Shown(Names::WalkKnob));  // walking is always at hand
+        // Hidden, the nozzle's stick takes no touch (a look drag may start there), while its keys still aim.
+        EXPECT_EQ(fc::GameObject::Find(Names::JoystickKnob)->GetComponent<fc::VirtualJoystick>()->touchable, c.water);
+        const std::string keys = KeyLine();
+        EXPECT_EQ(keys.find("Space") != std::string::npos, c.water) << keys;
+        EXPECT_EQ(keys.find("reload") != std::string::npos, c.combat) << keys;
+    }
+}
+
+// Every on-foot control and readout on show, by its name.
+const char* const kOnFootControls[] = {
+    Names::WaterButton, "joystick_base", "walk_base",  Names::FireButton,
+    "grenade_btn",      "reload_btn",    "weapon_btn", Names::GetInButton,
+};
+const char* const kReadouts[] = {"radar", "hp_frame", "health1", "score1", "weapontxt", "weaponname", "controls_hint"};
+
+TEST_F(OnFootHud, NoTwoControlsOnShowOverlapOnEitherSideAtAnySize) {
+    // The most on show at once: at a fire with the police about.
+    ParkAt(8);
+    control->status = 3;
+    Step(1);
+    ASSERT_TRUE(shown->combatShown());
+    ASSERT_TRUE(shown->waterShown());
+    auto* layout = fc::FindObjectOfType<ControlsLayout>();
+    ASSERT_NE(layout, nullptr);
+    struct Case {
+        float size;
+        bool leftHanded;
+        bool withReadouts;  // the readouts keep their size; beside grown controls they are not checked
+    };
+    const Case cases[] = {{1.0f, false, true},
+                          {1.0f, true, true},
+                          {GameOptions::kMinControls, false, false},
+                          {GameOptions::kMaxControls, false, false},
+                          {GameOptions::kMaxControls, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << (c.leftHanded ? " left-handed" : ""));
+        layout->Apply(c.size, c.leftHanded);
+        std::vector<std::pair<std::string, fc::Rect>> boxes;
+        auto add = [&boxes](const char* name) {
+            fc::GameObject* go = fc::GameObject::Find(name);
+            ASSERT_NE(go, nullptr) << name;
+            ASSERT_TRUE(Shown(name)) << name;
+            boxes.emplace_back(name, fc::RectTransform::Of(*go).screenRect());
+        };
+        for (const char* name : kOnFootControls) add(name);
+        if (c.withReadouts)
+            for (const char* name : kReadouts) add(name);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const fc::Rect& a = boxes[i].second;
+            EXPECT_GE(a.x, 0.0f) << boxes[i].first;
+            EXPECT_LE(a.xMax(), 1280.0f) << boxes[i].first;
+            EXPECT_GE(a.y, 0.0f) << boxes[i].first;
+            EXPECT_LE(a.yMax(), 720.0f) << boxes[i].first;
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const fc::Rect& b = boxes[j].second;
+                const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+                EXPECT_FALSE(overlap) << boxes[i].first << " and " << boxes[j].first;
+            }
+        }
+    }
+    layout->Apply(1.0f, false);
+}
+
+}  // namespace
+}  // namespace firecity
