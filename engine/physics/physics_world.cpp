@@ -48,6 +48,7 @@ Rigidbody* FindBody(const Component& c, bool registeredOnly) {
 PhysicsImpl::PhysicsImpl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<StepDispatcher>(config.get());
+    triggerOverlap = std::make_unique<TriggerOverlap>(*dispatcher, *config);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());

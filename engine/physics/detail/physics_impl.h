@@ -11,6 +11,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/detail/trigger_overlap.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/transform.h"
 
@@ -353,6 +354,7 @@ struct PhysicsImpl {
     bool autoSyncTransforms = true;  // queries bring the world up to date first
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<TriggerOverlap> triggerOverlap;  // made after the dispatcher, outlives its pairs
     std::unique_ptr<StepDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

@@ -326,6 +326,108 @@ TEST_F(Triggers, SleepersKeepTheirTriggersAndTouchesHoweverTheySleepOrWake) {
     EXPECT_EQ(zone->GetComponent<ContactLog>()->calls.back(), "Stay:InZone");
 }
 
+// A large trigger riding with a body past shapes of every kind: it meets each
+// only while their true shapes overlap, however near their boxes come (a ball
+// by a box's edge, a box turned across another's corner), and a large sphere
+// dragged slowly keeps its overlaps without a gap.
+TEST_F(Triggers, TriggerShapesMeetOthersOnlyWhereTheyTrulyOverlap) {
+    enum Shape { Sphere, Box, Capsule };
+    struct Case {
+        const char* name;
+        Shape trigger;
+        Shape other;
+        Vector3 offset;  // of the other from the trigger's centre
+        float turn;      // of the other about y, degrees
+        bool meets;
+    };
+    // The trigger is a ball of radius 1, a 2 m cube or an upright capsule 2 m tall, radius 0.5;
+    // the other a ball of radius 0.5, a 1 m cube or an upright capsule 2 m tall, radius 0.5.
+    const Case cases[] = {
+        {"balls apart", Sphere, Sphere, {1.6f, 0, 0}, 0, false},
+        {"balls overlapping", Sphere, Sphere, {1.4f, 0, 0}, 0, true},
+        {"ball by a cube's edge", Sphere, Box, {1.3f, 0, 1.3f}, 0, false},  // boxes overlap, shapes do not
+        {"ball on a cube's edge", Sphere, Box, {1.15f, 0, 1.15f}, 0, true},
+        {"ball by a cube's face", Sphere, Box, {1.55f, 0, 0}, 0, false},
+        {"ball inside a cube", Box, Sphere, {0.2f, 0.1f, 0}, 0, true},
+        {"capsule beside a ball", Sphere, Capsule, {1.55f, 0.5f, 0}, 0, false},
+        {"capsule's end in a ball", Sphere, Capsule, {0, 1.9f, 0}, 0, true},
+        {"cube turned short of a cube's corner", Box, Box, {1.65f, 0, 1.65f}, 45, false},
+        {"cube turned into a cube's corner", Box, Box, {1.2f, 0, 1.2f}, 45, true},
+        {"capsule by a cube's corner", Box, Capsule, {1.4f, 0, 1.4f}, 0, false},
+        {"capsule touching a cube's side", Box, Capsule, {1.4f, 0, 0}, 0, true},
+        {"capsules side by side", Capsule, Capsule, {1.05f, 0, 0}, 0, false},
+        {"capsules end to end", Capsule, Capsule, {0, 1.9f, 0}, 0, true},
+    };
+    const auto addShape = [](GameObject& go, Shape shape, float scale) -> Collider* {
+        switch (shape) {
+            case Sphere: {
+                auto* c = go.AddComponent<SphereCollider>();
+                c->setRadius(0.5f * scale);
+                return c;
+            }
+            case Box: {
+                auto* c = go.AddComponent<BoxCollider>();
+                c->setSize(Vector3{1, 1, 1} * scale);
+                return c;
+            }
+            case Capsule:
+                break;
+        }
+        auto* c = go.AddComponent<CapsuleCollider>();
+        c->setRadius(0.5f);
+        c->setHeight(2.0f);
+        return c;
+    };
+    std::vector<ContactLog*> logs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Vector3 at{30.0f * static_cast<float>(i), 10, 0};
+        GameObject* zone = Make("Zone");
+        zone->transform().setPosition(at);
+        addShape(*zone, cases[i].trigger, 2.0f)->isTrigger = true;
+        zone->AddComponent<Rigidbody>()->setIsKinematic(true);
+        logs.push_back(zone->AddComponent<ContactLog>());
+        GameObject* other = Make("Other");
+        other->transform().setPosition(at + cases[i].offset);
+        other->transform().setRotation(Quaternion::Euler(0, cases[i].turn, 0));
+        addShape(*other, cases[i].other, 1.0f);
+    }
+    StepPhysics(3);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(!logs[i]->calls.empty() && logs[i]->calls.front() == "Enter:Other", cases[i].meets);
+    }
+
+    // A spawner's sphere 100 m round dragged along x, 0.3 m a step: it leaves a marker behind it and
+    // meets one ahead on the very steps their true shapes part and meet, and never one inside its box
+    // but outside the sphere.
+    GameObject* spawner = Make("Spawner");
+    spawner->transform().setPosition({0, 500, 0});
+    auto* sphere = spawner->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->setRadius(100.0f);
+    spawner->AddComponent<Rigidbody>()->setIsKinematic(true);
+    ContactLog* spawnerLog = spawner->AddComponent<ContactLog>();
+    const std::pair<const char*, Vector3> markers[] = {
+        {"Behind", {-95, 500, 0}}, {"Ahead", {130, 500, 0}}, {"Corner", {0, 575, 75}}};
+    for (const auto& [name, at] : markers) {
+        GameObject* marker = Make(name);
+        marker->transform().setPosition(at);
+        marker->AddComponent<SphereCollider>()->setRadius(0.2f);
+    }
+    std::vector<std::string> changes;  // "step:call" for each enter and exit
+    for (int step = 0; step < 200; ++step) {
+        spawner->transform().setPosition({0.3f * static_cast<float>(step), 500, 0});
+        const size_t before = spawnerLog->calls.size();
+        StepPhysics(1);
+        for (size_t i = before; i < spawnerLog->calls.size(); ++i)
+            if (spawnerLog->calls[i].rfind("Stay:", 0) != 0)
+                changes.push_back(std::to_string(step) + ":" + spawnerLog->calls[i]);
+    }
+    // Behind is met while x < 5.2 m, Ahead from x > 29.8 m.
+    EXPECT_EQ(changes, (std::vector<std::string>{"0:Enter:Behind", "18:Exit:Behind", "100:Enter:Ahead"}));
+    EXPECT_EQ(spawnerLog->calls.back(), "Stay:Ahead");
+}
+
 // A trigger that excludes layers meets nothing on them, either way round.
 TEST_F(Triggers, ExcludedLayersAreNeverMet) {
     struct Case {
