@@ -80,8 +80,10 @@ void Transform::setRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    setPosition(p);
-    setRotation(q);
+    // Neither depends on the other: one change reaches the children.
+    localPosition_ = parent_ == nullptr ? p : parent_->InverseTransformPoint(p);
+    localRotation_ = (parent_ == nullptr ? q : Quaternion::Inverse(parent_->rotation()) * q).normalized();
+    Touch();
 }
 
 void Transform::TurnAndAdvance(Quaternion q, float distance) {

@@ -32,10 +32,13 @@ void Walk(const GameObject& go, const RectTransform::Placement& placement, const
     if (!go.activeInHierarchy()) return;
     if (const auto* nested = go.GetComponent<Canvas>(); nested != nullptr && nested != &root && !nested->enabled())
         return;
-    for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->enabled() && !g->destroyRequested())
+    for (const auto& c : go.components()) {
+        if (!IsA<Graphic>(*c)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (g->enabled() && !g->destroyRequested())
             out.push_back({g, placement.screen(), DrawColor(*g), placement.rotation, placement.origin,
                            placement.unturnedScreen()});
+    }
     for (const Transform* child : go.transform().children()) {
         const GameObject& cgo = child->gameObject();
         const auto* rt = cgo.GetComponent<RectTransform>();

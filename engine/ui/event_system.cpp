@@ -160,7 +160,16 @@ void EventSystem::ReadTouches() {
             p.over.reset();  // a lifted finger left in the list is over nothing
             continue;
         }
-        Process(p, t.position, t.phase == TouchPhase::Began && !p.down, ending, t.phase == TouchPhase::Canceled);
+        const bool began = t.phase == TouchPhase::Began && !p.down;
+        // A finger held still on the screen (a pedal held down) is a still mouse with its button down:
+        // what it presses and drags is settled, and it looks for what is under it only now and then.
+        if (p.seen && p.down && !began && !ending && t.position == p.data.position &&
+            ++p.stillFrames < kStillMouseFrames) {
+            p.data.delta = {};
+            continue;
+        }
+        p.stillFrames = 0;
+        Process(p, t.position, began, ending, t.phase == TouchPhase::Canceled);
     }
     // A finger gone without an Ended phase is cancelled: no click.
     for (auto it = pointers_.begin(); it != pointers_.end();) {

@@ -101,8 +101,9 @@ public:
     void QueueScripted(ScriptedStep step) { scripted_.push_back(std::move(step)); }
     int scriptedPending() const { return static_cast<int>(scripted_.size()); }
     static constexpr int kScriptedFinger = 1000;  // finger id of scripted touches
-    // A still mouse looks for what is under it every this many frames (a sixth
-    // of a second at 60 fps: a highlight that late is not seen as late).
+    // A still mouse, or a finger held still, looks for what is under it every
+    // this many frames (a sixth of a second at 60 fps: a highlight that late
+    // is not seen as late).
     static constexpr int kStillMouseFrames = 10;
 
     // Canvases register while enabled.
@@ -119,7 +120,7 @@ private:
         bool down = false;
         bool seen = false;     // has a position, so deltas mean something
         Ref<GameObject> over;  // last hit, for IsPointerOverGameObject
-        int stillFrames = 0;   // frames the mouse has lain still since it last looked
+        int stillFrames = 0;   // frames it has lain still since it last looked
     };
     struct Target {
         Ref<GameObject> object;

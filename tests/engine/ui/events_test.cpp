@@ -257,6 +257,30 @@ TEST_F(Events, FingersAreSeparatePointers) {
     EXPECT_EQ(right, 0);
 }
 
+TEST_F(Events, AFingerHeldStillNoticesWhatChangesBeneathItAndLiftsAtOnce) {
+    std::vector<std::string> log;
+    auto* pedal = MakeElement<Image>(*canvas, "Pedal", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    pedal->gameObject().AddComponent<Recorder>()->log = &log;
+    auto* cover = MakeElement<Image>(*canvas, "Cover", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    cover->gameObject().AddComponent<Recorder>()->log = &log;
+    cover->gameObject().SetActive(false);
+    const auto finger = [this](TouchPhase phase, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            Input::SetTouches({{7, centre, {}, phase, 1}});
+            Step();
+        }
+    };
+    finger(TouchPhase::Began);
+    finger(TouchPhase::Stationary, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"Pedal.enter", "Pedal.down"}));
+    cover->gameObject().SetActive(true);  // a panel opens over the held pedal
+    finger(TouchPhase::Stationary, EventSystem::kStillMouseFrames);
+    EXPECT_EQ(log, (std::vector<std::string>{"Pedal.enter", "Pedal.down", "Pedal.exit", "Cover.enter"}));
+    log.clear();
+    finger(TouchPhase::Ended);  // the lift is seen the frame it happens
+    EXPECT_EQ(log, (std::vector<std::string>{"Pedal.up", "Cover.exit"}));
+}
+
 TEST_F(Events, DriverClicksThroughInputWithMouseOrAsAnExtraFinger) {
     int clicks = 0;
     Button* button = MakeButton(*canvas, "Play", centre, {160, 60}, &clicks);
