@@ -6,6 +6,7 @@
 
 #include "engine/core/time.h"
 #include "engine/physics/detail/physics_impl.h"
+#include "engine/physics/detail/sphere_box_sweep.h"
 #include "engine/scene/transform.h"
 
 namespace fc {
@@ -59,6 +60,38 @@ private:
     const btCollisionObject* self_;
     btVector3 dir_;
 };
+
+// A box turned about the vertical alone (or not at all).
+bool Upright(const btMatrix3x3& basis) {
+    return std::fabs(basis[0][1]) + std::fabs(basis[2][1]) + std::fabs(basis[1][0]) + std::fabs(basis[1][2]) < 1e-6f;
+}
+
+// The upright capsule swept from `from` to `to` against an upright box, exactly: in the box's
+// frame the capsule's centre is a sphere meeting the box grown by the capsule's half segment up
+// and down. Reports to the sweep as Bullet's cast would, by the same rules (nearer hits only; a
+// surface the capsule moves away from or grazes does not stop it).
+void SweepAgainstBox(const btCapsuleShape& capsule, const btVector3& from, const btVector3& to,
+                     const btCollisionObject& box, ControllerSweep& cb) {
+    const btTransform& pose = box.getWorldTransform();
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+    const float segment = capsule.getHalfHeight();
+    const btVector3 start = (from - pose.getOrigin()) * basis;  // into the box's frame
+    const btVector3 motion = (to - from) * basis;
+    SweepTouch touch;
+    if (!SweepSphereBox(FromBt(start), FromBt(motion), Vector3{half.x(), half.y() + segment, half.z()},
+                        capsule.getRadius(), touch))
+        return;
+    if (touch.t >= cb.m_closestHitFraction) return;
+    const btVector3 normal = basis * ToBt(touch.normal);
+    if (normal.dot(to - from) > -1e-3f * (to - from).length()) return;
+    // The touch on the box itself, not on its grown form.
+    const btVector3 onBox(touch.closest.x, std::clamp(touch.closest.y, -half.y(), half.y()), touch.closest.z);
+    cb.m_closestHitFraction = touch.t;
+    cb.m_hitNormalWorld = normal;
+    cb.m_hitPointWorld = pose.getOrigin() + basis * onBox;
+    cb.m_hitCollisionObject = &box;
+}
 
 struct Penetration final : btCollisionWorld::ContactResultCallback {
     explicit Penetration(const btCollisionObject* self) : self_(self) {}
@@ -164,6 +197,11 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
 
     btCollisionObject* self = s->object.get();
     auto* shape = static_cast<btConvexShape*>(s->shape);
+    // Upright, as a controller always is: its sweeps meet upright boxes (most of a town) exactly.
+    const auto* capsule =
+        shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1
+            ? static_cast<const btCapsuleShape*>(shape)
+            : nullptr;
     const float radius = std::max(1e-3f, cc.radius);
     const float halfSegment = std::max(0.0f, cc.height * 0.5f - radius);
     const float walkable = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
@@ -195,8 +233,12 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
         for (const NearObject& near : nearby.Around(*world, lo, hi, reach)) {
             if (!TestAabbAgainstAabb2(lo, hi, near.lo, near.hi)) continue;
             btCollisionObject* obj = near.object;
-            btCollisionWorld::objectQuerySingle(shape, fromPose, toPose, obj, obj->getCollisionShape(),
-                                                obj->getWorldTransform(), cb, 0.0f);
+            if (capsule != nullptr && obj->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                Upright(obj->getWorldTransform().getBasis()))
+                SweepAgainstBox(*capsule, from, to, *obj, cb);
+            else
+                btCollisionWorld::objectQuerySingle(shape, fromPose, toPose, obj, obj->getCollisionShape(),
+                                                    obj->getWorldTransform(), cb, 0.0f);
             if (cb.m_closestHitFraction == 0.0f) break;
         }
         if (cb.hasHit()) {
