@@ -15,6 +15,19 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     return detail::PhysicsImpl::Get().MoveController(*this, motion);
 }
 
+bool CharacterController::Look(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                               int layerMask) const {
+    const Vector3 d = direction.normalized();
+    if (d.sqrMagnitude() < 0.5f || !(maxDistance > 0.0f)) return false;
+    detail::PhysicsImpl& impl = detail::PhysicsImpl::Get();
+    impl.PrepareNearQuery();
+    detail::PhysicsImpl::RayFilter filter;
+    filter.layerMask = layerMask;
+    filter.hitTriggers = false;
+    const btVector3 from = detail::ToBt(origin);
+    return impl.RayClosest(from, from + detail::ToBt(d) * maxDistance, filter, hit, maxDistance);
+}
+
 bool CharacterController::SimpleMove(Vector3 speed) {
     const float dt = Time::deltaTime();
     const Vector3 g = detail::FromBt(detail::PhysicsImpl::Get().gravity);
@@ -125,10 +138,17 @@ private:
 // the few objects whose boxes meet its own, as the broadphase would, instead
 // of walking it again; a query reaching outside the region gathers a new one
 // first.
+//
+// The broadphase boxes of bodies the last step moved are the step's own: they
+// span each body's way through the step, so they still hold it, give or take
+// what the solver changed. The region is looked up kStale wider, and such a
+// body is then held to its box where it is now.
 struct NearObject {
     btCollisionObject* object;
-    btVector3 lo, hi;  // its broadphase box
+    btVector3 lo, hi;  // its box
 };
+
+constexpr float kStale = 0.5f;
 
 class Nearby {
 public:
@@ -153,11 +173,18 @@ private:
                 (proxy->m_collisionFilterMask & btBroadphaseProxy::DefaultFilter) == 0)
                 return true;
             if ((obj->getUserIndex() & kTrigger) != 0 || !obj->hasContactResponse()) return true;
-            out_.push_back({obj, proxy->m_aabbMin, proxy->m_aabbMax});
+            if (obj->getUserIndex3() != kOwnerBody) {
+                out_.push_back({obj, proxy->m_aabbMin, proxy->m_aabbMax});
+                return true;
+            }
+            NearObject near{obj, {}, {}};
+            obj->getCollisionShape()->getAabb(obj->getWorldTransform(), near.lo, near.hi);
+            if (TestAabbAgainstAabb2(near.lo, near.hi, lo_, hi_)) out_.push_back(near);
             return true;
         }
         const btCollisionObject* self_;
         std::vector<NearObject>& out_;
+        btVector3 lo_, hi_;  // the region
     };
     bool Contains(const btVector3& lo, const btVector3& hi) const {
         return lo.x() >= lo_.x() && lo.y() >= lo_.y() && lo.z() >= lo_.z() && hi.x() <= hi_.x() && hi.y() <= hi_.y() &&
@@ -166,7 +193,10 @@ private:
     void Gather(btCollisionWorld& world, const btVector3& lo, const btVector3& hi) {
         objects_.clear();
         Collect collect(self_, objects_);
-        world.getBroadphase()->aabbTest(lo, hi, collect);
+        collect.lo_ = lo;
+        collect.hi_ = hi;
+        const btVector3 stale(kStale, kStale, kStale);
+        world.getBroadphase()->aabbTest(lo - stale, hi + stale, collect);
         lo_ = lo;
         hi_ = hi;
         gathered_ = true;
@@ -179,9 +209,18 @@ private:
 
 }  // namespace
 
+void PhysicsImpl::PrepareNearQuery() {
+    if (!autoSyncTransforms) return;
+    Flush();
+    if (Transform::changeCount() != syncedChanges) {
+        PushMoved();
+        Flush();
+    }
+}
+
 CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 motion) {
     Transform& t = cc.transform();
-    PrepareQuery();
+    PrepareNearQuery();
     ColliderSlot* s = cc.slot_;
     if (s != nullptr && (s->builtRadius != cc.radius || s->builtHeight != cc.height)) {
         QueueCollider(*s);

@@ -8,6 +8,8 @@
 
 namespace fc {
 
+struct RaycastHit;
+
 enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
 inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<int>(a) | static_cast<int>(b));
@@ -35,6 +37,11 @@ public:
     bool blocksBodies = true;
 
     CollisionFlags Move(Vector3 motion);
+    // A ray cast for the controller's own looks about it (a walker's look for a kerb or a wall
+    // ahead): what Physics::Raycast finds on those layers, triggers aside, but, as Move, without
+    // first bringing the broadphase boxes of every body the last step moved up to date (the
+    // step's own boxes span each body's way through it). Nearest hit, if any.
+    bool Look(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, int layerMask) const;
     // Move by speed·deltaTime with gravity added; speed is world units per second.
     bool SimpleMove(Vector3 speed);
 

@@ -1,10 +1,13 @@
 #include "game/city/ai_man.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "game/city/res_man.h"
 #include "game/flow/object_names.h"
@@ -19,6 +22,27 @@ void Ai_Man::Start() {
     targetDistance = 2.0f;
     lifeDistance = 40.0f;
     speedMove = Res_Man::Draw(res_Man.get(), kPaceMin, kPaceMax);
+    owed_ = i % kFarEvery;  // out of sight, the crowd's steps fall on different frames
+}
+
+bool Ai_Man::InSight() const {
+    const fc::Camera* camera = fc::Camera::main();
+    if (camera == nullptr) return true;
+    const fc::Vector3 here = transform().position();
+    const float close2 = kClose * kClose;
+    if ((here - camera->transform().position()).sqrMagnitude() < close2) return true;
+    if (res_Man && (here - res_Man->transform().position()).sqrMagnitude() < close2) return true;
+    const fc::Vector3 seen = camera->WorldToViewportPoint(here + fc::Vector3{0, 1.0f, 0});
+    return seen.z > 0.0f && seen.x > -kViewMargin && seen.x < 1.0f + kViewMargin && seen.y > -kViewMargin &&
+           seen.y < 1.0f + kViewMargin;
+}
+
+void Ai_Man::Update() {
+    ++owed_;
+    if (owed_ < kFarEvery && !InSight()) return;
+    const int frames = owed_;
+    owed_ = 0;
+    Walk(frames);
 }
 
 void Ai_Man::FreeSlot() {
@@ -39,16 +63,20 @@ bool Ai_Man::KerbAhead(fc::Vector3 heading) const {
     const float reach = (controller ? controller->radius : 0.3f) + kLookAhead;
     const fc::Vector3 from = feet + heading * reach + fc::Vector3{0, 1.0f, 0};
     fc::RaycastHit hit;
-    if (!fc::Physics::Raycast(from, fc::Vector3::down(), hit, 3.0f, fc::Physics::DefaultRaycastLayers,
-                              fc::QueryTriggerInteraction::Ignore))
-        return true;  // nothing to stand on
+    if (!Look(from, fc::Vector3::down(), kLookDown, hit)) return true;  // nothing to stand on
     return hit.point.y < feet.y - kKerbDrop;
 }
 
 bool Ai_Man::WallAhead(fc::Vector3 heading) const {
     const float reach = (controller ? controller->radius : 0.3f) + kLookAhead;
-    return fc::Physics::Raycast(transform().position() + fc::Vector3{0, 1.0f, 0}, heading, reach,
-                                fc::Physics::DefaultRaycastLayers, fc::QueryTriggerInteraction::Ignore);
+    fc::RaycastHit hit;
+    return Look(transform().position() + fc::Vector3{0, 1.0f, 0}, heading, reach, hit);
+}
+
+bool Ai_Man::Look(fc::Vector3 from, fc::Vector3 direction, float distance, fc::RaycastHit& hit) const {
+    if (controller) return controller->Look(from, direction, distance, hit, fc::Physics::DefaultRaycastLayers);
+    return fc::Physics::Raycast(from, direction, hit, distance, fc::Physics::DefaultRaycastLayers,
+                                fc::QueryTriggerInteraction::Ignore);
 }
 
 bool Ai_Man::LookForKerb(fc::Vector3 heading) {
@@ -75,13 +103,14 @@ void Ai_Man::TurnAside() {
     transform().Rotate({0, 180.0f + Res_Man::Draw(res_Man.get(), -kTurnSpread, kTurnSpread), 0}, fc::Space::World);
 }
 
-void Ai_Man::Step(float pace) {
+void Ai_Man::Step(float pace, int frames) {
     if (keepToKerb && controller && controller->isGrounded() && (blocked_ || LookForKerb(transform().forward()))) {
         TurnAside();
         move = false;
         looked_ = false;  // a fresh look along the new heading
     }
-    const fc::Vector3 motion = transform().forward() * pace + fc::Vector3{0, -kFootfall, 0};
+    const fc::Vector3 motion =
+        transform().forward() * pace + fc::Vector3{0, -kFootfall * static_cast<float>(frames), 0};
     if (controller)
         blocked_ = fc::HasFlag(controller->Move(motion), fc::CollisionFlags::Sides);
     else
@@ -89,7 +118,8 @@ void Ai_Man::Step(float pace) {
     if (animator_) animator_->SetFloat(kSpeed, kWalking);
 }
 
-void Ai_Man::Walk() {
+void Ai_Man::Walk(int frames) {
+    const float steps = static_cast<float>(std::max(1, frames));
     if (move) {
         const float d = fc::Vector3::Distance(transform().position(), target);
         speedMove = d < kNear ? kSlow : Res_Man::Draw(res_Man.get(), kPaceMin, kPaceMax);
@@ -99,10 +129,10 @@ void Ai_Man::Walk() {
         } else {
             const fc::Vector3 here = transform().position();
             transform().LookAt({target.x, here.y, target.z});  // upright, whatever the ground did
-            Step(speedMove);
+            Step(speedMove * steps, frames);
         }
     } else {
-        Step(speedMove);
+        Step(speedMove * steps, frames);
     }
     if (res_Man && fc::Vector3::Distance(transform().position(), res_Man->transform().position()) > lifeDistance) {
         FreeSlot();

@@ -16,6 +16,12 @@
 // every frame: the look reaches kLookAhead beyond the body, so a kerb is
 // still seen well before the feet reach it.
 //
+// Out of the main camera's view and farther than kClose from it and from its
+// spawner (which rides with the player), a walker takes its steps kFarEvery
+// frames at a time, each as long as those frames' steps together: a player
+// cannot tell it from walking every frame, and it costs a fraction. In view,
+// near, or with no camera, it steps every frame.
+//
 //   auto* ai = walker->AddComponent<Ai_Man>();   // beside a CharacterController
 //   ai->res_Man = spawner; ai->i = slot;         // the spawner sets these
 #include "engine/core/math.h"
@@ -25,6 +31,7 @@
 namespace fc {
 class Animator;
 class CharacterController;
+struct RaycastHit;
 }  // namespace fc
 
 namespace firecity {
@@ -54,29 +61,41 @@ public:
     static constexpr int kChance = 10;           // one point in ten becomes a target
     static constexpr float kKerbDrop = 0.12f;    // a kerb is 0.15: more than the controller's skin, less than a step
     static constexpr float kLookAhead = 0.5f;    // beyond the body, metres
+    static constexpr float kLookDown = 3.0f;     // from a metre above the feet
     static constexpr float kTurnSpread = 60.0f;  // degrees either way of turning straight back
     // Looks again after this much walking (a walker covers it in five to thirteen frames; a kerb
     // first seen at the far end of the look is still kLookAhead - kLookEvery beyond the body)
     // or after turning past kLookTurn (the cosine of the angle) since the last look.
     static constexpr float kLookEvery = 0.25f;
     static constexpr float kLookTurn = 0.996f;  // about 5 degrees
+    // Out of sight: a step every kFarEvery frames. Four steps of the fastest pace (0.2) stay
+    // short of kLookEvery, so the kerb look still sees every kerb before the feet reach it.
+    static constexpr int kFarEvery = 4;
+    static constexpr float kClose = 15.0f;      // metres from the camera or the spawner
+    static constexpr float kViewMargin = 0.2f;  // of the view's width and height, for the body's size
 
     // Frees its spawner slot (at death and at removal).
     void FreeSlot();
-    // One walking step, as each frame takes.
-    void Walk();
+    // One walking step, as each frame takes; `frames` steps' worth in one.
+    void Walk(int frames = 1);
+    // Whether a player could see it walk: in the main camera's view, or near the camera or the
+    // spawner; true with no camera.
+    bool InSight() const;
 
     void Start() override;
-    void Update() override { Walk(); }
+    void Update() override;
     void OnTriggerEnter(fc::Collider& other) override;
 
 private:
-    void Step(float pace);
+    void Step(float pace, int frames);
     bool KerbAhead(fc::Vector3 heading) const;
     bool WallAhead(fc::Vector3 heading) const;
+    // A ray cast through its controller, which looks about it cheaper than a cast into the world.
+    bool Look(fc::Vector3 from, fc::Vector3 direction, float distance, fc::RaycastHit& hit) const;
     void TurnAside();
     bool LookForKerb(fc::Vector3 heading);
     fc::Ref<fc::Animator> animator_;
+    int owed_ = 0;          // frames since its last step
     bool blocked_ = false;  // the last step met a wall
     bool looked_ = false;   // lookedFrom_ and lookedAlong_ hold the last look for the kerb
     fc::Vector3 lookedFrom_{}, lookedAlong_{};

@@ -311,6 +311,9 @@ struct PhysicsImpl {
     }
     // Flush, pushes code moves and refreshes moved bodies' boxes, so a query sees the scene as it is now.
     void PrepareQuery();
+    // PrepareQuery for a character's looks about itself: leaves the boxes of the bodies the last
+    // step moved as the step swept them (over their way through it), which still hold them.
+    void PrepareNearQuery();
     void Step(float dt);
 
     // Queries.

@@ -122,6 +122,28 @@ TEST_F(Controllers, StopsAtWhateverStandsInItsWayButATrigger) {
     }
 }
 
+TEST_F(Controllers, MeetsAndSeesABodyTheLastStepCarriedIntoItsWay) {
+    // A crate flung sideways lands across the walker's way in one step, just before it moves.
+    CharacterController* cc = MakeWalker({0, 0, 0});
+    Walk(cc, {}, 5);
+    Rigidbody* crate = MakeBody("Crate", {-3, 0.76f, 1.2f}, 5, {1, 1.5f, 1});  // near face at z = 0.7
+    crate->useGravity = false;
+    StepPhysics(1);
+    crate->setVelocity({150, 0, 0});
+    StepPhysics(1);
+    ASSERT_NEAR(crate->transform().position().x, 0.0f, 0.1f);
+    EXPECT_TRUE(HasFlag(cc->Move({0, 0, 1}), CollisionFlags::Sides));
+    EXPECT_NEAR(cc->transform().position().z, 0.2f, 0.02f);
+    // The controller's own look finds it too: its top, and the ground beside it.
+    RaycastHit hit;
+    ASSERT_TRUE(cc->Look({0, 3, 1.2f}, Vector3::down(), 5, hit, Physics::DefaultRaycastLayers));
+    EXPECT_EQ(hit.rigidbody, crate);
+    EXPECT_NEAR(hit.point.y, 1.51f, 0.02f);
+    ASSERT_TRUE(cc->Look({3, 3, 1.2f}, Vector3::down(), 5, hit, Physics::DefaultRaycastLayers));
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
+    EXPECT_FALSE(cc->Look({3, 3, 1.2f}, Vector3::down(), 2, hit, Physics::DefaultRaycastLayers));
+}
+
 TEST_F(Controllers, DoesNotClimbSlopesSteeperThanTheLimit) {
     // A 60 degree ramp rising along +Z from z = 2.
     GameObject* ramp = MakeBox("Ramp", {0, 0, 4}, {4, 0.2f, 8});

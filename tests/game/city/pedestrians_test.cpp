@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "game/city/ai_man.h"
 #include "game/city/death_man.h"
@@ -360,6 +361,46 @@ TEST_F(Pedestrians, WalksStraightOnOrToItsTargetSlowingNearItAndStoppingThere) {
     EXPECT_FALSE(ai->move);
     EXPECT_FLOAT_EQ(animator->GetFloat(Ai_Man::kSpeed), 0.0f);
     EXPECT_LT(fc::Vector3::Distance(walker->transform().position(), ai->target), 2.0f);
+}
+
+TEST_F(Pedestrians, OutOfSightAndFarAWalkerStepsEveryFourthFrameAsFarAsFourSteps) {
+    // The camera at the spawner looks along +x; walkers at 25 m ahead (seen), behind (not
+    // seen) and 5 m behind (near): all walk along z, away from nothing in their way.
+    fc::GameObject* eye = fc::GameObject::Create("eye");
+    eye->setTag("MainCamera");
+    eye->AddComponent<fc::Camera>();
+    eye->transform().SetPositionAndRotation({0, 1.5f, 0}, fc::Quaternion::LookRotation({1, 0, 0}));
+    struct Seat {
+        const char* name;
+        Vector3 at;
+        bool seen;
+    };
+    const Seat seats[] = {
+        {"ahead, in view", {25, 0, 0}, true}, {"behind, far", {-25, 0, 0}, false}, {"behind, near", {-5, 0, 0}, true}};
+    for (const Seat& seat : seats) {
+        SCOPED_TRACE(seat.name);
+        fc::GameObject* walker = OneWalker();
+        ASSERT_NE(walker, nullptr);
+        auto* ai = walker->GetComponent<Ai_Man>();
+        walker->transform().SetPositionAndRotation(seat.at, fc::Quaternion::LookRotation({0, 0, 1}));
+        ai->keepToKerb = false;
+        Step(5);  // settles onto the ground
+        EXPECT_EQ(ai->InSight(), seat.seen);
+        ai->speedMove = 0.04f;
+        std::vector<float> along;
+        for (int k = 0; k <= 12; ++k) {
+            Step();
+            along.push_back(walker->transform().position().z);
+        }
+        int moves = 0;
+        for (size_t k = 1; k < along.size(); ++k) moves += along[k] - along[k - 1] > 1e-4f ? 1 : 0;
+        // Every frame in sight; else every fourth, as far as the frames' steps together.
+        EXPECT_EQ(moves, seat.seen ? 12 : 3);
+        EXPECT_NEAR(along.back() - along.front(), 12 * 0.04f, 1e-3f);
+        ai->FreeSlot();
+        fc::Destroy(walker);
+        Step();
+    }
 }
 
 TEST_F(Pedestrians, KeepsToThePavementAndTurnsAlongAWallUnlessToldNotTo) {
