@@ -45,11 +45,51 @@ Rigidbody* FindBody(const Component& c, bool registeredOnly) {
 
 // ------------------------------------------------------------------ lifetime
 
+void PairingBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                btDispatcher* dispatcher) {
+    auto& proxy = *static_cast<btDbvtProxy*>(absProxy);
+    // Bullet's own update of the trees and stages, its pairing left to Pair below: it pairs when the
+    // proxy came from the fixed tree or its leaf had to move.
+    const bool wasFixed = proxy.stage == STAGECOUNT;
+    const unsigned moved = m_updates_done;
+    const bool deferred = m_deferedcollide;
+    m_deferedcollide = true;
+    btDbvtBroadphase::setAabb(absProxy, aabbMin, aabbMax, dispatcher);
+    m_deferedcollide = deferred;
+    if (deferred || (!wasFixed && m_updates_done == moved)) return;
+    Pair(m_sets[FIXED_SET], proxy);
+    Pair(m_sets[DYNAMIC_SET], proxy);
+}
+
+void PairingBroadphase::Pair(const btDbvt& tree, btDbvtProxy& proxy) {
+    if (tree.m_root == nullptr) return;
+    const btDbvtVolume& box = proxy.leaf->volume;
+    const btOverlapFilterCallback* filter = m_paircache->getOverlapFilterCallback();
+    // Depth first, the second child before the first, as Bullet's walk goes.
+    stack_.clear();
+    stack_.push_back(tree.m_root);
+    while (!stack_.empty()) {
+        const btDbvtNode* node = stack_.back();
+        stack_.pop_back();
+        if (!Intersect(node->volume, box)) continue;
+        if (node->isinternal()) {
+            stack_.push_back(node->childs[0]);
+            stack_.push_back(node->childs[1]);
+            continue;
+        }
+        if (node == proxy.leaf) continue;
+        auto* other = static_cast<btDbvtProxy*>(node->data);
+        ++m_newpairs;
+        if (filter != nullptr && !filter->needBroadphaseCollision(other, &proxy)) continue;
+        m_paircache->addOverlappingPair(other, &proxy);
+    }
+}
+
 PhysicsImpl::PhysicsImpl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<StepDispatcher>(config.get());
     triggerOverlap = std::make_unique<TriggerOverlap>(*dispatcher, *config);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<PairingBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->owner = this;

@@ -148,6 +148,22 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
 };
 
+// Bullet's broadphase, pairing a proxy that has left its box by one walk of
+// each tree against its new box, not Bullet's walk of a tree against a tree of
+// one leaf: the same leaves met in the same order, each counted as Bullet
+// counts it, with the pair filter asked before the pair cache is. A large
+// trigger riding with the player covers much of the town, so its moves cost a
+// box test for each node it covers and no more.
+class PairingBroadphase final : public btDbvtBroadphase {
+public:
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+private:
+    void Pair(const btDbvt& tree, btDbvtProxy& proxy);
+    std::vector<const btDbvtNode*> stack_;
+};
+
 // Bullet's dispatcher, noting the manifolds of the pairs its narrow phase
 // looks at (those with a side awake), so the contacts of a step are read from
 // what changed and not from every resting pair.
@@ -359,7 +375,7 @@ struct PhysicsImpl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<TriggerOverlap> triggerOverlap;  // made after the dispatcher, outlives its pairs
     std::unique_ptr<StepDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<PairingBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<StepWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
