@@ -1,5 +1,6 @@
 #include "content/location/fire_site_look.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/icons.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr fc::Vector2 kMeterSize{170, 26};
 constexpr float kScreenMargin = 60.0f;  // screen pixels the meter keeps from the edges
+// HUD units from the top that the clock, the mission, the fire count and the engine's bar under them
+// take: the meter stays below them, so it never covers the engine's bar.
+constexpr float kHudTopBand = 156.0f;
 
 }  // namespace
 
@@ -79,10 +83,11 @@ void FireMeter::LateUpdate() {
     // Behind the camera the point would mirror across the screen; it is held at the bottom then.
     const float w = static_cast<float>(fc::Screen::width()), h = static_cast<float>(fc::Screen::height());
     fc::Vector2 at{p.x, p.z > 0.0f ? p.y : kScreenMargin};
-    at.x = fc::Mathf::Clamp(at.x, kScreenMargin * 2, w - kScreenMargin * 2);
-    at.y = fc::Mathf::Clamp(at.y, kScreenMargin, h - kScreenMargin * 2.5f);
     const fc::Canvas* canvas = hud ? hud->GetComponent<fc::Canvas>() : nullptr;
     const float scale = canvas != nullptr ? fc::Mathf::Max(canvas->scaleFactor(), 1e-3f) : 1.0f;
+    const float highest = std::min(h - kScreenMargin * 2.5f, h - (kHudTopBand + kMeterSize.y * 0.5f) * scale);
+    at.x = fc::Mathf::Clamp(at.x, kScreenMargin * 2, w - kScreenMargin * 2);
+    at.y = fc::Mathf::Clamp(at.y, kScreenMargin, highest);
     fc::RectTransform::Of(*group_).anchoredPosition = at / scale;
 }
 

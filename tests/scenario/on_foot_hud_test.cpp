@@ -10,6 +10,7 @@
 #include "content/names.h"
 #include "engine/input/input.h"
 #include "engine/kits/virtual_joystick.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -94,6 +95,38 @@ TEST_F(OnFootHud, WaterControlsAtAFireCombatButtonsWhenThereIsSomethingToFight) 
         const std::string keys = KeyLine();
         EXPECT_EQ(keys.find("Space") != std::string::npos, c.water) << keys;
         EXPECT_EQ(keys.find("reload") != std::string::npos, c.combat) << keys;
+    }
+}
+
+// The fire's strength meter hangs over the fire on screen, but a fire high on the screen (or above
+// it) keeps it under the HUD's top band: it never covers the engine's bar under the clock.
+TEST_F(OnFootHud, TheFireMeterStaysUnderTheEnginesBar) {
+    firebar* fire = nullptr;
+    for (const fc::Ref<firebar>& site : control->missions)
+        if (site && site->isActiveAndEnabled() && !site->minus) fire = site.get();
+    ASSERT_NE(fire, nullptr);
+    ASSERT_TRUE(fire->firehealth);
+    fc::Camera* camera = fc::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    // The camera held still (its rig off), low in front of the fire and looking at its foot: the
+    // point over the fire is near the top of the screen or above it.
+    for (const auto& c : camera->gameObject().components())
+        if (c.get() != camera) c->setEnabled(false);
+    const fc::Transform& site = *fire->transform().parent();
+    fc::GameObject* bar = fc::GameObject::Find("life_frame");
+    ASSERT_NE(bar, nullptr);
+    for (const float lift : {-3.0f, 0.0f, 3.0f}) {
+        SCOPED_TRACE(testing::Message() << "looking at a height of " << lift);
+        const fc::Vector3 eye = site.TransformPoint({0, 1.0f, 14.0f});
+        camera->transform().setPosition(eye);
+        camera->transform().setRotation(fc::Quaternion::LookRotation(site.TransformPoint({0, lift, 0}) - eye));
+        fire->firehealth->SetActive(true);
+        Step(2);
+        fc::GameObject* meter = fc::GameObject::Find("fire_meter");
+        ASSERT_NE(meter, nullptr);
+        const fc::Rect m = fc::RectTransform::Of(*meter).screenRect();
+        const fc::Rect b = fc::RectTransform::Of(*bar).screenRect();
+        EXPECT_LE(m.yMax(), b.y);  // screen y grows upward: the meter's top under the bar's bottom
     }
 }
 
