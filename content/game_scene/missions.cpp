@@ -39,6 +39,7 @@
 #include "game/combat/car_picker.h"
 #include "game/combat/game_controller.h"
 #include "game/combat/mission_markers.h"
+#include "game/combat/on_foot_controls.h"
 #include "game/firetruck/arrow.h"
 #include "game/firetruck/cameras.h"
 #include "game/firetruck/control.h"
@@ -266,7 +267,8 @@ public:
     fc::Ref<missioncontroller> markers;
     fc::Ref<arrow> guide;
     fc::Ref<Control> control;
-    fc::Ref<fc::GameObject> back;  // the dark strip behind the line, shown with it
+    fc::Ref<fc::GameObject> back;   // the dark strip behind the line, shown with it
+    fc::Ref<OnFootControls> tools;  // what the on-foot HUD shows: at a fire, the fire comes first
 
     void Update() override {
         if (!text || !body || fc::Time::frameCount() % 10 != 0) return;
@@ -283,7 +285,7 @@ private:
             }
             return "";
         }
-        if (!markers) return "";
+        if (!markers || (tools && tools->waterShown())) return "";
         const MissionMarker* nearest = nullptr;
         float best = 0;
         for (MissionMarker* m : markers->GetComponentsInChildren<MissionMarker>()) {
@@ -374,6 +376,7 @@ void BuildMissionsPiece(GameSceneContext& scene) {
         h->guide = guide;
         h->control = &control;
         h->back = strip;
+        h->tools = gc->GetComponent<OnFootControls>();
         hint = h;
     }
 

@@ -100,6 +100,20 @@ TEST_F(OnFootHud, WaterControlsAtAFireCombatButtonsWhenThereIsSomethingToFight) 
 
 // The fire's strength meter hangs over the fire on screen, but a fire high on the screen (or above
 // it) keeps it under the HUD's top band: it never covers the engine's bar under the clock.
+// The line under the clock tells where the nearest mission marker is, but not while the player
+// stands at a fire: the fire comes first.
+TEST_F(OnFootHud, TheMissionLineWaitsWhileThePlayerIsAtAFire) {
+    fc::GameObject* line = fc::GameObject::Find("mission_hint");
+    ASSERT_NE(line, nullptr);
+    const auto* text = line->GetComponent<fc::Text>();
+    ParkAt(300);
+    Step(12);
+    EXPECT_NE(std::string(text->text).find("walk into the light"), std::string::npos) << std::string(text->text);
+    ParkAt(8);
+    Step(12);
+    EXPECT_EQ(std::string(text->text), "");
+}
+
 TEST_F(OnFootHud, TheFireMeterStaysUnderTheEnginesBar) {
     firebar* fire = nullptr;
     for (const fc::Ref<firebar>& site : control->missions)
