@@ -26,29 +26,53 @@ float Hz(int semitonesFromA4) {
 
 constexpr int kRest = -100;
 
+// A sine wave stepped sample by sample: a turn per sample instead of a sine
+// each (in doubles, so a note's few thousand steps stay on pitch).
+struct Oscillator {
+    double c, s, stepC, stepS;
+    Oscillator(double hz, double startSeconds) {
+        constexpr double kTwoPi = 6.283185307179586;
+        c = std::cos(kTwoPi * hz * startSeconds);
+        s = std::sin(kTwoPi * hz * startSeconds);
+        stepC = std::cos(kTwoPi * hz / kRate);
+        stepS = std::sin(kTwoPi * hz / kRate);
+    }
+    double Next() {
+        const double out = s;
+        const double nc = c * stepC - s * stepS;
+        s = s * stepC + c * stepS;
+        c = nc;
+        return out;
+    }
+};
+
 fc::AudioClipPtr Render(const Tune& tune) {
     const int stepSamples = static_cast<int>(tune.beatSeconds * kRate);
     const int steps = static_cast<int>(tune.melody.size());
     std::vector<float> data(static_cast<size_t>(stepSamples * steps), 0.0f);
-    constexpr float kTwoPi = 6.2831853f;
+    // Plucked: a quick attack and an exponential fall, so notes never click; the fall is a factor per sample.
+    const double fall = std::exp(-5.0 / kRate);
+    const double bassFall = std::exp(-2.0 / kRate);
     for (int s = 0; s < steps; ++s) {
         const int note = tune.melody[static_cast<size_t>(s)];
         const int bassNote = tune.bass.empty() ? kRest : tune.bass[static_cast<size_t>(s / 4) % tune.bass.size()];
+        // The bass note starts with its bar and rings on through it.
+        const double barSeconds = static_cast<double>((s % 4) * stepSamples) / kRate;
+        Oscillator tone(note != kRest ? Hz(note) : 0.0, 0.0);
+        Oscillator overtone(note != kRest ? 2.0 * Hz(note) : 0.0, 0.0);
+        Oscillator bass(bassNote != kRest ? Hz(bassNote) : 0.0, barSeconds);
+        double envelope = 1.0;
+        double bassEnvelope = std::exp(-2.0 * barSeconds);
         for (int i = 0; i < stepSamples; ++i) {
-            const float t = static_cast<float>(i) / kRate;
-            // Plucked: a quick attack and an exponential fall, so notes never click.
-            const float envelope = std::min(1.0f, t * 200.0f) * std::exp(-t * 5.0f);
-            float v = 0.0f;
-            if (note != kRest) {
-                const float f = Hz(note);
-                v += 0.22f * envelope * (std::sin(kTwoPi * f * t) + 0.3f * std::sin(2.0f * kTwoPi * f * t));
-            }
-            if (bassNote != kRest) {
-                // The bass note starts with its bar and rings on through it.
-                const float tb = t + static_cast<float>((s % 4) * stepSamples) / kRate;
-                v += 0.18f * std::min(1.0f, tb * 200.0f) * std::exp(-tb * 2.0f) * std::sin(kTwoPi * Hz(bassNote) * tb);
-            }
-            data[static_cast<size_t>(s * stepSamples + i)] = v;
+            const double t = static_cast<double>(i) / kRate;
+            double v = 0.0;
+            const double melody = tone.Next() + 0.3 * overtone.Next();
+            if (note != kRest) v += 0.22 * std::min(1.0, t * 200.0) * envelope * melody;
+            const double low = bass.Next();
+            if (bassNote != kRest) v += 0.18 * std::min(1.0, (t + barSeconds) * 200.0) * bassEnvelope * low;
+            envelope *= fall;
+            bassEnvelope *= bassFall;
+            data[static_cast<size_t>(s * stepSamples + i)] = static_cast<float>(v);
         }
     }
     auto clip = fc::AudioClip::Create(tune.name, stepSamples * steps, 1, kRate);

@@ -353,18 +353,21 @@ void NavMeshAgent::PostStep(float dt) {
     const dtCrowdAgent* ag = CrowdAgent();
     if (ag == nullptr) return;
     Transform& t = transform();
-    if (updatePosition) {
-        const Vector3 pos = nav::ToVector(ag->npos) + Vector3{0, baseOffset, 0};
-        if (pos != t.position()) t.setPosition(pos);
-        lastWritten_ = t.position();
-    }
-    if (updateRotation && dt > 0.0f) {
-        const Vector3 flat{ag->vel[0], 0.0f, ag->vel[2]};
-        if (flat.sqrMagnitude() > 1e-4f) {
-            const Quaternion facing = Quaternion::LookRotation(flat);
-            t.setRotation(Quaternion::RotateTowards(t.rotation(), facing, angularSpeed * dt));
-        }
-    }
+    // Where it stands and where it faces, then one move of the object (and all it carries).
+    const Vector3 pos = nav::ToVector(ag->npos) + Vector3{0, baseOffset, 0};
+    const bool moves = updatePosition && pos != t.position();
+    const Vector3 flat{ag->vel[0], 0.0f, ag->vel[2]};
+    const bool turns = updateRotation && dt > 0.0f && flat.sqrMagnitude() > 1e-4f;
+    const Quaternion facing =
+        turns ? Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(flat), angularSpeed * dt)
+              : Quaternion::identity();
+    if (moves && turns)
+        t.SetPositionAndRotation(pos, facing);
+    else if (moves)
+        t.setPosition(pos);
+    else if (turns)
+        t.setRotation(facing);
+    if (updatePosition) lastWritten_ = t.position();
 }
 
 }  // namespace fc

@@ -117,8 +117,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
-    bool indexed_ = false;  // listed in the world's search index
-    bool inIndex_ = false;  // taking part in the search index at all (transforms never are)
+    bool ownsRoutines_ = false;  // has started a routine: destroying it must stop its routines
+    bool indexed_ = false;       // listed in the world's search index
+    bool inIndex_ = false;       // taking part in the search index at all (transforms never are)
     std::uint32_t typeSlot_ = kNoTypeSlot;
     std::uint64_t indexOrder_ = 0;
 

@@ -431,6 +431,7 @@ Coroutine World::StartRoutine(Component& owner, RoutineTask task) {
     RoutineTask::Handle h = task.release();
     if (!h) return {};
     const int id = nextRoutineId_++;
+    owner.ownsRoutines_ = true;
     routines_.push_back({id, Ref<Component>(&owner), h, &owner, false});
     h.resume();
     // The vector may have grown during the first run; find the entry again.
@@ -448,6 +449,7 @@ void World::StopRoutine(Coroutine id) {
 }
 
 void World::StopRoutines(const Component& owner) {
+    if (!owner.ownsRoutines_) return;  // never started one
     for (auto& r : routines_)
         if (r.ownerRaw == &owner) r.dead = true;
 }
