@@ -62,27 +62,28 @@ void PairingBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
 }
 
 void PairingBroadphase::Pair(const btDbvt& tree, btDbvtProxy& proxy) {
-    if (tree.m_root == nullptr) return;
     const btDbvtVolume& box = proxy.leaf->volume;
-    const btOverlapFilterCallback* filter = m_paircache->getOverlapFilterCallback();
-    // Depth first, the second child before the first, as Bullet's walk goes.
+    if (tree.m_root == nullptr || !Intersect(tree.m_root->volume, box)) return;
+    // Depth first, the second child before the first, as Bullet's walk goes; only nodes that meet the box
+    // are stacked.
     stack_.clear();
     stack_.push_back(tree.m_root);
+    int met = 0;
     while (!stack_.empty()) {
         const btDbvtNode* node = stack_.back();
         stack_.pop_back();
-        if (!Intersect(node->volume, box)) continue;
         if (node->isinternal()) {
-            stack_.push_back(node->childs[0]);
-            stack_.push_back(node->childs[1]);
+            if (Intersect(node->childs[0]->volume, box)) stack_.push_back(node->childs[0]);
+            if (Intersect(node->childs[1]->volume, box)) stack_.push_back(node->childs[1]);
             continue;
         }
         if (node == proxy.leaf) continue;
         auto* other = static_cast<btDbvtProxy*>(node->data);
-        ++m_newpairs;
+        ++met;  // Bullet counts every leaf met, paired or not
         if (filter != nullptr && !filter->needBroadphaseCollision(other, &proxy)) continue;
         m_paircache->addOverlappingPair(other, &proxy);
     }
+    m_newpairs += met;
 }
 
 PhysicsImpl::PhysicsImpl() {
@@ -98,6 +99,7 @@ PhysicsImpl::PhysicsImpl() {
     world->setForceUpdateAllAabbs(false);
     filter = std::make_unique<PairFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    broadphase->filter = static_cast<const PairFilter*>(filter.get());
 }
 
 PhysicsImpl::~PhysicsImpl() {

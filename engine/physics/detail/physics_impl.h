@@ -51,6 +51,7 @@ enum ObjectFlags : int { kDynamic = 1, kMover = 2, kTrigger = 4 };
 enum ObjectOwner : int { kOwnerCollider = 1, kOwnerBody = 2 };
 
 struct BodySlot;
+struct PairFilter;
 struct PhysicsImpl;
 
 // Pair keys to their place in PhysicsImpl::pairs: open addressing with linear
@@ -158,6 +159,7 @@ class PairingBroadphase final : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    const PairFilter* filter = nullptr;  // the pair cache's filter, asked directly
 
 private:
     void Pair(const btDbvt& tree, btDbvtProxy& proxy);
