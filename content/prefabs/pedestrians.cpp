@@ -11,6 +11,7 @@
 #include "engine/kits/ragdoll.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
@@ -160,7 +161,10 @@ constexpr float kTouchRadius = 0.45f;
 constexpr float kTouchAboveSoles = 0.3f;
 
 // Swings the legs and arms while the animator's "Speed_f" says it walks: one
-// full stride (two steps) per kStride metres walked.
+// full stride (two steps) per kStride metres walked. The stride keeps time
+// always but poses the limbs only where they may be seen: headless nothing is
+// drawn, and a walker out of sight (Ai_Man::InSight) is left as it was until it
+// comes into view.
 class PedestrianStride : public fc::Component {
 public:
     fc::Ref<fc::Animator> animator;
@@ -174,6 +178,7 @@ public:
         if (!animator || !walker) return;
         const bool walking = animator->GetFloat(Ai_Man::kSpeed) > 0.05f;
         if (walking) phase_ += walker->speedMove / kStride * 6.2831853f;
+        if (!fc::Camera::drawing() || !walker->InSight()) return;
         const float swing = walking ? std::sin(phase_) * kSwing : 0.0f;
         const float signs[4] = {1, -1, -0.8f, 0.8f};
         for (size_t i = 0; i < limbs.size(); ++i)

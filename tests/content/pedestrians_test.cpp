@@ -14,6 +14,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prefab.h"
 #include "game/city/ai_man.h"
@@ -34,6 +35,10 @@ protected:
         fc::GameObject* ground = Make("ground");
         ground->transform().setPosition({0, -0.5f, 0});
         ground->AddComponent<fc::BoxCollider>()->setSize({200, 1, 200});
+    }
+    void TearDown() override {
+        fc::Camera::SetRenderHandler(nullptr);  // back to headless for the tests after
+        WorldFixture::TearDown();
     }
     static fc::GameObject* Spawn(int n, fc::Vector3 at) {
         const fc::Prefab prefab = fc::Resources::Load(Assets::Man + std::to_string(n));
@@ -90,6 +95,13 @@ TEST_F(PedestrianModels, LegsSwingWhileSpeedSaysItWalksAndHangStillOtherwise) {
         return x > 180.0f ? 360.0f - x : x;
     };
     float widest = 0;
+    for (int k = 0; k < 30; ++k) {
+        Step();
+        widest = std::max(widest, swing());
+    }
+    EXPECT_EQ(widest, 0.0f);  // headless: nothing draws, nothing is posed
+
+    fc::Camera::SetRenderHandler([](fc::Camera&) {});  // a window draws from now on
     for (int k = 0; k < 60; ++k) {
         Step();
         widest = std::max(widest, swing());
