@@ -315,7 +315,10 @@ void BuildTutor(fc::GameObject& parent, GameController& gc, const fc::Ref<GameCo
 
 void BuildShopPanel(fc::GameObject& canvas, Shop& shop, Body& body, GameController& gc,
                     const fc::Ref<GameController>& g) {
-    fc::GameObject* panel = MakePanel(canvas, Names::ShopPanel, {kCenter, {0, 0}, {760, 640}}, theme::kPanel);
+    // It holds the game (the shop waits at a level's start): the HUD beneath is dimmed and takes no press,
+    // and the panel is near opaque, as its rows cover the HUD's top line.
+    const Color back{theme::kPanel.r, theme::kPanel.g, theme::kPanel.b, 0.97f};
+    fc::GameObject* panel = MakeModalPanel(canvas, Names::ShopPanel, {kCenter, {0, 0}, {760, 640}}, back);
     gc.SHOP = panel;
     MakeText(*panel, Names::Title, {kTop, {0, -16}, {700, 50}}, "WEAPON SHOP", theme::kTitleSize, theme::kTitle);
     shop.moneyText =

@@ -364,7 +364,7 @@ void BuildMissionsPiece(GameSceneContext& scene) {
     fc::Ref<MissionHint> hint;
     if (gc != nullptr && gc->GAME) {
         // On a dark strip: the line often stands against the bright sky.
-        const Place place{kTop, {-60, -300}, {560, 30}};
+        const Place place{kTop, {-60, -312}, {560, 30}};  // under the mission order (-262 to -306)
         fc::GameObject* strip = MakePanel(*gc->GAME, "mission_hint_back", place, {0, 0, 0, 0.45f});
         strip->SetActive(false);
         if (auto* image = strip->GetComponent<fc::Image>()) image->raycastTarget = false;
