@@ -61,10 +61,17 @@ void Ai_Car::OnTriggerEnter(fc::Collider& other) {
 
 Ai_Car::Ahead Ai_Car::SomethingAhead() const {
     const fc::Transform& t = transform();
+    const fc::Vector3 here = t.position();
+    const float reach = halfLength_ + kGap + 2.5f;
+    // Nothing farther than this stands in its lane just ahead (a car on the road is never kHeightApart
+    // above or below its line): most of the town's cars are passed by at the cost of a distance.
+    const float farthest = reach * reach + kLaneHalf * kLaneHalf + kHeightApart * kHeightApart;
     const auto inLane = [&](const fc::GameObject& other, float halfWidth) {
         if (&other == &gameObject()) return false;
-        const fc::Vector3 local = t.InverseTransformPoint(other.transform().position());
-        return local.z > 0.0f && local.z < halfLength_ + kGap + 2.5f && std::fabs(local.x) < halfWidth;
+        const fc::Vector3 at = other.transform().position();
+        if ((at - here).sqrMagnitude() > farthest) return false;
+        const fc::Vector3 local = t.InverseTransformPoint(at);
+        return local.z > 0.0f && local.z < reach && std::fabs(local.x) < halfWidth;
     };
     // The player's vehicle is long: any of its nose, middle and tail in the way counts, so one
     // standing across a crossing stops the car as well as one standing in its lane.
