@@ -106,6 +106,7 @@ void Animator::Bind() const {
         // A new controller starts over from its defaults.
         bound_ = runtimeAnimatorController;
         values_.clear();
+        lastValue_ = nullptr;
         resolvedShape_.clear();
         current_ = -1;
         normalizedTime_ = 0.0f;
@@ -118,16 +119,23 @@ void Animator::Bind() const {
 
 Animator::Value* Animator::Lookup(std::string_view parameter, const AnimatorControllerParameterType* wanted) const {
     Bind();
-    auto it = values_.find(parameter);
-    if (it == values_.end()) {
-        // Values are taken from the controller on first use, so parameters added later still work.
-        const AnimatorControllerParameter* def = bound_ ? bound_->FindParameter(parameter) : nullptr;
-        if (def == nullptr) return nullptr;
-        Value v{def->type, def->defaultFloat, def->defaultInt, def->defaultBool};
-        it = values_.emplace(std::string(parameter), v).first;
+    // Callers mostly set one parameter over and over: the last one found is kept at hand.
+    Value* value = lastValue_ != nullptr && parameter == lastName_ ? lastValue_ : nullptr;
+    if (value == nullptr) {
+        auto it = values_.find(parameter);
+        if (it == values_.end()) {
+            // Values are taken from the controller on first use, so parameters added later still work.
+            const AnimatorControllerParameter* def = bound_ ? bound_->FindParameter(parameter) : nullptr;
+            if (def == nullptr) return nullptr;
+            Value v{def->type, def->defaultFloat, def->defaultInt, def->defaultBool};
+            it = values_.emplace(std::string(parameter), v).first;
+        }
+        value = &it->second;
+        lastName_ = it->first;
+        lastValue_ = value;
     }
-    if (wanted != nullptr && it->second.type != *wanted) return nullptr;
-    return &it->second;
+    if (wanted != nullptr && value->type != *wanted) return nullptr;
+    return value;
 }
 
 Animator::Value* Animator::Expect(std::string_view parameter, AnimatorControllerParameterType wanted) const {
