@@ -188,9 +188,12 @@ void NavMeshAgent::ApplyParameters() {
 
     // Avoidance samples candidate velocities on a coarse pattern; with nobody
     // near there is nothing to avoid and the exact steering velocity is better.
+    // An agent told to stand (stopped, arrived, or with nowhere to go) keeps its place: it does not
+    // dodge either, which would have it sample its way around every agent passing by.
     const dtCrowdAgent* ag = CrowdAgent();
     const bool alone = ag->nneis == 0;
-    if (alone) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    const bool standing = !hasDestination_ || stopped_ || arrived_;
+    if (alone || standing) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
 
     // Braking: never faster than lets the agent stop at the stopping distance,
     // with some slack for the frame it takes a new speed to apply.

@@ -49,7 +49,7 @@ public:
     static constexpr int kLookEvery = 5;  // frames between looks ahead
     static constexpr float kGap = 4.0f;   // metres kept to what is ahead, from the front
     static constexpr float kLaneHalf = 1.8f;
-    static constexpr float kHeightApart = 5.0f;  // m above or below its line: never in its lane
+    static constexpr float kHeightApart = 5.0f;           // m above or below its line: never in its lane
     static constexpr float kPlayerHalf = 2.6f;            // the player's nose, middle or tail this close to its line
     static constexpr float kPlayerHalfLength = 3.4f;      // is in its way (the fire engine is 2.4 m wide, 7 m long)
     static constexpr float kMaxWait = 4.0f;               // seconds it waits behind a car that does not move

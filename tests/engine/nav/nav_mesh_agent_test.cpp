@@ -2,6 +2,7 @@
 // joining and leaving, and repeatable runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/engine/nav/nav_test_scene.h"
@@ -207,6 +208,26 @@ TEST_F(NavMeshAgentTest, StopHoldsTheAgentAndResumeCarriesOn) {
     EXPECT_FALSE(walker->isStopped());
     EXPECT_LE(StepUntilArrived(*walker, 20 * 60), 20 * 60);
     EXPECT_LT(Vector3::Distance(walker->transform().position(), {25, 0.1f, 5}), 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, AStoppedAgentHoldsItsPlaceWhileAnotherGetsByIt) {
+    Box({0, 0, 0}, {60, 0.2f, 20}, NavArea::Ground);
+    NavMesh::Build();
+    NavMeshAgent* waiting = Agent({0, 0, 0});
+    ASSERT_TRUE(waiting->SetDestination({20, 0, 0}));
+    waiting->Stop();
+    NavMeshAgent* passing = Agent({-20, 0, 0.5f});
+    const Vector3 goal{20, 0, 0.5f};
+    ASSERT_TRUE(passing->SetDestination(goal));
+    Step(2);
+    const Vector3 held = waiting->transform().position();
+    float pushed = 0.0f;
+    for (int frame = 0; frame < 20 * 60 && passing->remainingDistance() > 0.2f; ++frame) {
+        Step();
+        pushed = std::max(pushed, Vector3::Distance(waiting->transform().position(), held));
+    }
+    EXPECT_LT(passing->remainingDistance(), 0.2f) << "it got by";
+    EXPECT_LT(pushed, 0.5f) << "the one standing did not go dodging";
 }
 
 TEST_F(NavMeshAgentTest, RemainingDistanceShrinksAlongThePath) {
