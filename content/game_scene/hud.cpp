@@ -61,6 +61,19 @@ public:
     }
 };
 
+// The fire mission's clock stands still while a combat mission runs, and shows it dimmed then, so the
+// clock that runs (a survival order's, under it) is the one that reads bright.
+class StillClock : public fc::Component {
+public:
+    fc::Ref<Control> control;
+    fc::Ref<fc::Text> clock;
+    void Update() override {
+        if (!control || !clock) return;
+        const float alpha = control->mission ? 0.45f : 1.0f;
+        if (clock->color.a != alpha) clock->color.a = alpha;
+    }
+};
+
 }  // namespace
 
 void BuildHudPiece(GameSceneContext& scene) {
@@ -92,6 +105,9 @@ void BuildHudPiece(GameSceneContext& scene) {
         wanted->star.emplace_back(&star->gameObject());
     }
     control.timer = MakeText(canvas, "timer", {kTop, {0, -10}, {360, 50}}, "Time: 0:00", 38);
+    auto* still = control.timer->gameObject().AddComponent<StillClock>();
+    still->control = &control;
+    still->clock = control.timer;
     control.lvltext = MakeText(canvas, "lvltext", {kTop, {0, -58}, {300, 34}}, "Mission: 1", theme::kHudSize);
     control.firetext =
         MakeText(canvas, "firetext", {kTop, {0, -92}, {300, 34}}, "Fire: 0/1", theme::kHudSize, theme::kFireText);

@@ -114,6 +114,19 @@ TEST_F(OnFootHud, TheMissionLineWaitsWhileThePlayerIsAtAFire) {
     EXPECT_EQ(std::string(text->text), "");
 }
 
+// Two clocks show in a survival order; the fire mission's stands still then and reads dimmed.
+TEST_F(OnFootHud, TheFireClockIsDimmedWhileACombatMissionHoldsIt) {
+    ASSERT_TRUE(control->timer);
+    Step(1);
+    EXPECT_EQ(control->timer->color.a, 1.0f);
+    control->mission = true;
+    Step(1);
+    EXPECT_LT(control->timer->color.a, 0.6f);
+    control->mission = false;
+    Step(1);
+    EXPECT_EQ(control->timer->color.a, 1.0f);
+}
+
 TEST_F(OnFootHud, TheFireMeterStaysUnderTheEnginesBar) {
     firebar* fire = nullptr;
     for (const fc::Ref<firebar>& site : control->missions)
