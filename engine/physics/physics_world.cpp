@@ -48,22 +48,52 @@ Rigidbody* FindBody(const Component& c, bool registeredOnly) {
 void PairingBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher* dispatcher) {
     auto& proxy = *static_cast<btDbvtProxy*>(absProxy);
-    // Bullet's own update of the trees and stages, its pairing left to Pair below: it pairs when the
-    // proxy came from the fixed tree or its leaf had to move.
+    // Bullet's own update of the trees and stages, its pairing left to the walks below: it pairs when
+    // the proxy came from the fixed tree or its leaf had to move.
     const bool wasFixed = proxy.stage == STAGECOUNT;
     const unsigned moved = m_updates_done;
     const bool deferred = m_deferedcollide;
     m_deferedcollide = true;
     btDbvtBroadphase::setAabb(absProxy, aabbMin, aabbMax, dispatcher);
     m_deferedcollide = deferred;
+    if (wasFixed) ++fixedVersion_;
     if (deferred || (!wasFixed && m_updates_done == moved)) return;
-    Pair(m_sets[FIXED_SET], proxy);
-    Pair(m_sets[DYNAMIC_SET], proxy);
+    const btDbvtVolume& box = proxy.leaf->volume;
+    const btVector3 size = box.Lengths();
+    if (std::max(size.x(), std::max(size.y(), size.z())) < 2.0f * kKeptFrom) {
+        m_newpairs += Pair(m_sets[FIXED_SET], proxy);
+    } else {
+        Walk& walk = walks_[&proxy];
+        int met = 0;
+        if (walk.uid == proxy.m_uniqueId && walk.fixedVersion == fixedVersion_)
+            met = walk.met + PairMoved(m_sets[FIXED_SET], proxy, walk.box);
+        else
+            met = Pair(m_sets[FIXED_SET], proxy);
+        m_newpairs += met;
+        walk = {proxy.m_uniqueId, fixedVersion_, box, met};
+    }
+    m_newpairs += Pair(m_sets[DYNAMIC_SET], proxy);
 }
 
-void PairingBroadphase::Pair(const btDbvt& tree, btDbvtProxy& proxy) {
+void PairingBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+    if (proxy->stage == STAGECOUNT) ++fixedVersion_;
+    walks_.erase(proxy);
+    btDbvtBroadphase::destroyProxy(absProxy, dispatcher);
+}
+
+void PairingBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    // Resting proxies join the fixed tree here. Its rebalancing moves nodes about but keeps its leaves and
+    // their boxes, which is all a kept walk relies on (the order of what it meets anew is read from the
+    // tree as it is).
+    const int leaves = m_sets[FIXED_SET].m_leaves;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    if (m_sets[FIXED_SET].m_leaves != leaves) ++fixedVersion_;
+}
+
+int PairingBroadphase::Pair(const btDbvt& tree, btDbvtProxy& proxy) {
     const btDbvtVolume& box = proxy.leaf->volume;
-    if (tree.m_root == nullptr || !Intersect(tree.m_root->volume, box)) return;
+    if (tree.m_root == nullptr || !Intersect(tree.m_root->volume, box)) return 0;
     // Depth first, the second child before the first, as Bullet's walk goes; only nodes that meet the box
     // are stacked.
     stack_.clear();
@@ -83,7 +113,43 @@ void PairingBroadphase::Pair(const btDbvt& tree, btDbvtProxy& proxy) {
         if (filter != nullptr && !filter->needBroadphaseCollision(other, &proxy)) continue;
         m_paircache->addOverlappingPair(other, &proxy);
     }
-    m_newpairs += met;
+    return met;
+}
+
+int PairingBroadphase::PairMoved(const btDbvt& tree, btDbvtProxy& proxy, const btDbvtVolume& before) {
+    const btDbvtVolume& box = proxy.leaf->volume;
+    // A node that meets neither box, or lies inside both, holds nothing that changed. A leaf met at the
+    // last walk that still meets the box is paired already, or was turned down by the filter, whose
+    // answer for two proxies never changes.
+    const auto changes = [&](const btDbvtNode* node) {
+        const bool now = Intersect(node->volume, box), was = Intersect(node->volume, before);
+        return (now || was) && !(now && was && box.Contain(node->volume) && before.Contain(node->volume));
+    };
+    if (tree.m_root == nullptr || !changes(tree.m_root)) return 0;
+    stack_.clear();
+    stack_.push_back(tree.m_root);
+    int change = 0;
+    while (!stack_.empty()) {
+        const btDbvtNode* node = stack_.back();
+        stack_.pop_back();
+        if (node->isinternal()) {
+            if (changes(node->childs[0])) stack_.push_back(node->childs[0]);
+            if (changes(node->childs[1])) stack_.push_back(node->childs[1]);
+            continue;
+        }
+        if (node == proxy.leaf) continue;
+        const bool now = Intersect(node->volume, box), was = Intersect(node->volume, before);
+        if (now == was) continue;
+        if (!now) {
+            --change;
+            continue;
+        }
+        ++change;
+        auto* other = static_cast<btDbvtProxy*>(node->data);
+        if (filter != nullptr && !filter->needBroadphaseCollision(other, &proxy)) continue;
+        m_paircache->addOverlappingPair(other, &proxy);
+    }
+    return change;
 }
 
 PhysicsImpl::PhysicsImpl() {

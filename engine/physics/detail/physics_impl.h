@@ -159,11 +159,29 @@ class PairingBroadphase final : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     const PairFilter* filter = nullptr;  // the pair cache's filter, asked directly
 
+    // From half this side of its box a proxy's last walk of the fixed tree is kept.
+    static constexpr float kKeptFrom = 4.0f;
+
 private:
-    void Pair(const btDbvt& tree, btDbvtProxy& proxy);
+    // Walks the tree against the proxy's box, pairing what it meets; returns the leaves met.
+    int Pair(const btDbvt& tree, btDbvtProxy& proxy);
+    // The fixed tree against the proxy's box and the box it had at its last walk: only where the two
+    // differ. Pairs what it meets anew, in the order a whole walk would; returns the change in leaves met.
+    int PairMoved(const btDbvt& tree, btDbvtProxy& proxy, const btDbvtVolume& before);
     std::vector<const btDbvtNode*> stack_;
+    // A large proxy's last walk of the fixed tree, good while that tree is unchanged since.
+    struct Walk {
+        int uid = -1;
+        unsigned fixedVersion = 0;
+        btDbvtVolume box;
+        int met = 0;
+    };
+    std::unordered_map<const btDbvtProxy*, Walk> walks_;
+    unsigned fixedVersion_ = 0;  // bumped whenever a leaf joins or leaves the fixed tree
 };
 
 // Bullet's dispatcher, noting the manifolds of the pairs its narrow phase
