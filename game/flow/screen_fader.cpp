@@ -28,12 +28,15 @@ void ScreenFader::Update() {
         fadeBalance = -fromOutDelay;
         fadeState = FadeState::OutEnd;
     }
+    // On the clock of the screen, not of the game: a scene that opens paused (the weapon shop at a
+    // level's start) still fades in instead of staying black behind its panel.
+    const float dt = fc::Time::unscaledDeltaTime();
     switch (fadeState) {
         case FadeState::In:
-            fadeBalance += fc::Time::deltaTime() * fadeSpeed;
+            fadeBalance += dt * fadeSpeed;
             break;
         case FadeState::Out:
-            fadeBalance -= fc::Time::deltaTime() * fadeSpeed;
+            fadeBalance -= dt * fadeSpeed;
             break;
         case FadeState::Stop:
             break;

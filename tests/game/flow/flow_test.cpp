@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/material.h"
 #include "engine/render/primitives.h"
@@ -122,6 +123,22 @@ TEST_F(Flow, ScreenFaderOpensOpaqueFadesOutAndReportsTheEnd) {
     Step(1);
     EXPECT_EQ(f->fadeState, ScreenFader::FadeState::InEnd);
     EXPECT_TRUE(r->enabled());
+}
+
+// A scene that opens paused (the weapon shop at a level's start stops the game's clock) still fades in.
+TEST_F(Flow, ScreenFaderFadesOnWhileTheGameIsPaused) {
+    fc::GameObject* overlay = fc::CreatePrimitive(fc::PrimitiveType::Quad, "Fader", fc::Color::black());
+    world().BeginBuild();
+    auto* f = overlay->AddComponent<ScreenFader>();
+    f->fadeSpeed = 1.5f;
+    f->fromInDelay = 0.2f;
+    f->fadeState = ScreenFader::FadeState::Out;
+    world().EndBuild();
+    fc::Time::setTimeScale(0.0f);
+    StepSeconds(1.5f);
+    fc::Time::setTimeScale(1.0f);
+    EXPECT_EQ(f->fadeState, ScreenFader::FadeState::OutEnd);
+    EXPECT_FALSE(overlay->GetComponent<fc::Renderer>()->enabled());
 }
 
 TEST_F(Flow, FaderFlashHoldsItsColourThenVanishes) {
