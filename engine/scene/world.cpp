@@ -493,23 +493,44 @@ bool Advance(RoutineTask::Handle h, bool endOfFrame) {
     h.resume();
     return h.done();
 }
+
+// The time a routine sleeps until, when what it waits for (at the end of its
+// chain of routines) is a number of game seconds; -1 otherwise.
+double SleepsUntil(RoutineTask::Handle h) {
+    while (h && h.promise().wait == WaitKind::Child) h = h.promise().child;
+    return h && h.promise().wait == WaitKind::Seconds ? h.promise().resumeAt : -1.0;
+}
 }  // namespace
 
 void World::ResumeRoutines(bool endOfFrame) {
+    const double now = Time::timeAsDouble();
+    bool anyDead = false;
     for (size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].dead) continue;
-        if (!routines_[i].owner) {
-            routines_[i].dead = true;
+        if (routines_[i].dead) {
+            anyDead = true;
             continue;
         }
+        if (!routines_[i].owner) {
+            routines_[i].dead = true;
+            anyDead = true;
+            continue;
+        }
+        // Asleep on game seconds: nothing to do at the end of a frame, nor before its time.
+        const double sleeps = routines_[i].sleepsUntil;
+        if (sleeps >= 0.0 && (endOfFrame || now + 1e-6 < sleeps)) continue;
         RoutineTask::Handle h = routines_[i].handle;
         const int id = routines_[i].id;
         if (Advance(h, endOfFrame)) {
             ReportRoutineError(h);
             for (auto& r : routines_)
                 if (r.id == id) r.dead = true;
+            anyDead = true;
+        } else {
+            // The list may have grown while it ran; its entry is still at i.
+            routines_[i].sleepsUntil = SleepsUntil(h);
         }
     }
+    if (!anyDead) return;
     // Free finished and stopped routines outside of any resume.
     for (auto& r : routines_)
         if (r.dead && r.handle) {

@@ -148,6 +148,8 @@ private:
         RoutineTask::Handle handle;
         const Component* ownerRaw;
         bool dead;
+        // Waiting on game seconds (itself or the routine it waits for) until then; below zero: look each time.
+        double sleepsUntil = -1.0;
     };
     struct DelayedDestroy {
         Ref<Object> target;

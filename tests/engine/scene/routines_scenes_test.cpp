@@ -85,7 +85,9 @@ TEST_F(Routines, EndWithTheirComponentNotWithDeactivation) {
     Step(3);
     w->gameObject().SetActive(false);
     Step(3);
-    EXPECT_EQ(w->ticks, 6);  // hiding the object does not stop it
+    EXPECT_EQ(w->ticks, 6);           // hiding the object does not stop it
+    w->StartCoroutine(w->Seconds());  // asleep for half a second when its owner goes
+    Step(3);
     Destroy(&w->gameObject());
     Step(3);
     EXPECT_EQ(world().routineCount(), 0);
