@@ -119,8 +119,16 @@ float CarCamera::ClearDistance(Vector3 from, Vector3 dir, float want) const {
         free = hit.distance;
         break;
     }
+    // A ball clear of the box round the way looked along is not met on it (it could only be entered
+    // beyond its end, which changes nothing): most of a town's blockers are passed by with a box test.
+    const Vector3 end = from + dir * (want + clearance);
+    const Vector3 lo = Vector3::Min(from, end), hi = Vector3::Max(from, end);
     for (const ViewBlocker* blocker : ViewBlocker::All()) {
-        const float enter = EnterBall(from, dir, blocker->centre(), blocker->radius + clearance);
+        const Vector3 c = blocker->centre();
+        const float r = blocker->radius + clearance;
+        if (c.x + r < lo.x || c.x - r > hi.x || c.y + r < lo.y || c.y - r > hi.y || c.z + r < lo.z || c.z - r > hi.z)
+            continue;
+        const float enter = EnterBall(from, dir, c, r);
         // A ball the look point is inside of is not in the way: there is nowhere nearer to go.
         if (enter > 0.0f) free = std::min(free, enter + clearance);
     }

@@ -142,9 +142,10 @@ TEST_F(CarCameraTest, KeepsOutOfViewBlockers) {
         float radius;
         bool drawsIn;
     };
-    for (const Case& c :
-         {Case{"behind, across the view", {0, 3.5f, -7}, 1.5f, true}, Case{"round the car", {0, 1, 0}, 3.0f, false},
-          Case{"to the side", {6, 3, -8}, 1.5f, false}}) {
+    for (const Case& c : {Case{"behind, across the view", {0, 3.5f, -7}, 1.5f, true},
+                          Case{"round the car", {0, 1, 0}, 3.0f, false}, Case{"to the side", {6, 3, -8}, 1.5f, false},
+                          Case{"a big one beside the view, reaching across it", {3, 3.5f, -7}, 3.5f, true},
+                          Case{"beyond the camera, on its line", {0, 6.5f, -15}, 1.0f, false}}) {
         SCOPED_TRACE(c.what);
         GameObject* ball = Make(c.what);
         ball->transform().setPosition(c.at);
