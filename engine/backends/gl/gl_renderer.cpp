@@ -33,6 +33,9 @@ constexpr int kMaxPointLights = 64;
 // (or in shadow-map texels), the first and the second coarser form. A sphere
 // a few pixels across shows no facets at 96 triangles, and costs an eighth.
 constexpr float kCoarsePixels[2] = {24.0f, 8.0f};
+// Below this radius on screen, in pixels, a solid item is left out of the depth
+// pass: it hides little, and its own depth is written as it is shaded.
+constexpr float kOccluderPixels = 40.0f;
 // Frames a renderer keeps its pose before its shadow goes into the settled casters' map.
 constexpr int kSettleFrames = 30;
 
@@ -85,7 +88,22 @@ void ClearFor(const Camera& camera) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    meshProgram_ = gl::Link(gl::kMeshVertex, gl::kMeshFragment);
+    for (unsigned f = 0; f < gl::kMeshVariants; ++f) {
+        std::string defines;
+        if ((f & gl::kShadowed) != 0) defines += "#define SHADOWED\n";
+        if ((f & gl::kPointLights) != 0) defines += "#define POINT_LIGHTS\n";
+        if ((f & gl::kTextured) != 0) defines += "#define TEXTURED\n";
+        const GLuint program = gl::Link(gl::WithDefines(gl::kMeshVertex, defines).c_str(),
+                                        gl::WithDefines(gl::kMeshFragment, defines).c_str());
+        glUseProgram(program);
+        glUniform1i(U(program, "uTex"), 0);
+        glUniform1i(U(program, "uShadowMap"), 1);
+        glUniform1i(U(program, "uLightGrid"), 3);
+        glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Frame"), 0);
+        meshPrograms_[f] = program;
+    }
+    glUseProgram(0);
+    glGenBuffers(1, &frameUbo_);
     depthProgram_ = gl::Link(gl::kDepthVertex, gl::kDepthFragment);
     skyProgram_ = gl::Link(gl::kSkyVertex, gl::kSkyFragment);
     particleProgram_ = gl::Link(gl::kParticleVertex, gl::kParticleFragment);
@@ -145,7 +163,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &instanceVbo_);
-    glDeleteProgram(meshProgram_);
+    for (const GLuint program : meshPrograms_) glDeleteProgram(program);
+    glDeleteBuffers(1, &frameUbo_);
     glDeleteProgram(depthProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(particleProgram_);
@@ -314,21 +333,22 @@ void GlRenderer::MarkPass(double PassTimes::*pass) {
 }
 
 void GlRenderer::SetLights(const Camera& camera, const std::vector<float>& frustum) {
-    glUseProgram(meshProgram_);
+    gl::FrameBlock& f = frame_;
+    const auto put = [](float* to, Vector3 v, float w = 0.0f) { to[0] = v.x, to[1] = v.y, to[2] = v.z, to[3] = w; };
+    const auto colour = [](float* to, Color c) { to[0] = c.r, to[1] = c.g, to[2] = c.b, to[3] = 1.0f; };
     const Vector3 eye = camera.transform().position();
-    SetVec3(meshProgram_, "uCameraPos", eye);
-    SetVec3(meshProgram_, "uSunDir", hasSun_ ? sunDirection_.normalized() : Vector3::up());
-    SetColor3(meshProgram_, "uSunColor", hasSun_ ? Scale(sunColor_, 0.85f) : Color::black());
+    put(f.sunDir, hasSun_ ? sunDirection_.normalized() : Vector3::up());
+    colour(f.sunColor, hasSun_ ? Scale(sunColor_, 0.85f) : Color::black());
     // Lit windows glow faintly by day and shine at dusk, as the sun sinks.
     const float elevation = hasSun_ ? sunDirection_.normalized().y : 0.0f;
     const float brightness = hasSun_ ? (sunColor_.r + sunColor_.g + sunColor_.b) / 3.0f : 0.0f;
     const float dusk = std::clamp(1.0f - elevation * 2.2f * std::min(brightness, 1.0f), 0.0f, 1.0f);
-    glUniform1f(U(meshProgram_, "uWindowGlow"), 0.3f + 1.4f * dusk);
+    put(f.cameraPos, eye, 0.3f + 1.4f * dusk);
     const Color ambient = Scale(RenderSettings::ambientLight, RenderSettings::ambientIntensity);
     const Color skyTint = RenderSettings::skybox ? RenderSettings::skybox->color : ambient;
     // Generous ambient: walls turned from the sun must still show their colour.
-    SetColor3(meshProgram_, "uAmbientSky", Add(Scale(ambient, 1.5f), Scale(skyTint, 0.3f)));
-    SetColor3(meshProgram_, "uAmbientGround", Scale(ambient, 1.1f));
+    colour(f.ambientSky, Add(Scale(ambient, 1.5f), Scale(skyTint, 0.3f)));
+    colour(f.ambientGround, Scale(ambient, 1.1f));
 
     // The lights that can reach something seen (their sphere in the view, not
     // wholly in the fog), nearest first, as many as the shader takes.
@@ -345,43 +365,69 @@ void GlRenderer::SetLights(const Camera& camera, const std::vector<float>& frust
         return (a->position - eye).sqrMagnitude() < (b->position - eye).sqrMagnitude();
     });
     const int n = std::min(kMaxPointLights, static_cast<int>(near.size()));
-    float pos[kMaxPointLights * 4] = {};
-    float col[kMaxPointLights * 3] = {};
+    std::fill(&f.pointPos[0][0], &f.pointPos[0][0] + kMaxPointLights * 4, 0.0f);
+    std::fill(&f.pointColor[0][0], &f.pointColor[0][0] + kMaxPointLights * 4, 0.0f);
+    reach_.clear();
     for (int i = 0; i < n; ++i) {
         const PointLight& p = *near[static_cast<size_t>(i)];
-        pos[i * 4] = p.position.x;
-        pos[i * 4 + 1] = p.position.y;
-        pos[i * 4 + 2] = p.position.z;
-        pos[i * 4 + 3] = p.range;
-        col[i * 3] = p.color.r;
-        col[i * 3 + 1] = p.color.g;
-        col[i * 3 + 2] = p.color.b;
+        put(f.pointPos[i], p.position, p.range);
+        colour(f.pointColor[i], p.color);
+        reach_.push_back({p.position, p.range});
     }
-    glUniform4fv(U(meshProgram_, "uPointPos"), kMaxPointLights, pos);
-    glUniform3fv(U(meshProgram_, "uPointColor"), kMaxPointLights, col);
 
     // Each fragment works through the lights of its own cell of the light grid only.
-    std::vector<gl::LightGrid::Light> reach;
-    for (int i = 0; i < n; ++i)
-        reach.push_back({near[static_cast<size_t>(i)]->position, near[static_cast<size_t>(i)]->range});
-    lightGrid_.Build(reach);
+    lightGrid_.Build(reach_);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, lightGridTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl::LightGrid::kCells, gl::LightGrid::kCells, GL_RGBA_INTEGER,
                     GL_UNSIGNED_BYTE, lightGrid_.cells.data());
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(U(meshProgram_, "uLightGrid"), 3);
-    glUniform4f(U(meshProgram_, "uLightGridArea"), lightGrid_.originX, lightGrid_.originZ, 1.0f / lightGrid_.cell,
-                lightGrid_.empty ? -1.0f : static_cast<float>(gl::LightGrid::kCells - 1));
+    f.lightGridArea[0] = lightGrid_.originX;
+    f.lightGridArea[1] = lightGrid_.originZ;
+    f.lightGridArea[2] = 1.0f / lightGrid_.cell;
+    f.lightGridArea[3] = static_cast<float>(gl::LightGrid::kCells - 1);
     const float mode = !RenderSettings::fog                              ? 0.0f
                        : RenderSettings::fogMode == FogMode::Linear      ? 1.0f
                        : RenderSettings::fogMode == FogMode::Exponential ? 2.0f
                                                                          : 3.0f;
-    glUniform4f(U(meshProgram_, "uFog"), mode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
-                RenderSettings::fogEndDistance);
-    SetColor3(meshProgram_, "uFogColor", RenderSettings::fogColor);
-    glUniform1i(U(meshProgram_, "uTex"), 0);
+    f.fog[0] = mode;
+    f.fog[1] = RenderSettings::fogDensity;
+    f.fog[2] = RenderSettings::fogStartDistance;
+    f.fog[3] = RenderSettings::fogEndDistance;
+    colour(f.fogColor, RenderSettings::fogColor);
+}
+
+bool GlRenderer::InLightReach(const Bounds& b) const {
+    for (const gl::LightGrid::Light& l : reach_) {
+        // The box's nearest point to the light.
+        const Vector3 lo = b.min(), hi = b.max();
+        const float dx = std::clamp(l.position.x, lo.x, hi.x) - l.position.x;
+        const float dy = std::clamp(l.position.y, lo.y, hi.y) - l.position.y;
+        const float dz = std::clamp(l.position.z, lo.z, hi.z) - l.position.z;
+        if (dx * dx + dy * dy + dz * dz < l.range * l.range) return true;
+    }
+    return false;
+}
+
+unsigned GlRenderer::FeaturesFor(const Item& item) const {
+    unsigned f = 0;
+    if (item.texture != whiteTexture_) f |= gl::kTextured;
+    if (shadowsOn_) {
+        // Inside the shadow map's square (its four side planes); beyond it the map reads as lit.
+        bool inside = true;
+        for (size_t i = 0; i < 16 && inside; i += 4) {
+            const float a = shadowPlanes_[i], bb = shadowPlanes_[i + 1], c = shadowPlanes_[i + 2];
+            const Bounds& b = item.bounds;
+            const float px = a >= 0 ? b.center.x + b.extents.x : b.center.x - b.extents.x;
+            const float py = bb >= 0 ? b.center.y + b.extents.y : b.center.y - b.extents.y;
+            const float pz = c >= 0 ? b.center.z + b.extents.z : b.center.z - b.extents.z;
+            inside = a * px + bb * py + c * pz + shadowPlanes_[i + 3] >= 0.0f;
+        }
+        if (inside) f |= gl::kShadowed;
+    }
+    if (!reach_.empty() && InLightReach(item.bounds)) f |= gl::kPointLights;
+    return f;
 }
 
 void GlRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProj) {
@@ -455,9 +501,8 @@ void GlRenderer::DrawDepth(const std::vector<const Item*>& items, const Matrix4x
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void GlRenderer::DrawItems(const std::vector<const Item*>& items, Pass pass) {
+void GlRenderer::DrawItems(const std::vector<const Item*>& items, Pass pass, size_t writeDepthFrom) {
     if (items.empty()) return;
-    glUseProgram(meshProgram_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -473,15 +518,23 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, Pass pass) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
     }
-    // Runs of the same mesh and texture go in one instanced call (blended items
-    // keep their far-to-near order, so their runs are short).
+    // Runs of the same program, mesh and texture go in one instanced call
+    // (blended items keep their far-to-near order, so their runs are short).
+    GLuint program = 0;
     size_t start = 0;
     while (start < items.size()) {
+        const Item& first = *items[start];
         size_t end = start + 1;
-        while (end < items.size() && items[end]->drawn == items[start]->drawn &&
-               items[end]->texture == items[start]->texture)
+        while (end < items.size() && items[end]->drawn == first.drawn && items[end]->texture == first.texture &&
+               items[end]->features == first.features && items[end]->occluder == first.occluder)
             ++end;
-        const GpuMesh& mesh = *items[start]->drawn;
+        // What the depth pass left out writes its own depth.
+        if (pass == Pass::AfterDepth && start == writeDepthFrom) glDepthMask(GL_TRUE);
+        if (meshPrograms_[first.features] != program) {
+            program = meshPrograms_[first.features];
+            glUseProgram(program);
+        }
+        const GpuMesh& mesh = *first.drawn;
         BindInstances(mesh, start);
         glBindTexture(GL_TEXTURE_2D, items[start]->texture);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -654,7 +707,10 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     const std::vector<float> frustum = FrustumPlanes(viewProj);
     SetLights(camera, frustum);
     SetShadowUniforms();
-    glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    std::copy(std::begin(viewProj.m), std::end(viewProj.m), frame_.viewProj);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof frame_, &frame_, GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo_);
 
     const Vector3 eye = camera.transform().position();
     // What lies wholly in the fog, or past its own draw distance, is not drawn.
@@ -675,14 +731,18 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
             ++stats_.culled;
             continue;
         }
-        if (item.coarse[0] != nullptr)
-            ChooseDetail(item, item.radius * pixelsPerMetre /
-                                   (camera.orthographic ? 1.0f : std::max(distance, camera.nearClipPlane)));
+        const float pixels =
+            item.radius * pixelsPerMetre / (camera.orthographic ? 1.0f : std::max(distance, camera.nearClipPlane));
+        if (item.coarse[0] != nullptr) ChooseDetail(item, pixels);
+        item.features = FeaturesFor(item);
+        item.occluder = pixels >= kOccluderPixels;
         (item.blended ? blended : opaque).push_back(&item);
     }
-    // Runs of one mesh and texture for instancing, near to far inside a run so
-    // hidden fragments fail the depth test before they are shaded.
+    // Runs of one program, mesh and texture for instancing, near to far inside
+    // a run so hidden fragments fail the depth test before they are shaded.
     std::sort(opaque.begin(), opaque.end(), [eye](const Item* a, const Item* b) {
+        if (a->occluder != b->occluder) return a->occluder;
+        if (a->features != b->features) return a->features < b->features;
         if (a->drawn != b->drawn) return a->drawn < b->drawn;
         if (a->texture != b->texture) return a->texture < b->texture;
         return (a->bounds.center - eye).sqrMagnitude() < (b->bounds.center - eye).sqrMagnitude();
@@ -697,9 +757,10 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     };
     mark(nullptr);
     UploadInstances(opaque);
-    DrawDepth(opaque, viewProj);
+    const auto small = std::find_if(opaque.begin(), opaque.end(), [](const Item* i) { return !i->occluder; });
+    DrawDepth({opaque.begin(), small}, viewProj);
     mark(&PassTimes::depth);
-    DrawItems(opaque, Pass::AfterDepth);
+    DrawItems(opaque, Pass::AfterDepth, static_cast<size_t>(small - opaque.begin()));
     mark(&PassTimes::lit);
     // The sky after the solid world: only what it leaves uncovered is shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox) DrawSky(camera, viewProj);

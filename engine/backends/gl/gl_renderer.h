@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/backends/gl/gl_light_grid.h"
+#include "engine/backends/gl/gl_shaders.h"
 #include "engine/core/math.h"
 #include "engine/render/matrix4x4.h"
 #include "engine/render/pass_times.h"
@@ -123,6 +124,8 @@ private:
         const Renderer* source = nullptr;
         unsigned version = 0;
         bool settled = false;
+        unsigned features = 0;  // the lit program it is drawn with (gl::MeshFeatures), per camera
+        bool occluder = true;   // drawn in the camera's depth pass
     };
     // Each renderer's world pose and box as last worked out, and how long it has kept them.
     struct Steady {
@@ -169,11 +172,16 @@ private:
     // The depth pre-pass of a camera's solid world (instances uploaded).
     void DrawDepth(const std::vector<const Item*>& items, const Matrix4x4& viewProj);
     // Lit and textured (instances uploaded): the solid world over its depth, or blended far to near.
-    void DrawItems(const std::vector<const Item*>& items, Pass pass);
+    // Items from writeDepthFrom on (left out of the depth pass) write their depth as they are shaded.
+    void DrawItems(const std::vector<const Item*>& items, Pass pass, size_t writeDepthFrom = 0);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProj, const std::vector<float>& frustum);
     void CollectLabels(const Camera& camera);
     // The sun, the ambient, the fog and the point lights that reach the view (its frustum's planes).
     void SetLights(const Camera& camera, const std::vector<float>& frustum);
+    // Whether a box meets the reach of a point light the view takes.
+    bool InLightReach(const Bounds& box) const;
+    // The least the lit program needs for an item to look as it would with everything on.
+    unsigned FeaturesFor(const Item& item) const;
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
     // Picks what the item is drawn with when it spans this many pixels (or shadow texels) across its radius.
     static void ChooseDetail(Item& item, float pixels);
@@ -182,7 +190,12 @@ private:
     Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
     void EnsureIndexCapacity(size_t quads);
 
-    GLuint meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    GLuint meshPrograms_[gl::kMeshVariants] = {};
+    GLuint frameUbo_ = 0;
+    gl::FrameBlock frame_{};
+    std::vector<gl::LightGrid::Light> reach_;  // the point lights the view takes, as sent to the shader
+    std::vector<float> shadowPlanes_;          // the sun's view of the shadow map, its frustum's planes
+    GLuint depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     GLuint instanceVbo_ = 0, emptyVao_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     size_t particleQuadCapacity_ = 0;

@@ -5,7 +5,30 @@
 
 namespace fc::gl {
 
-const char* const kMeshVertex = R"(#version 330 core
+// What every program of the lit mesh shares for a camera's view: one uniform
+// block, filled once per camera (gl::FrameBlock is its C++ twin).
+#define FC_FRAME_BLOCK                                                                           \
+    "layout(std140) uniform Frame {\n"                                                           \
+    "    mat4 uViewProj;\n"                                                                      \
+    "    mat4 uShadowMatrix;\n"                                                                  \
+    "    vec4 uSunDir;\n"                                                                        \
+    "    vec4 uSunColor;\n"                                                                      \
+    "    vec4 uAmbientSky;\n"                                                                    \
+    "    vec4 uAmbientGround;\n"                                                                 \
+    "    vec4 uCameraPos;      // w: the lit windows' glow\n"                                    \
+    "    vec4 uLightGridArea;  // the grid's corner (x, z), cells a metre, the last cell\n"      \
+    "    vec4 uFog;            // mode (0 none, 1 linear, 2 exp, 3 exp2), density, start, end\n" \
+    "    vec4 uFogColor;\n"                                                                      \
+    "    vec4 uPointPos[64];   // position, reach\n"                                             \
+    "    vec4 uPointColor[64];\n"                                                                \
+    "};\n"
+
+// The lit mesh comes in variants (MeshFeatures): SHADOWED reads the sun's
+// shadow map, POINT_LIGHTS works through the light grid, TEXTURED samples the
+// material's picture. Each item is drawn with the least it needs: one that lies
+// beyond the shadow map, out of every point light's reach or without a picture
+// looks the same without that work.
+const char* const kMeshVertex = "#version 330 core\n" FC_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,20 +40,18 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iUvST;
-uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 invariant gl_Position;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 flat out vec3 vEmission;
 flat out int vMapping;
+#ifdef SHADOWED
 out vec3 vShadow;
+#endif
 out vec3 vAmbient;
 out vec3 vSun;
 void main() {
@@ -44,6 +65,7 @@ void main() {
     vec3 n = normalize(cofactors * aNormal * (dot(m[0], cofactors[0]) < 0.0 ? -1.0 : 1.0));
     vNormal = n;
     vMapping = int(iEmission.a + 0.5);
+#ifdef TEXTURED
     if (vMapping == 0) {
         vUv = aUv * iUvST.xy + iUvST.zw;
     } else {
@@ -53,18 +75,21 @@ void main() {
         vec2 w = an.y > an.x && an.y > an.z ? world.xz : (an.x > an.z ? vec2(world.z, world.y) : world.xy);
         vUv = w * iUvST.xy + iUvST.zw;
     }
+#endif
     vColor = aColor * iColor;
     vEmission = iEmission.rgb;
     // The sky's light and the sun's, per corner: across a flat face they do not
     // change, and on a round one they change smoothly.
-    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    float toSun = dot(n, uSunDir);
+    vAmbient = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
+    float toSun = dot(n, uSunDir.xyz);
     // Wrapped diffuse: the shaded side does not fall to flat black.
-    vSun = uSunColor * max(0.0, (toSun + 0.3) / 1.3);
+    vSun = uSunColor.rgb * max(0.0, (toSun + 0.3) / 1.3);
+#ifdef SHADOWED
     // Where the point lies in the sun's shadow map (its view is orthographic),
     // less a bias that grows as the surface turns from the sun.
     vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
     vShadow.z -= 0.0015 + 0.002 * (1.0 - abs(toSun));
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -73,67 +98,66 @@ void main() {
 // metre along the face's plane); 2 the same for a facade, whose texels with
 // alpha below 1 glow warm (lit windows). Sun light is shadowed through the
 // shadow map, its edges softened by the map's filtered comparison.
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshFragment = "#version 330 core\n" FC_FRAME_BLOCK R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
 flat in vec3 vEmission;
 flat in int vMapping;
+#ifdef SHADOWED
 in vec3 vShadow;
+#endif
 in vec3 vAmbient;
 in vec3 vSun;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;  // beyond its edges it reads as lit
-uniform int uShadows;
-uniform vec3 uCameraPos;
-uniform vec4 uPointPos[64];  // position, reach
-uniform vec3 uPointColor[64];
 uniform usampler2D uLightGrid;  // each cell: up to four indices into the lights, 255 ends the list
-uniform vec4 uLightGridArea;    // the grid's corner (x, z), cells a metre, the last cell (below 0: no lights)
-uniform vec4 uFog;
-uniform vec3 uFogColor;
-uniform float uWindowGlow;
 out vec4 fragColor;
-
-float Sunlit() {
-    if (uShadows == 0) return 1.0;
-    // One filtered lookup: the map's linear comparison blends the four nearest texels.
-    return texture(uShadowMap, vShadow);
-}
 
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#ifdef TEXTURED
     vec4 albedo = vColor * texture(uTex, vUv);
+#else
+    vec4 albedo = vColor;
+#endif
     vec3 glow = vEmission;
     // A facade's lit windows: texels with alpha below 1 glow warm.
     if (vMapping == 2) {
-        glow += (1.0 - albedo.a) * vec3(1.0, 0.8, 0.5) * albedo.rgb * uWindowGlow;
+        glow += (1.0 - albedo.a) * vec3(1.0, 0.8, 0.5) * albedo.rgb * uCameraPos.w;
         albedo.a = vColor.a;
     }
-    vec3 light = vAmbient + vSun * mix(0.35, 1.0, Sunlit());
+#ifdef SHADOWED
+    // One filtered lookup: the map's linear comparison blends the four nearest texels.
+    vec3 light = vAmbient + vSun * mix(0.35, 1.0, texture(uShadowMap, vShadow));
+#else
+    vec3 light = vAmbient + vSun;
+#endif
+#ifdef POINT_LIGHTS
     // Only the lights of this fragment's cell of the light grid can reach it.
-    if (uLightGridArea.w >= 0.0) {
-        vec2 at = clamp((vWorld.xz - uLightGridArea.xy) * uLightGridArea.z, vec2(0.0), vec2(uLightGridArea.w));
-        uvec4 ids = texelFetch(uLightGrid, ivec2(at), 0);
-        for (int j = 0; j < 4; ++j) {
-            uint i = ids[j];
-            if (i == 255u) break;
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);
-        }
+    vec2 at = clamp((vWorld.xz - uLightGridArea.xy) * uLightGridArea.z, vec2(0.0), vec2(uLightGridArea.w));
+    uvec4 ids = texelFetch(uLightGrid, ivec2(at), 0);
+    for (int j = 0; j < 4; ++j) {
+        uint i = ids[j];
+        if (i == 255u) break;
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i].rgb * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);
     }
+#endif
     vec3 color = albedo.rgb * light + glow;
     if (uFog.x > 0.5) {
-        float z = length(vWorld - uCameraPos);
+        float z = length(vWorld - uCameraPos.xyz);
         // Linear, exponential or squared exponential (one exp worked out, whichever is used).
         float e = uFog.y * z;
         float f = uFog.x < 1.5 ? clamp((uFog.w - z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0)
                                : exp(-(uFog.x < 2.5 ? e : e * e));
-        color = mix(uFogColor, color, f);
+        color = mix(uFogColor.rgb, color, f);
     }
     fragColor = vec4(color, albedo.a);
 }
@@ -202,7 +226,9 @@ void main() {
     vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55))
                       : mix(uHorizon, uHorizon * 0.6, clamp(-h * 3.0, 0.0, 1.0));
     float toSun = max(dot(dir, uSunDir), 0.0);
-    c += uSunColor * (pow(toSun, 48.0) * 0.5 + pow(toSun, 6.0) * 0.12);
+    // The sun's glow, its powers by squaring (cheaper than pow's exp and log).
+    float t2 = toSun * toSun, t4 = t2 * t2, t16 = t4 * t4 * t4 * t4;
+    c += uSunColor * (t16 * t16 * t16 * 0.5 + t4 * t2 * 0.12);
     if (h > 0.02) {
         vec2 p = dir.xz / (h + 0.12) * 0.35 + vec2(uTime * 0.004, uTime * 0.0015);
         float d = texture(uClouds, p).r * 0.65 + texture(uClouds, p * 2.7 + 0.3).r * 0.35;
@@ -245,6 +271,12 @@ void main() {
     if (fragColor.a < 0.004) discard;
 }
 )";
+
+std::string WithDefines(const char* source, const std::string& defines) {
+    std::string s = source;
+    const size_t line = s.find('\n') + 1;  // after the #version line
+    return s.substr(0, line) + defines + s.substr(line);
+}
 
 GLuint Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);

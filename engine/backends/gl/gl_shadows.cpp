@@ -114,7 +114,8 @@ void GlRenderer::CreateShadowResources() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kClouds, kClouds, 0, GL_RED, GL_UNSIGNED_BYTE, clouds.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The nearest of the mip chain: soft noise shows no step between its levels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -221,6 +222,7 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
     const Matrix4x4 lightViewProj = proj * view;
     MarkPass(nullptr);
     const std::vector<float> frustum = gl::FrustumPlanes(lightViewProj);
+    shadowPlanes_ = frustum;
 
     // Casters that have stood still a while are drawn into a map of their own,
     // kept while the view and every one of them stay as they are; those that
@@ -279,11 +281,7 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
 }
 
 void GlRenderer::SetShadowUniforms() {
-    glUseProgram(meshProgram_);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), 1);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uShadows"), shadowsOn_ ? 1 : 0);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix_.m);
+    std::copy(std::begin(shadowMatrix_.m), std::end(shadowMatrix_.m), frame_.shadowMatrix);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowSampled_);
     glActiveTexture(GL_TEXTURE0);
