@@ -91,6 +91,9 @@ TEST(PairingBroadphase, PairsAsBulletsBroadphaseDoesWhileALargeProxySweepsThroug
     }
     // The sweep met a good many of the boxes at a time.
     EXPECT_GT(most, 20);
+    for (Side& side : sides)
+        for (btBroadphaseProxy* proxy : side.proxies)
+            if (proxy != nullptr) side.broadphase.destroyProxy(proxy, &dispatcher);
 }
 
 }  // namespace
