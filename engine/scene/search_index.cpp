@@ -197,26 +197,46 @@ void SearchIndex::Leave(ByKey& lists, const std::string& key, GameObject& go, bo
     }
 }
 
+namespace {
+bool IsUntagged(std::string_view tag) {
+    return tag == GameObject::kUntagged;
+}
+}  // namespace
+
 void SearchIndex::RefreshObject(GameObject& go) {
     const bool listed = Listed(go);
     if (listed == go.tagIndexed_) return;
     go.tagIndexed_ = listed;
+    const bool untagged = IsUntagged(go.tag());
+    untaggedStale_ = untaggedStale_ || untagged;
     if (listed) {
-        Join(tags_, go.tag(), go);
+        if (!untagged) Join(tags_, go.tag(), go);
         Join(names_, go.name(), go);
     } else {
-        Leave(tags_, go.tag(), go, true);
+        if (!untagged) Leave(tags_, go.tag(), go, true);
         Leave(names_, go.name(), go, true);
     }
+}
+
+const std::vector<GameObject*>& SearchIndex::Untagged(const std::vector<std::unique_ptr<GameObject>>& all) const {
+    if (untaggedStale_) {
+        untaggedStale_ = false;
+        untagged_.clear();
+        for (const auto& go : all)
+            if (go != nullptr && Listed(*go) && IsUntagged(go->tag())) untagged_.push_back(go.get());
+    }
+    return untagged_;
 }
 
 // A marked leaver still stands in the list of its old tag or name; closing
 // that list up first keeps it from being listed there again under its new one.
 void SearchIndex::Retag(GameObject& go, const std::string& oldTag) {
-    if (marked_) Leave(tags_, oldTag, go, false);
+    const bool wasUntagged = IsUntagged(oldTag), untagged = IsUntagged(go.tag());
+    if (wasUntagged || untagged) untaggedStale_ = true;
+    if (marked_ && !wasUntagged) Leave(tags_, oldTag, go, false);
     if (!go.tagIndexed_) return;
-    Leave(tags_, oldTag, go, false);
-    Join(tags_, go.tag(), go);
+    if (!wasUntagged) Leave(tags_, oldTag, go, false);
+    if (!untagged) Join(tags_, go.tag(), go);
 }
 
 void SearchIndex::Rename(GameObject& go, const std::string& oldName) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     void Rename(GameObject& go, const std::string& oldName);
     const std::vector<GameObject*>& WithTag(std::string_view tag) const;
     const std::vector<GameObject*>& Named(std::string_view name) const;
+    // The objects tagged GameObject::kUntagged (most of a scene, shown and
+    // hidden often) are kept in no list: asked for after a change, they are
+    // picked from all the world's objects (creation order).
+    const std::vector<GameObject*>& Untagged(const std::vector<std::unique_ptr<GameObject>>& all) const;
 
     // Many leaving at once (a scene cleared): between these, whoever leaves is
     // only marked, and the lists are closed up when next read and at the end,
@@ -92,7 +97,9 @@ private:
     using ByKey = std::map<std::string, std::vector<GameObject*>, std::less<>>;
     void Join(ByKey& lists, const std::string& key, GameObject& go);
     void Leave(ByKey& lists, const std::string& key, GameObject& go, bool marked);
-    mutable ByKey tags_;
+    mutable ByKey tags_;  // every tag but kUntagged
+    mutable std::vector<GameObject*> untagged_;
+    mutable bool untaggedStale_ = true;
     mutable ByKey names_;
     int leaving_ = 0;      // depth of BeginLeaving
     bool marked_ = false;  // some list holds a marked leaver

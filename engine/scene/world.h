@@ -106,7 +106,9 @@ public:
     // Rises whenever an object is renamed or moved to another parent.
     std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
     // The active objects with this tag, in creation order.
-    const std::vector<GameObject*>& ObjectsWithTag(std::string_view tag) const { return index_.WithTag(tag); }
+    const std::vector<GameObject*>& ObjectsWithTag(std::string_view tag) const {
+        return tag == GameObject::kUntagged ? index_.Untagged(objects_) : index_.WithTag(tag);
+    }
     // The active objects with this name, in creation order.
     const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const { return index_.Named(name); }
     // Every live component, creation order (systems walk this to find theirs).
