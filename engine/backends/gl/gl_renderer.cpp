@@ -88,21 +88,6 @@ void ClearFor(const Camera& camera) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    for (unsigned f = 0; f < gl::kMeshVariants; ++f) {
-        std::string defines;
-        if ((f & gl::kShadowed) != 0) defines += "#define SHADOWED\n";
-        if ((f & gl::kPointLights) != 0) defines += "#define POINT_LIGHTS\n";
-        if ((f & gl::kTextured) != 0) defines += "#define TEXTURED\n";
-        const GLuint program = gl::Link(gl::WithDefines(gl::kMeshVertex, defines).c_str(),
-                                        gl::WithDefines(gl::kMeshFragment, defines).c_str());
-        glUseProgram(program);
-        glUniform1i(U(program, "uTex"), 0);
-        glUniform1i(U(program, "uShadowMap"), 1);
-        glUniform1i(U(program, "uLightGrid"), 3);
-        glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Frame"), 0);
-        meshPrograms_[f] = program;
-    }
-    glUseProgram(0);
     glGenBuffers(1, &frameUbo_);
     depthProgram_ = gl::Link(gl::kDepthVertex, gl::kDepthFragment);
     skyProgram_ = gl::Link(gl::kSkyVertex, gl::kSkyFragment);
@@ -163,11 +148,31 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &instanceVbo_);
-    for (const GLuint program : meshPrograms_) glDeleteProgram(program);
+    for (const auto& programs : meshPrograms_)
+        for (const GLuint program : programs)
+            if (program != 0) glDeleteProgram(program);
     glDeleteBuffers(1, &frameUbo_);
     glDeleteProgram(depthProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(particleProgram_);
+}
+
+GLuint GlRenderer::MeshProgram(unsigned features) {
+    GLuint& program = meshPrograms_[fogMode_][features];
+    if (program != 0) return program;
+    std::string defines = "#define FOG_MODE " + std::to_string(fogMode_) + "\n";
+    if ((features & gl::kShadowed) != 0) defines += "#define SHADOWED\n";
+    if ((features & gl::kPointLights) != 0) defines += "#define POINT_LIGHTS\n";
+    if ((features & gl::kTextured) != 0) defines += "#define TEXTURED\n";
+    if ((features & gl::kVertexLit) != 0) defines += "#define VERTEX_LIT\n";
+    program = gl::Link(gl::WithDefines(gl::kMeshVertex, defines).c_str(),
+                       gl::WithDefines(gl::kMeshFragment, defines).c_str());
+    glUseProgram(program);
+    glUniform1i(U(program, "uTex"), 0);
+    glUniform1i(U(program, "uShadowMap"), 1);
+    glUniform1i(U(program, "uLightGrid"), 3);
+    glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Frame"), 0);
+    return program;
 }
 
 void GlRenderer::PrepareFrame(World& world) {
@@ -392,6 +397,7 @@ void GlRenderer::SetLights(const Camera& camera, const std::vector<float>& frust
                        : RenderSettings::fogMode == FogMode::Exponential ? 2.0f
                                                                          : 3.0f;
     f.fog[0] = mode;
+    fogMode_ = static_cast<int>(mode);
     f.fog[1] = RenderSettings::fogDensity;
     f.fog[2] = RenderSettings::fogStartDistance;
     f.fog[3] = RenderSettings::fogEndDistance;
@@ -427,6 +433,8 @@ unsigned GlRenderer::FeaturesFor(const Item& item) const {
         if (inside) f |= gl::kShadowed;
     }
     if (!reach_.empty() && InLightReach(item.bounds)) f |= gl::kPointLights;
+    // Small on screen: lit per corner.
+    if (!item.occluder) f |= gl::kVertexLit;
     return f;
 }
 
@@ -530,8 +538,8 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, Pass pass, siz
             ++end;
         // What the depth pass left out writes its own depth.
         if (pass == Pass::AfterDepth && start == writeDepthFrom) glDepthMask(GL_TRUE);
-        if (meshPrograms_[first.features] != program) {
-            program = meshPrograms_[first.features];
+        if (MeshProgram(first.features) != program) {
+            program = MeshProgram(first.features);
             glUseProgram(program);
         }
         const GpuMesh& mesh = *first.drawn;
@@ -734,8 +742,8 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
         const float pixels =
             item.radius * pixelsPerMetre / (camera.orthographic ? 1.0f : std::max(distance, camera.nearClipPlane));
         if (item.coarse[0] != nullptr) ChooseDetail(item, pixels);
-        item.features = FeaturesFor(item);
         item.occluder = pixels >= kOccluderPixels;
+        item.features = FeaturesFor(item);
         (item.blended ? blended : opaque).push_back(&item);
     }
     // Runs of one program, mesh and texture for instancing, near to far inside

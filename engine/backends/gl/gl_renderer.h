@@ -183,6 +183,8 @@ private:
     // The least the lit program needs for an item to look as it would with everything on.
     unsigned FeaturesFor(const Item& item) const;
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    // The lit mesh's program with these features (gl::MeshFeatures) for this camera's fog.
+    GLuint MeshProgram(unsigned features);
     // Picks what the item is drawn with when it spans this many pixels (or shadow texels) across its radius.
     static void ChooseDetail(Item& item, float pixels);
     // The mesh's vertex arrays with the instance attributes starting at instanceScratch_[first].
@@ -190,7 +192,9 @@ private:
     Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
     void EnsureIndexCapacity(size_t quads);
 
-    GLuint meshPrograms_[gl::kMeshVariants] = {};
+    // The lit mesh's programs by fog mode and features, made on first use.
+    GLuint meshPrograms_[4][gl::kMeshVariants] = {};
+    int fogMode_ = 0;  // this camera's (0 none, 1 linear, 2 exponential, 3 squared)
     GLuint frameUbo_ = 0;
     gl::FrameBlock frame_{};
     std::vector<gl::LightGrid::Light> reach_;  // the point lights the view takes, as sent to the shader

@@ -7,27 +7,67 @@ namespace fc::gl {
 
 // What every program of the lit mesh shares for a camera's view: one uniform
 // block, filled once per camera (gl::FrameBlock is its C++ twin).
-#define FC_FRAME_BLOCK                                                                           \
-    "layout(std140) uniform Frame {\n"                                                           \
-    "    mat4 uViewProj;\n"                                                                      \
-    "    mat4 uShadowMatrix;\n"                                                                  \
-    "    vec4 uSunDir;\n"                                                                        \
-    "    vec4 uSunColor;\n"                                                                      \
-    "    vec4 uAmbientSky;\n"                                                                    \
-    "    vec4 uAmbientGround;\n"                                                                 \
-    "    vec4 uCameraPos;      // w: the lit windows' glow\n"                                    \
-    "    vec4 uLightGridArea;  // the grid's corner (x, z), cells a metre, the last cell\n"      \
-    "    vec4 uFog;            // mode (0 none, 1 linear, 2 exp, 3 exp2), density, start, end\n" \
-    "    vec4 uFogColor;\n"                                                                      \
-    "    vec4 uPointPos[64];   // position, reach\n"                                             \
-    "    vec4 uPointColor[64];\n"                                                                \
+#define FC_FRAME_BLOCK                                                                      \
+    "layout(std140) uniform Frame {\n"                                                      \
+    "    mat4 uViewProj;\n"                                                                 \
+    "    mat4 uShadowMatrix;\n"                                                             \
+    "    vec4 uSunDir;\n"                                                                   \
+    "    vec4 uSunColor;\n"                                                                 \
+    "    vec4 uAmbientSky;\n"                                                               \
+    "    vec4 uAmbientGround;\n"                                                            \
+    "    vec4 uCameraPos;      // w: the lit windows' glow\n"                               \
+    "    vec4 uLightGridArea;  // the grid's corner (x, z), cells a metre, the last cell\n" \
+    "    vec4 uFog;            // mode (as FOG_MODE), density, start, end\n"                \
+    "    vec4 uFogColor;\n"                                                                 \
+    "    vec4 uPointPos[64];   // position, reach\n"                                        \
+    "    vec4 uPointColor[64];\n"                                                           \
     "};\n"
+
+// The point lights and the fog, shared by both stages: a vertex-lit item works
+// them out per corner, the others per pixel.
+#define FC_LIGHTING                                                                                          \
+    "uniform usampler2D uLightGrid;  // each cell: up to four indices into the lights, 255 ends the list\n"  \
+    "vec3 PointLights(vec3 world, vec3 n) {\n"                                                               \
+    "    vec3 light = vec3(0.0);\n"                                                                          \
+    "    // Only the lights of this point's cell of the light grid can reach it.\n"                          \
+    "    vec2 at = clamp((world.xz - uLightGridArea.xy) * uLightGridArea.z, vec2(0.0), "                     \
+    "vec2(uLightGridArea.w));\n"                                                                             \
+    "    uvec4 ids = texelFetch(uLightGrid, ivec2(at), 0);\n"                                                \
+    "    for (int j = 0; j < 4; ++j) {\n"                                                                    \
+    "        uint i = ids[j];\n"                                                                             \
+    "        if (i == 255u) break;\n"                                                                        \
+    "        vec3 d = uPointPos[i].xyz - world;\n"                                                           \
+    "        float dist = length(d);\n"                                                                      \
+    "        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);\n"                                      \
+    "        light += uPointColor[i].rgb * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);\n" \
+    "    }\n"                                                                                                \
+    "    return light;\n"                                                                                    \
+    "}\n"                                                                                                    \
+    "// How much of the surface's own colour the fog leaves (FOG_MODE: 0 none, 1 linear, 2 exponential,\n"   \
+    "// 3 squared exponential; chosen when the program is made, as a branch would cost both ways).\n"        \
+    "float FogFactor(vec3 world) {\n"                                                                        \
+    "#if FOG_MODE == 0\n"                                                                                    \
+    "    return 1.0;\n"                                                                                      \
+    "#else\n"                                                                                                \
+    "    float z = length(world - uCameraPos.xyz);\n"                                                        \
+    "#if FOG_MODE == 1\n"                                                                                    \
+    "    return clamp((uFog.w - z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);\n"                               \
+    "#elif FOG_MODE == 2\n"                                                                                  \
+    "    return exp(-uFog.y * z);\n"                                                                         \
+    "#else\n"                                                                                                \
+    "    float e = uFog.y * z;\n"                                                                            \
+    "    return exp(-e * e);\n"                                                                              \
+    "#endif\n"                                                                                               \
+    "#endif\n"                                                                                               \
+    "}\n"
 
 // The lit mesh comes in variants (MeshFeatures): SHADOWED reads the sun's
 // shadow map, POINT_LIGHTS works through the light grid, TEXTURED samples the
 // material's picture. Each item is drawn with the least it needs: one that lies
 // beyond the shadow map, out of every point light's reach or without a picture
-// looks the same without that work.
+// looks the same without that work. VERTEX_LIT, for items small on screen,
+// works the light, the shadow and the fog out per corner: their triangles are
+// a few pixels each, and the pixel is left with the texture alone.
 const char* const kMeshVertex = "#version 330 core\n" FC_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -40,30 +80,35 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iUvST;
+uniform sampler2DShadow uShadowMap;  // beyond its edges it reads as lit
+)" FC_LIGHTING R"(
 invariant gl_Position;
-out vec3 vWorld;
-out vec3 vNormal;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 out vec4 vColor;
 flat out vec3 vEmission;
 flat out int vMapping;
+#ifdef VERTEX_LIT
+out vec3 vLight;
+out float vFog;
+#else
+out vec3 vWorld;
+out vec3 vNormal;
 #ifdef SHADOWED
 out vec3 vShadow;
 #endif
 out vec3 vAmbient;
 out vec3 vSun;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
-    vWorld = world.xyz;
     // The normal matrix up to a positive factor: the cofactors of the model's
     // turn and stretch (a mirrored model turned back out).
     mat3 m = mat3(model);
     mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vec3 n = normalize(cofactors * aNormal * (dot(m[0], cofactors[0]) < 0.0 ? -1.0 : 1.0));
-    vNormal = n;
     vMapping = int(iEmission.a + 0.5);
 #ifdef TEXTURED
     if (vMapping == 0) {
@@ -80,15 +125,33 @@ void main() {
     vEmission = iEmission.rgb;
     // The sky's light and the sun's, per corner: across a flat face they do not
     // change, and on a round one they change smoothly.
-    vAmbient = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
+    vec3 ambient = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
     float toSun = dot(n, uSunDir.xyz);
     // Wrapped diffuse: the shaded side does not fall to flat black.
-    vSun = uSunColor.rgb * max(0.0, (toSun + 0.3) / 1.3);
+    vec3 sun = uSunColor.rgb * max(0.0, (toSun + 0.3) / 1.3);
 #ifdef SHADOWED
     // Where the point lies in the sun's shadow map (its view is orthographic),
     // less a bias that grows as the surface turns from the sun.
-    vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
-    vShadow.z -= 0.0015 + 0.002 * (1.0 - abs(toSun));
+    vec3 shadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
+    shadow.z -= 0.0015 + 0.002 * (1.0 - abs(toSun));
+#endif
+#ifdef VERTEX_LIT
+#ifdef SHADOWED
+    sun *= mix(0.35, 1.0, texture(uShadowMap, shadow));
+#endif
+    vLight = ambient + sun;
+#ifdef POINT_LIGHTS
+    vLight += PointLights(world.xyz, n);
+#endif
+    vFog = FogFactor(world.xyz);
+#else
+    vWorld = world.xyz;
+    vNormal = n;
+#ifdef SHADOWED
+    vShadow = shadow;
+#endif
+    vAmbient = ambient;
+    vSun = sun;
 #endif
     gl_Position = uViewProj * world;
 }
@@ -99,27 +162,30 @@ void main() {
 // alpha below 1 glow warm (lit windows). Sun light is shadowed through the
 // shadow map, its edges softened by the map's filtered comparison.
 const char* const kMeshFragment = "#version 330 core\n" FC_FRAME_BLOCK R"(
-in vec3 vWorld;
-in vec3 vNormal;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;  // beyond its edges it reads as lit
+)" FC_LIGHTING R"(
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
 in vec4 vColor;
 flat in vec3 vEmission;
 flat in int vMapping;
+#ifdef VERTEX_LIT
+in vec3 vLight;
+in float vFog;
+#else
+in vec3 vWorld;
+in vec3 vNormal;
 #ifdef SHADOWED
 in vec3 vShadow;
 #endif
 in vec3 vAmbient;
 in vec3 vSun;
-uniform sampler2D uTex;
-uniform sampler2DShadow uShadowMap;  // beyond its edges it reads as lit
-uniform usampler2D uLightGrid;  // each cell: up to four indices into the lights, 255 ends the list
+#endif
 out vec4 fragColor;
 
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
 #ifdef TEXTURED
     vec4 albedo = vColor * texture(uTex, vUv);
 #else
@@ -131,6 +197,10 @@ void main() {
         glow += (1.0 - albedo.a) * vec3(1.0, 0.8, 0.5) * albedo.rgb * uCameraPos.w;
         albedo.a = vColor.a;
     }
+#ifdef VERTEX_LIT
+    vec3 light = vLight;
+    float fog = vFog;
+#else
 #ifdef SHADOWED
     // One filtered lookup: the map's linear comparison blends the four nearest texels.
     vec3 light = vAmbient + vSun * mix(0.35, 1.0, texture(uShadowMap, vShadow));
@@ -138,28 +208,13 @@ void main() {
     vec3 light = vAmbient + vSun;
 #endif
 #ifdef POINT_LIGHTS
-    // Only the lights of this fragment's cell of the light grid can reach it.
-    vec2 at = clamp((vWorld.xz - uLightGridArea.xy) * uLightGridArea.z, vec2(0.0), vec2(uLightGridArea.w));
-    uvec4 ids = texelFetch(uLightGrid, ivec2(at), 0);
-    for (int j = 0; j < 4; ++j) {
-        uint i = ids[j];
-        if (i == 255u) break;
-        vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i].rgb * (k * k) * max(0.0, dot(n, d / max(dist, 1e-4)) * 0.75 + 0.25);
-    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    light += PointLights(vWorld, n);
 #endif
-    vec3 color = albedo.rgb * light + glow;
-    if (uFog.x > 0.5) {
-        float z = length(vWorld - uCameraPos.xyz);
-        // Linear, exponential or squared exponential (one exp worked out, whichever is used).
-        float e = uFog.y * z;
-        float f = uFog.x < 1.5 ? clamp((uFog.w - z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0)
-                               : exp(-(uFog.x < 2.5 ? e : e * e));
-        color = mix(uFogColor.rgb, color, f);
-    }
-    fragColor = vec4(color, albedo.a);
+    float fog = FogFactor(vWorld);
+#endif
+    fragColor = vec4(mix(uFogColor.rgb, albedo.rgb * light + glow, fog), albedo.a);
 }
 )";
 

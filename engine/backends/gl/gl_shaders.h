@@ -18,7 +18,7 @@ extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 
 // What the lit mesh's variants add, as bits of a program's index.
-enum MeshFeatures : unsigned { kShadowed = 1, kPointLights = 2, kTextured = 4, kMeshVariants = 8 };
+enum MeshFeatures : unsigned { kShadowed = 1, kPointLights = 2, kTextured = 4, kVertexLit = 8, kMeshVariants = 16 };
 
 // The lit mesh's uniform block "Frame" as std140 lays it out.
 struct FrameBlock {
