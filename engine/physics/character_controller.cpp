@@ -209,15 +209,6 @@ private:
 
 }  // namespace
 
-void PhysicsImpl::PrepareNearQuery() {
-    if (!autoSyncTransforms) return;
-    Flush();
-    if (Transform::changeCount() != syncedChanges) {
-        PushMoved();
-        Flush();
-    }
-}
-
 CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 motion) {
     Transform& t = cc.transform();
     PrepareNearQuery();

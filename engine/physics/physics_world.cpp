@@ -91,28 +91,40 @@ void PairingBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     if (m_sets[FIXED_SET].m_leaves != leaves) ++fixedVersion_;
 }
 
-int PairingBroadphase::Pair(const btDbvt& tree, btDbvtProxy& proxy) {
-    const btDbvtVolume& box = proxy.leaf->volume;
-    if (tree.m_root == nullptr || !Intersect(tree.m_root->volume, box)) return 0;
-    // Depth first, the second child before the first, as Bullet's walk goes; only nodes that meet the box
-    // are stacked.
+// Depth first, the second child before the first, as Bullet's walk goes; only the nodes `descend` lets in
+// are stacked, and each leaf but the proxy's own is handed to `visit`.
+template <class Descend, class Visit>
+void PairingBroadphase::WalkTree(const btDbvt& tree, const btDbvtProxy& proxy, Descend descend, Visit visit) {
+    if (tree.m_root == nullptr || !descend(tree.m_root)) return;
     stack_.clear();
     stack_.push_back(tree.m_root);
-    int met = 0;
     while (!stack_.empty()) {
         const btDbvtNode* node = stack_.back();
         stack_.pop_back();
         if (node->isinternal()) {
-            if (Intersect(node->childs[0]->volume, box)) stack_.push_back(node->childs[0]);
-            if (Intersect(node->childs[1]->volume, box)) stack_.push_back(node->childs[1]);
+            if (descend(node->childs[0])) stack_.push_back(node->childs[0]);
+            if (descend(node->childs[1])) stack_.push_back(node->childs[1]);
             continue;
         }
-        if (node == proxy.leaf) continue;
-        auto* other = static_cast<btDbvtProxy*>(node->data);
-        ++met;  // Bullet counts every leaf met, paired or not
-        if (filter != nullptr && !filter->needBroadphaseCollision(other, &proxy)) continue;
-        m_paircache->addOverlappingPair(other, &proxy);
+        if (node != proxy.leaf) visit(node);
     }
+}
+
+void PairingBroadphase::Offer(const btDbvtNode* leaf, btDbvtProxy& proxy) {
+    auto* other = static_cast<btDbvtProxy*>(leaf->data);
+    if (filter != nullptr && !filter->needBroadphaseCollision(other, &proxy)) return;
+    m_paircache->addOverlappingPair(other, &proxy);
+}
+
+int PairingBroadphase::Pair(const btDbvt& tree, btDbvtProxy& proxy) {
+    const btDbvtVolume& box = proxy.leaf->volume;
+    int met = 0;
+    WalkTree(
+        tree, proxy, [&](const btDbvtNode* node) { return Intersect(node->volume, box); },
+        [&](const btDbvtNode* leaf) {
+            ++met;  // Bullet counts every leaf met, paired or not
+            Offer(leaf, proxy);
+        });
     return met;
 }
 
@@ -125,30 +137,17 @@ int PairingBroadphase::PairMoved(const btDbvt& tree, btDbvtProxy& proxy, const b
         const bool now = Intersect(node->volume, box), was = Intersect(node->volume, before);
         return (now || was) && !(now && was && box.Contain(node->volume) && before.Contain(node->volume));
     };
-    if (tree.m_root == nullptr || !changes(tree.m_root)) return 0;
-    stack_.clear();
-    stack_.push_back(tree.m_root);
     int change = 0;
-    while (!stack_.empty()) {
-        const btDbvtNode* node = stack_.back();
-        stack_.pop_back();
-        if (node->isinternal()) {
-            if (changes(node->childs[0])) stack_.push_back(node->childs[0]);
-            if (changes(node->childs[1])) stack_.push_back(node->childs[1]);
-            continue;
-        }
-        if (node == proxy.leaf) continue;
-        const bool now = Intersect(node->volume, box), was = Intersect(node->volume, before);
-        if (now == was) continue;
+    WalkTree(tree, proxy, changes, [&](const btDbvtNode* leaf) {
+        const bool now = Intersect(leaf->volume, box), was = Intersect(leaf->volume, before);
+        if (now == was) return;
         if (!now) {
             --change;
-            continue;
+            return;
         }
         ++change;
-        auto* other = static_cast<btDbvtProxy*>(node->data);
-        if (filter != nullptr && !filter->needBroadphaseCollision(other, &proxy)) continue;
-        m_paircache->addOverlappingPair(other, &proxy);
-    }
+        Offer(leaf, proxy);
+    });
     return change;
 }
 

@@ -248,13 +248,18 @@ void PhysicsImpl::WriteBack() {
     awake.clear();
 }
 
-void PhysicsImpl::PrepareQuery() {
+void PhysicsImpl::PrepareNearQuery() {
     if (!autoSyncTransforms) return;
     Flush();
     if (Transform::changeCount() != syncedChanges) {
         PushMoved();
         Flush();
     }
+}
+
+void PhysicsImpl::PrepareQuery() {
+    if (!autoSyncTransforms) return;
+    PrepareNearQuery();
     if (aabbsStale) {
         // The step moved bodies after it last boxed them.
         world->updateAabbs();

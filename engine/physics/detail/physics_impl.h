@@ -172,6 +172,10 @@ private:
     // The fixed tree against the proxy's box and the box it had at its last walk: only where the two
     // differ. Pairs what it meets anew, in the order a whole walk would; returns the change in leaves met.
     int PairMoved(const btDbvt& tree, btDbvtProxy& proxy, const btDbvtVolume& before);
+    template <class Descend, class Visit>
+    void WalkTree(const btDbvt& tree, const btDbvtProxy& proxy, Descend descend, Visit visit);
+    // Pairs the leaf's proxy with this one, if the pair filter lets them meet.
+    void Offer(const btDbvtNode* leaf, btDbvtProxy& proxy);
     std::vector<const btDbvtNode*> stack_;
     // A large proxy's last walk of the fixed tree, good while that tree is unchanged since.
     struct Walk {
