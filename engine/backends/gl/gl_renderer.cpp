@@ -405,9 +405,9 @@ void GlRenderer::SetLights(const Camera& camera, const std::vector<float>& frust
 }
 
 bool GlRenderer::InLightReach(const Bounds& b) const {
+    const Vector3 lo = b.min(), hi = b.max();
     for (const gl::LightGrid::Light& l : reach_) {
         // The box's nearest point to the light.
-        const Vector3 lo = b.min(), hi = b.max();
         const float dx = std::clamp(l.position.x, lo.x, hi.x) - l.position.x;
         const float dy = std::clamp(l.position.y, lo.y, hi.y) - l.position.y;
         const float dz = std::clamp(l.position.z, lo.z, hi.z) - l.position.z;
