@@ -71,10 +71,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() { Skip(kSkipUpdate); }
-    virtual void FixedUpdate() { Skip(kSkipFixedUpdate); }
-    virtual void LateUpdate() { Skip(kSkipLateUpdate); }
-    virtual void OnGUI() { Skip(kSkipOnGUI); }
+    // (Defined out of line, so a pass's call stays one plain virtual call.)
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
+    virtual void OnGUI();
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) { skip_ |= kSkipTriggerStay; }
     virtual void OnTriggerExit(Collider&) {}

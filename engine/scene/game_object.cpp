@@ -86,6 +86,19 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 // --- Component ---
 
+void Component::Update() {
+    Skip(kSkipUpdate);
+}
+void Component::FixedUpdate() {
+    Skip(kSkipFixedUpdate);
+}
+void Component::LateUpdate() {
+    Skip(kSkipLateUpdate);
+}
+void Component::OnGUI() {
+    Skip(kSkipOnGUI);
+}
+
 const std::string& Component::name() const {
     return gameObject_->name();
 }

@@ -96,7 +96,7 @@ void World::Register(Component& c) {
         c.RefreshCalls();
     }
     for (int pass = 0; pass < kPasses; ++pass)
-        if ((known & (1 << pass)) == 0) passes_[pass].push_back(&c);
+        if ((known & (1 << pass)) == 0) (pass == runningPass_ ? joiners_ : passes_[pass]).push_back(&c);
     index_.Add(c);
     unstarted_.push_back(&c);
     if (buildDepth_ > 0)
@@ -367,10 +367,20 @@ template <class Call>
 void World::RunPass(Pass pass, unsigned char bit, Call call) {
     std::vector<Component*>& list = passes_[pass];
     const unsigned long skips = Component::skipsEver();
-    // Index loop: a callback may create components (they join at the end and start next frame).
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (c->Dispatchable(bit)) call(*c);
+    {
+        // Whatever a callback does (even throw), the ones made meanwhile join the list after the walk.
+        struct Running {
+            World& w;
+            std::vector<Component*>& list;
+            Running(World& world, Pass p, std::vector<Component*>& l) : w(world), list(l) { w.runningPass_ = p; }
+            ~Running() {
+                w.runningPass_ = -1;
+                list.insert(list.end(), w.joiners_.begin(), w.joiners_.end());
+                w.joiners_.clear();
+            }
+        } running(*this, pass, list);
+        for (Component* c : list)
+            if (c->Dispatchable(bit)) call(*c);
     }
     if (Component::skipsEver() == skips) return;
     // A callback that was not overridden is not overridden for any component

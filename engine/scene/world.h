@@ -185,6 +185,11 @@ private:
     std::vector<Component*> passes_[kPasses];
     template <class Call>
     void RunPass(Pass pass, unsigned char bit, Call call);
+    // The pass running now, if any. Components made during it join its list
+    // when it ends (they start next frame, so it would not call them anyway);
+    // the list holds still while it is walked.
+    int runningPass_ = -1;
+    std::vector<Component*> joiners_;
     // By type slot: the frame callbacks a type was seen not to override. A
     // component of such a type joins only the passes it takes part in, so
     // hidden objects that never run do not lengthen every pass.

@@ -177,6 +177,35 @@ TEST_F(Lifecycle, ObjectsMadeDuringUpdateStartNextFrame) {
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "late.Update"), 1);
 }
 
+// Many made in one Update (the pass's list grows while it is walked) each
+// run once a frame from the next one on, after the older ones, in the order made.
+class Breeder : public Recorder {
+public:
+    void Update() override {
+        Recorder::Update();
+        if (bred) return;
+        bred = true;
+        for (int i = 0; i < 40; ++i) GameObject::Create("kid")->AddComponent<Recorder>()->id = "k" + std::to_string(i);
+    }
+    bool bred = false;
+};
+
+TEST_F(Lifecycle, ManyObjectsMadeDuringUpdateJoinEveryPassInCreationOrder) {
+    MakeWith<Breeder>()->id = "b";
+    Step();
+    g_calls.clear();
+    Step();
+    std::vector<std::string> updates;
+    for (const std::string& c : g_calls)
+        if (c.ends_with(".Update")) updates.push_back(c);
+    ASSERT_EQ(updates.size(), 41u);
+    EXPECT_EQ(updates.front(), "b.Update");
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(updates[i + 1], "k" + std::to_string(i) + ".Update");
+    EXPECT_EQ(
+        std::count_if(g_calls.begin(), g_calls.end(), [](const std::string& c) { return c.ends_with(".LateUpdate"); }),
+        41);
+}
+
 TEST_F(Lifecycle, FindByNameTagAndTypeInCreationOrder) {
     GameObject* a = Make("car");
     a->setTag("tagcar");
