@@ -65,6 +65,14 @@ void PhysicsImpl::PlaceTriggers(BodySlot& b) {
         if (s->object != nullptr) s->object->setWorldTransform(pose * s->local);
 }
 
+namespace {
+// Whether the shape takes up the same space at both poses.
+bool SameSpace(const btCollisionShape& shape, const btTransform& was, const btTransform& now) {
+    if (!(was.getOrigin() == now.getOrigin())) return false;
+    return shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE || was.getBasis() == now.getBasis();
+}
+}  // namespace
+
 void PhysicsImpl::PushMoved() {
     const unsigned long long changes = Transform::changeCount();
     if (changes != syncedChanges) {
@@ -107,13 +115,17 @@ void PhysicsImpl::PushMoved() {
                 }
             }
             const btTransform t = ColliderWorldTransform(s);
-            s.movedAt = stepIndex + 1;
+            // A ball turned about its centre (a pickup facing the player) fills the same space: what
+            // touches it still does, so its pairs may rest on. The bodies about it are woken all the same,
+            // as any static collider set by code wakes them.
+            const bool sameSpace = SameSpace(*s.object->getCollisionShape(), s.object->getWorldTransform(), t);
+            if (!sameSpace) s.movedAt = stepIndex + 1;
             s.object->setWorldTransform(t);
             s.object->setInterpolationWorldTransform(t);
             world->updateSingleAabb(s.object.get());
             // A mover's pairs never rest (see StillTouching), so its moves wake nothing.
             if (!s.mover) {
-                ++wakes;
+                if (!sameSpace) ++wakes;
                 WakeBodiesNear(*s.object);
             }
         }

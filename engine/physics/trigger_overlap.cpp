@@ -21,8 +21,9 @@ constexpr float kOverlap = 1e-5f;
 constexpr int kShapes[] = {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
                            CONVEX_HULL_SHAPE_PROXYTYPE};
 
+// As Bullet's own test for two balls works it out, to the last bit.
 float SphereSphere(const btSphereShape& a, const btTransform& ta, const btSphereShape& b, const btTransform& tb) {
-    return (ta.getOrigin() - tb.getOrigin()).length() - a.getRadius() - b.getRadius();
+    return (ta.getOrigin() - tb.getOrigin()).length() - (a.getRadius() + b.getRadius());
 }
 
 float SphereBox(const btSphereShape& a, const btTransform& ta, const btBoxShape& b, const btTransform& tb) {
@@ -99,11 +100,25 @@ public:
         manifold_->clearManifold();
         const btTransform& t0 = w0->getWorldTransform();
         const btTransform& t1 = w1->getWorldTransform();
-        const float d = TriggerOverlap::SignedDistance(*w0->getCollisionShape(), t0, *w1->getCollisionShape(), t1);
-        if (d > -kOverlap) return;
+        const btCollisionShape& a = *w0->getCollisionShape();
+        const btCollisionShape& b = *w1->getCollisionShape();
+        const float d = TriggerOverlap::SignedDistance(a, t0, b, t1);
+        // Two balls have no faces to lay together: they meet as Bullet's own test for them meets them.
+        const bool balls = a.getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        if (balls ? d >= 0 : d > -kOverlap) return;
         btVector3 normal = t0.getOrigin() - t1.getOrigin();
         normal = normal.length2() > 1e-12f ? normal.normalized() : btVector3(0, 1, 0);
-        out->addContactPoint(normal, t1.getOrigin(), d);
+        // Straight into the manifold: nothing reads a trigger point's friction, cache or callbacks.
+        const btVector3& onB = t1.getOrigin();
+        const btVector3 onA = onB + normal * d;
+        btManifoldPoint pt(t0.invXform(onA), t1.invXform(onB), normal, d);
+        pt.m_positionWorldOnA = onA;
+        pt.m_positionWorldOnB = onB;
+        pt.m_partId0 = w0->m_partId;
+        pt.m_index0 = w0->m_index;
+        pt.m_partId1 = w1->m_partId;
+        pt.m_index1 = w1->m_index;
+        manifold_->addManifoldPoint(pt);
     }
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                    btManifoldResult*) override {
@@ -137,8 +152,8 @@ struct TriggerOverlap::CreateFunc final : btCollisionAlgorithmCreateFunc {
 TriggerOverlap::TriggerOverlap(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config) {
     for (const int a : kShapes)
         for (const int b : kShapes) {
-            // Bullet's own tests for two boxes and two spheres are as cheap and are kept.
-            if (a == b && (a == BOX_SHAPE_PROXYTYPE || a == SPHERE_SHAPE_PROXYTYPE)) continue;
+            // Bullet's own test for two boxes is as cheap and is kept.
+            if (a == b && a == BOX_SHAPE_PROXYTYPE) continue;
             funcs_.push_back(std::make_unique<CreateFunc>(config.getCollisionAlgorithmCreateFunc(a, b)));
             dispatcher.registerCollisionCreateFunc(a, b, funcs_.back().get());
         }

@@ -5,10 +5,11 @@
 // closed form, and other convex pairs by Bullet's distance walk between their
 // cores, asking its penetration search only when the cores meet. Boxes are
 // rounded by their margin as Bullet's own tests round them, so a trigger
-// enters and leaves on the same steps as before. An overlap leaves one contact
-// point of negative distance in the pair's manifold; shapes apart leave none.
-// Pairs without a trigger, and two boxes or two spheres (Bullet's own tests
-// for those are as cheap), keep the configuration's algorithms.
+// enters and leaves on the same steps as before; two balls meet exactly when
+// Bullet's own test for them would. An overlap leaves one contact point of
+// negative distance in the pair's manifold; shapes apart leave none. Pairs
+// without a trigger, and two boxes (Bullet's own test for those is as cheap),
+// keep the configuration's algorithms.
 //
 //   auto overlap = std::make_unique<TriggerOverlap>(*dispatcher, *config);  // outlives the dispatcher's pairs
 //   float d = TriggerOverlap::SignedDistance(shapeA, poseA, shapeB, poseB);  // < 0: they overlap

@@ -399,7 +399,8 @@ TEST_F(Triggers, TriggerShapesMeetOthersOnlyWhereTheyTrulyOverlap) {
 
     // A spawner's sphere 100 m round dragged along x, 0.3 m a step: it leaves a marker behind it and
     // meets one ahead on the very steps their true shapes part and meet, and never one inside its box
-    // but outside the sphere.
+    // but outside the sphere. A beacon that is a trigger itself, off to the side, is met while the
+    // sphere passes it (x from 32.24 to 47.76 m).
     GameObject* spawner = Make("Spawner");
     spawner->transform().setPosition({0, 500, 0});
     auto* sphere = spawner->AddComponent<SphereCollider>();
@@ -414,6 +415,11 @@ TEST_F(Triggers, TriggerShapesMeetOthersOnlyWhereTheyTrulyOverlap) {
         marker->transform().setPosition(at);
         marker->AddComponent<SphereCollider>()->setRadius(0.2f);
     }
+    GameObject* beacon = Make("Beacon");
+    beacon->transform().setPosition({40, 500, 100.3f});
+    auto* beaconBall = beacon->AddComponent<SphereCollider>();
+    beaconBall->setRadius(0.6f);
+    beaconBall->isTrigger = true;
     std::vector<std::string> changes;  // "step:call" for each enter and exit
     for (int step = 0; step < 200; ++step) {
         spawner->transform().setPosition({0.3f * static_cast<float>(step), 500, 0});
@@ -424,7 +430,8 @@ TEST_F(Triggers, TriggerShapesMeetOthersOnlyWhereTheyTrulyOverlap) {
                 changes.push_back(std::to_string(step) + ":" + spawnerLog->calls[i]);
     }
     // Behind is met while x < 5.2 m, Ahead from x > 29.8 m.
-    EXPECT_EQ(changes, (std::vector<std::string>{"0:Enter:Behind", "18:Exit:Behind", "100:Enter:Ahead"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"0:Enter:Behind", "18:Exit:Behind", "100:Enter:Ahead",
+                                                 "108:Enter:Beacon", "160:Exit:Beacon"}));
     EXPECT_EQ(spawnerLog->calls.back(), "Stay:Ahead");
 }
 
