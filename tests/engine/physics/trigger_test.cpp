@@ -326,6 +326,34 @@ TEST_F(Triggers, SleepersKeepTheirTriggersAndTouchesHoweverTheySleepOrWake) {
     EXPECT_EQ(zone->GetComponent<ContactLog>()->calls.back(), "Stay:InZone");
 }
 
+// Static balls that code turns about their centres every step, as a pickup
+// turns to face the player: what rests on one touches it once, what rests in
+// one stays in it every step, and neither ever leaves.
+TEST_F(Triggers, BallsTurnedInPlaceKeepWhatRestsOnAndInThem) {
+    GameObject* dome = Make("Dome");
+    dome->transform().setPosition({0, 0, 0});
+    dome->AddComponent<SphereCollider>()->setRadius(1.0f);
+    Rigidbody* onDome = MakeBody("OnDome", {0, 1.495f, 0}, 20.0f);
+    onDome->constraints = RigidbodyConstraints::FreezeAll;  // balanced on top
+    auto* domeLog = onDome->gameObject().AddComponent<ContactLog>();
+    GameObject* pickup = Make("Pickup");
+    pickup->transform().setPosition({10, 1, 0});
+    auto* area = pickup->AddComponent<SphereCollider>();
+    area->isTrigger = true;
+    area->setRadius(2.0f);
+    auto* pickupLog = pickup->AddComponent<ContactLog>();
+    MakeBody("InPickup", {10, 0.51f, 0}, 20.0f);
+    for (int i = 0; i < 300; ++i) {
+        const Quaternion turn = Quaternion::Euler(0, 7.0f * static_cast<float>(i), 30.0f);
+        dome->transform().setRotation(turn);
+        pickup->transform().setRotation(turn);
+        StepPhysics(1);
+    }
+    EXPECT_EQ(domeLog->calls, std::vector<std::string>{"Collision:Dome"});
+    EXPECT_EQ(pickupLog->calls, (std::vector<std::string>{"Enter:InPickup", "Stay:InPickup"}));
+    EXPECT_EQ(pickupLog->stays, 299);
+}
+
 // A large trigger riding with a body past shapes of every kind: it meets each
 // only while their true shapes overlap, however near their boxes come (a ball
 // by a box's edge, a box turned across another's corner), and a large sphere
