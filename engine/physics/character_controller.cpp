@@ -11,6 +11,20 @@
 
 namespace fc {
 
+namespace detail {
+// The proxies of the broadphase's fixed tree (what rests: the town's statics, sleeping bodies)
+// about a controller, kept from one move to the next while nothing joined or left that tree
+// (so nothing in it moved) and the moves stay inside the box walked.
+struct NearFixed {
+    unsigned long long stamp = 0;  // PairingBroadphase::fixedStamp at the walk; 0 before any
+    btDbvtVolume box;
+    std::vector<btDbvtProxy*> proxies;  // in the walk's order
+};
+}  // namespace detail
+
+CharacterController::CharacterController() = default;
+CharacterController::~CharacterController() = default;
+
 CollisionFlags CharacterController::Move(Vector3 motion) {
     return detail::PhysicsImpl::Get().MoveController(*this, motion);
 }
@@ -149,17 +163,21 @@ struct NearObject {
 };
 
 constexpr float kStale = 0.5f;
+// The fixed tree is walked this much wider than a move needs, so the walk serves the moves that follow.
+constexpr float kKeep = 1.5f;
 
 class Nearby {
 public:
-    // `objects` is scratch room, kept between moves so a move allocates nothing.
-    Nearby(const btCollisionObject* self, std::vector<NearObject>& objects) : self_(self), objects_(objects) {}
+    // `objects` is scratch room, kept between moves so a move allocates nothing; `fixed` is the
+    // controller's own.
+    Nearby(const btCollisionObject* self, std::vector<NearObject>& objects, NearFixed& fixed)
+        : self_(self), objects_(objects), fixed_(fixed) {}
 
     // The objects that may meet a shape whose box (over the whole query) is lo..hi.
-    const std::vector<NearObject>& Around(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+    const std::vector<NearObject>& Around(PairingBroadphase& broadphase, const btVector3& lo, const btVector3& hi,
                                           float reach) {
         if (!gathered_ || !Contains(lo, hi))
-            Gather(world, lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach));
+            Gather(broadphase, lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach));
         return objects_;
     }
 
@@ -190,19 +208,49 @@ private:
         return lo.x() >= lo_.x() && lo.y() >= lo_.y() && lo.z() >= lo_.z() && hi.x() <= hi_.x() && hi.y() <= hi_.y() &&
                hi.z() <= hi_.z();
     }
-    void Gather(btCollisionWorld& world, const btVector3& lo, const btVector3& hi) {
+    struct Offer final : btDbvt::ICollide {
+        explicit Offer(Collect& collect) : collect_(collect) {}
+        void Process(const btDbvtNode* leaf) override {
+            collect_.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+        }
+        Collect& collect_;
+    };
+    struct Keep final : btDbvt::ICollide {
+        explicit Keep(std::vector<btDbvtProxy*>& out) : out_(out) {}
+        void Process(const btDbvtNode* leaf) override { out_.push_back(static_cast<btDbvtProxy*>(leaf->data)); }
+        std::vector<btDbvtProxy*>& out_;
+    };
+    // What the broadphase's aabbTest over the region would offer, in its order (the moving tree,
+    // then the fixed one), the fixed tree's part read from the kept walk.
+    void Gather(PairingBroadphase& broadphase, const btVector3& lo, const btVector3& hi) {
         objects_.clear();
         Collect collect(self_, objects_);
         collect.lo_ = lo;
         collect.hi_ = hi;
         const btVector3 stale(kStale, kStale, kStale);
-        world.getBroadphase()->aabbTest(lo - stale, hi + stale, collect);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo - stale, hi + stale);
+        Offer offer(collect);
+        const btDbvt& moving = broadphase.m_sets[0];
+        moving.collideTV(moving.m_root, bounds, offer);
+        const unsigned long long stamp = broadphase.fixedStamp();
+        if (fixed_.stamp != stamp || !fixed_.box.Contain(bounds)) {
+            const btVector3 keep(kKeep, kKeep, kKeep);
+            fixed_.stamp = stamp;
+            fixed_.box = btDbvtVolume::FromMM(lo - stale - keep, hi + stale + keep);
+            fixed_.proxies.clear();
+            Keep kept(fixed_.proxies);
+            const btDbvt& resting = broadphase.m_sets[1];
+            resting.collideTV(resting.m_root, fixed_.box, kept);
+        }
+        for (btDbvtProxy* proxy : fixed_.proxies)
+            if (Intersect(proxy->leaf->volume, bounds)) collect.process(proxy);
         lo_ = lo;
         hi_ = hi;
         gathered_ = true;
     }
     const btCollisionObject* self_;
     std::vector<NearObject>& objects_;
+    NearFixed& fixed_;
     btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
     bool gathered_ = false;
 };
@@ -249,7 +297,8 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
     // One region for the whole move: the steps up and down and the way across.
     const float reach = motion.magnitude() + 2.0f * std::max(0.0f, cc.stepOffset) + 0.1f;
     static thread_local std::vector<NearObject> nearbyObjects;
-    Nearby nearby(self, nearbyObjects);
+    if (!cc.nearFixed_) cc.nearFixed_ = std::make_unique<NearFixed>();
+    Nearby nearby(self, nearbyObjects, *cc.nearFixed_);
     auto sweep = [&](const btVector3& from, const btVector3& to) {
         SweepHit h;
         if ((to - from).length2() < 1e-12f) return h;
@@ -260,7 +309,7 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
         shape->getAabb(toPose, toLo, toHi);
         lo.setMin(toLo);
         hi.setMax(toHi);
-        for (const NearObject& near : nearby.Around(*world, lo, hi, reach)) {
+        for (const NearObject& near : nearby.Around(*broadphase, lo, hi, reach)) {
             if (!TestAabbAgainstAabb2(lo, hi, near.lo, near.hi)) continue;
             btCollisionObject* obj = near.object;
             if (capsule != nullptr && obj->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
@@ -286,7 +335,7 @@ CollisionFlags PhysicsImpl::MoveController(CharacterController& cc, Vector3 moti
         Penetration cb(self);
         btVector3 lo, hi;
         shape->getAabb(self->getWorldTransform(), lo, hi);
-        for (const NearObject& near : nearby.Around(*world, lo, hi, reach))
+        for (const NearObject& near : nearby.Around(*broadphase, lo, hi, reach))
             if (TestAabbAgainstAabb2(lo, hi, near.lo, near.hi)) world->contactPairTest(self, near.object, cb);
         if (cb.push.length2() < 1e-12f) break;
         pos += cb.push * (cb.deepest + kGap);

@@ -3,12 +3,17 @@
 // walls, stepping over ledges up to stepOffset and refusing slopes steeper
 // than slopeLimit. It stays upright whatever its transform's rotation, does not
 // push bodies, and counts as a mover for triggers.
+#include <memory>
+
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
 
 namespace fc {
 
 struct RaycastHit;
+namespace detail {
+struct NearFixed;
+}
 
 enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
 inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
@@ -23,6 +28,9 @@ inline bool HasFlag(CollisionFlags set, CollisionFlags flag) {
 
 class CharacterController final : public Collider {
 public:
+    CharacterController();
+    ~CharacterController() override;
+
     // Shape: read at every Move and step.
     Vector3 center{};
     float radius = 0.5f;
@@ -56,7 +64,8 @@ private:
     bool grounded_ = false;
     Vector3 velocity_{};
     CollisionFlags flags_ = CollisionFlags::None;
-    float fallSpeed_ = 0.0f;  // SimpleMove's own gravity
+    float fallSpeed_ = 0.0f;                        // SimpleMove's own gravity
+    std::unique_ptr<detail::NearFixed> nearFixed_;  // what its moves last found of the world that rests
 };
 
 }  // namespace fc

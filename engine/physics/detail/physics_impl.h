@@ -162,6 +162,9 @@ public:
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     const PairFilter* filter = nullptr;  // the pair cache's filter, asked directly
+    // Changes whenever a leaf joins or leaves the fixed tree, and is never the same for two
+    // broadphases of one process: what a walk of the fixed tree found holds while it stays.
+    unsigned long long fixedStamp() const { return (static_cast<unsigned long long>(serial_) << 32) | fixedVersion_; }
 
     // From half this side of its box a proxy's last walk of the fixed tree is kept.
     static constexpr float kKeptFrom = 4.0f;
@@ -186,6 +189,8 @@ private:
     };
     std::unordered_map<const btDbvtProxy*, Walk> walks_;
     unsigned fixedVersion_ = 0;  // bumped whenever a leaf joins or leaves the fixed tree
+    static inline unsigned serials_ = 0;
+    unsigned serial_ = ++serials_;
 };
 
 // Bullet's dispatcher, noting the manifolds of the pairs its narrow phase

@@ -144,6 +144,45 @@ TEST_F(Controllers, MeetsAndSeesABodyTheLastStepCarriedIntoItsWay) {
     EXPECT_FALSE(cc->Look({3, 3, 1.2f}, Vector3::down(), 2, hit, Physics::DefaultRaycastLayers));
 }
 
+TEST_F(Controllers, MeetsTheRestingWorldAsItIsNowAfterItChangesNearby) {
+    // A walker keeps what it found of the resting world about it from one move to the next. Things
+    // that rested near its way change while it walks: each must be met where it is now.
+    enum class Change { WallRemoved, WallMovedIntoTheWay, WallBuiltInTheWay, CrateMovedIntoTheWay };
+    for (const Change change :
+         {Change::WallRemoved, Change::WallMovedIntoTheWay, Change::WallBuiltInTheWay, Change::CrateMovedIntoTheWay}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        RestartWorld();
+        MakeBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+        const Vector3 inTheWay{0, 0.75f, 3}, beside{1.5f, 0.75f, 2};  // in the way: near face at z = 2.5
+        GameObject* thing = nullptr;
+        if (change == Change::WallRemoved) thing = MakeBox("Wall", inTheWay, {4, 1.5f, 1});
+        if (change == Change::WallMovedIntoTheWay) thing = MakeBox("Wall", beside, {0.4f, 1.5f, 1});
+        if (change == Change::CrateMovedIntoTheWay)
+            thing = &MakeBody("Crate", beside, 50, {0.4f, 1.5f, 1})->gameObject();
+        CharacterController* cc = MakeWalker({0, 0, 0});
+        Walk(cc, {}, 50);  // long enough for a crate to fall asleep
+        Walk(cc, {0, 0, 2}, 20);
+        ASSERT_LT(cc->transform().position().z, 1.0f);
+        switch (change) {
+            case Change::WallRemoved:
+                Destroy(thing);
+                break;
+            case Change::WallBuiltInTheWay:
+                MakeBox("Wall", inTheWay, {4, 1.5f, 1});
+                break;
+            default:
+                thing->transform().setPosition(inTheWay);
+                break;
+        }
+        Walk(cc, {0, 0, 2}, 100);
+        const float z = cc->transform().position().z;
+        if (change == Change::WallRemoved)
+            EXPECT_GT(z, 3.5f);
+        else
+            EXPECT_LT(z, 2.1f);
+    }
+}
+
 TEST_F(Controllers, DoesNotClimbSlopesSteeperThanTheLimit) {
     // A 60 degree ramp rising along +Z from z = 2.
     GameObject* ramp = MakeBox("Ramp", {0, 0, 4}, {4, 0.2f, 8});
