@@ -223,7 +223,7 @@ void RayTestShape(const btVector3& from, const btVector3& to, const btCollisionO
 // beyond the nearest hit found so far (`nearest`, the callback's closest hit fraction, read as the
 // walk goes) is passed by, since nothing in it could be nearer: a short ray that meets the ground
 // at once does not go on through every box along the rest of its way.
-template <class Visit>
+template <bool kGrown, class Visit>
 void WalkBoxes(const btDbvtBroadphase& bp, const btVector3& from, const btVector3& to, const btVector3& aabbMin,
                const btVector3& aabbMax, const btScalar& nearest, Visit&& visit) {
     const btVector3 delta = to - from;
@@ -237,21 +237,27 @@ void WalkBoxes(const btDbvtBroadphase& bp, const btVector3& from, const btVector
     const btScalar length = dir.dot(delta);
     // Boxes hold their shapes with room to spare; the slack keeps float rounding from passing one by.
     const btScalar slack = 1e-3f + 1e-4f * length;
-    thread_local std::vector<const btDbvtNode*> stack;
+    // Grown only as deep as the deepest walk so far.
+    thread_local std::vector<const btDbvtNode*> stack(64);
     for (const btDbvt* tree : {&bp.m_sets[0], &bp.m_sets[1]}) {
         if (tree->m_root == nullptr) continue;
-        stack.clear();
-        stack.push_back(tree->m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins() - aabbMax, node->volume.Maxs() - aabbMin};
+        size_t top = 0;
+        stack[top++] = tree->m_root;
+        while (top > 0) {
+            const btDbvtNode* node = stack[--top];
             btScalar entry = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, length)) continue;
+            if constexpr (kGrown) {
+                const btVector3 bounds[2] = {node->volume.Mins() - aabbMax, node->volume.Maxs() - aabbMin};
+                if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, length)) continue;
+            } else {
+                const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+                if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, length)) continue;
+            }
             if (entry > nearest * length + slack) continue;
             if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
+                if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+                stack[top++] = node->childs[0];
+                stack[top++] = node->childs[1];
             } else {
                 visit(static_cast<btBroadphaseProxy*>(node->data));
             }
@@ -268,7 +274,7 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
 
 void PhysicsImpl::RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
     const btVector3 none(0, 0, 0);
-    WalkBoxes(*broadphase, from, to, none, none, cb.m_closestHitFraction, [&](btBroadphaseProxy* proxy) {
+    WalkBoxes<false>(*broadphase, from, to, none, none, cb.m_closestHitFraction, [&](btBroadphaseProxy* proxy) {
         if (cb.m_closestHitFraction == 0) return;
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (cb.needsCollision(obj->getBroadphaseHandle()))
@@ -284,14 +290,14 @@ void PhysicsImpl::SweepTest(const btConvexShape& shape, const btTransform& from,
     btTransform turn = btTransform::getIdentity();
     turn.setRotation(from.getRotation());
     shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, lo, hi);
-    WalkBoxes(*broadphase, from.getOrigin(), to.getOrigin(), lo, hi, cb.m_closestHitFraction,
-              [&](btBroadphaseProxy* proxy) {
-                  if (cb.m_closestHitFraction == 0) return;
-                  auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-                  if (cb.needsCollision(obj->getBroadphaseHandle()))
-                      btCollisionWorld::objectQuerySingle(&shape, from, to, obj, obj->getCollisionShape(),
-                                                          obj->getWorldTransform(), cb, 0);
-              });
+    WalkBoxes<true>(*broadphase, from.getOrigin(), to.getOrigin(), lo, hi, cb.m_closestHitFraction,
+                    [&](btBroadphaseProxy* proxy) {
+                        if (cb.m_closestHitFraction == 0) return;
+                        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                        if (cb.needsCollision(obj->getBroadphaseHandle()))
+                            btCollisionWorld::objectQuerySingle(&shape, from, to, obj, obj->getCollisionShape(),
+                                                                obj->getWorldTransform(), cb, 0);
+                    });
 }
 
 void PhysicsImpl::FillHit(Collider* c, RaycastHit& hit) const {

@@ -259,8 +259,14 @@ void PhysicsImpl::BuildOwnObject(ColliderSlot& s) {
 void PhysicsImpl::WakeBodiesNear(const btCollisionObject& obj) {
     btVector3 lo, hi;
     obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
-    WakeCallback cb;
-    broadphase->aabbTest(lo, hi, cb);
+    // The dynamic bodies whose broadphase boxes the object's box meets, as a query of the broadphase
+    // would find them; there are far fewer bodies than objects in the trees.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (BodySlot* b : bodies) {
+        if (!b->inWorld || (b->body->getUserIndex() & kDynamic) == 0) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
+        if (proxy != nullptr && Intersect(proxy->leaf->volume, box)) b->body->activate(true);
+    }
 }
 
 void PhysicsImpl::RemoveBodyFromWorld(BodySlot& b) {

@@ -44,14 +44,6 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-struct WakeCallback final : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (obj->getUserIndex3() == kOwnerBody && (obj->getUserIndex() & kDynamic) != 0) obj->activate(true);
-        return true;
-    }
-};
-
 inline constexpr size_t kNone = ~size_t{0};
 inline constexpr float kTouchDistance = 0.005f;  // a new contact closer than this counts as a collision
 inline constexpr float kSleepLinear = 0.1f;
