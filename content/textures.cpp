@@ -223,4 +223,20 @@ std::shared_ptr<Texture2D> Roof() {
     return t;
 }
 
+std::shared_ptr<Texture2D> Vignette() {
+    constexpr int N = 64;
+    auto t = Make(N, N);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            // Distance from the middle, 1 at the middle of each edge: clear out to 0.7, half strength at
+            // the edges' middles, full in the corners.
+            const float u = (static_cast<float>(x) + 0.5f) / N * 2 - 1, v = (static_cast<float>(y) + 0.5f) / N * 2 - 1;
+            const float r = std::sqrt(u * u + v * v);
+            const float k = std::clamp((r - 0.7f) / 0.6f, 0.0f, 1.0f);
+            t->SetPixel(x, y, Color(1, 1, 1, k * k * (3 - 2 * k)));
+        }
+    t->Apply();
+    return t;
+}
+
 }  // namespace firecity::content::textures

@@ -21,6 +21,8 @@ std::shared_ptr<fc::Texture2D> Pavement();
 std::shared_ptr<fc::Texture2D> Grass();
 std::shared_ptr<fc::Texture2D> Water();
 std::shared_ptr<fc::Texture2D> Roof();
+// White, clear in the middle and growing opaque toward the edges: the hit flash's picture, tinted by its image.
+std::shared_ptr<fc::Texture2D> Vignette();
 
 }  // namespace textures
 }  // namespace firecity::content

@@ -6,9 +6,11 @@
 
 namespace firecity::content::theme {
 
-// Reference screen: places are in these pixels and the canvas scales them.
+// Reference screen: places are in these pixels and the canvas scales them by the smaller of the
+// screen's two ratios to it, so the whole 1280 x 720 layout fits on a screen of any shape: a wider
+// one (21:9) adds room at the sides, a taller one (4:3) room above and below, and two things
+// apart at 16:9 never meet.
 inline constexpr fc::Vector2 kReferenceResolution{1280, 720};
-inline constexpr float kMatchWidthOrHeight = 0.5f;
 
 // Palette.
 inline constexpr fc::Color kPanel{0.05f, 0.06f, 0.1f, 0.85f};    // panel backgrounds

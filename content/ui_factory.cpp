@@ -34,7 +34,7 @@ fc::GameObject* MakeCanvas(const std::string& name, int sortingOrder, fc::GameOb
     auto* scaler = go->AddComponent<fc::CanvasScaler>();
     scaler->uiScaleMode = fc::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = theme::kReferenceResolution;
-    scaler->matchWidthOrHeight = theme::kMatchWidthOrHeight;
+    scaler->screenMatchMode = fc::CanvasScaler::ScreenMatchMode::Expand;
     return go;
 }
 

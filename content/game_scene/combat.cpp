@@ -234,7 +234,7 @@ OnFootHud BuildOnFootHud(Body& body, GameController& gc, const fc::Ref<GameContr
     fc::Text* cross = MakeText(*hud.game, "crosshair", {kCenter, {0, 0}, {40, 40}}, "+", 34, {1, 1, 1, 0.85f});
     cross->raycastTarget = false;
     hud.keys =
-        MakeText(*hud.game, "controls_hint", {kBottom, {0, 100}, {720, 24}}, kKeyLines.combat, 16, {1, 1, 1, 0.8f});
+        MakeText(*hud.game, "controls_hint", {kBottom, {0, 98}, {700, 24}}, kKeyLines.combat, 16, {1, 1, 1, 0.8f});
     AddHotkey(*MakeButton(*hud.game, Names::CombatShopButton, {kTopRight, {-16, -88}, {120, 52}}, "SHOP",
                           [g] {
                               if (g) g->StartShop();

@@ -7,6 +7,7 @@
 #include "content/game_scene/context.h"
 #include "content/icons.h"
 #include "content/names.h"
+#include "content/textures.h"
 #include "content/theme.h"
 #include "content/ui_factory.h"
 #include "engine/kits/button_hold.h"
@@ -38,6 +39,15 @@ namespace {
 // Radar blips made up front; the radar shows as many objects as there are.
 constexpr int kRadarBlips = 40;
 constexpr int kWantedStars = 5;  // the highest wanted level
+// Dark enough that white text reads over a black helicopter or a white cloud, light enough to
+// leave the sky behind it seen.
+constexpr Color kClockPlate{0, 0, 0, 0.45f};
+// The hit flash: at most 0.7 in the screen's corners (its middle is clear), fading out over
+// 0.7 / 2 = 0.35 s: seen at once, never hiding what shot.
+constexpr struct {
+    float intensity = 0.7f;
+    float speed = 2.0f;
+} kHitFlash;
 // The radar shows what lies within this many metres, out to kRadarRadius reference pixels from the
 // centre: about 3 m a pixel, so the fires of the next blocks spread over the disc instead of the
 // whole town crowding its middle, while a fire across town still shows near the rim.
@@ -62,15 +72,17 @@ public:
 };
 
 // The fire mission's clock stands still while a combat mission runs, and shows it dimmed then, so the
-// clock that runs (a survival order's, under it) is the one that reads bright.
+// clock that runs (a survival order's, under it) is the one that reads bright. Dimmed to grey, not
+// made see-through: the helicopter or smoke passing behind it would show through the letters.
 class StillClock : public fc::Component {
 public:
+    static constexpr float kDimmed = 0.5f;
     fc::Ref<Control> control;
     fc::Ref<fc::Text> clock;
     void Update() override {
         if (!control || !clock) return;
-        const float alpha = control->mission ? 0.45f : 1.0f;
-        if (clock->color.a != alpha) clock->color.a = alpha;
+        const float shade = control->mission ? kDimmed : 1.0f;
+        if (clock->color.r != shade) clock->color = {shade, shade, shade, 1};
     }
 };
 
@@ -91,7 +103,9 @@ void BuildHudPiece(GameSceneContext& scene) {
     // Top row: money on the left, the clock in the middle, the buttons on the right.
     control.scoretext = MakeText(canvas, "scoretext", {kTopLeft, {20, -12}, {320, 40}}, "Score: 0", 28, Color::white(),
                                  fc::TextAnchor::MiddleLeft);
-    control.scoretext2 = MakeText(canvas, "scoretext2", {kTopLeft, {20, -52}, {320, 36}}, "", theme::kHudSize,
+    // The pop-up of a score change ("+40", "-5 penalty") right of the wanted stars' row (five stars end
+    // at 190), so it never covers them.
+    control.scoretext2 = MakeText(canvas, "scoretext2", {kTopLeft, {200, -52}, {220, 36}}, "", theme::kHudSize,
                                   {1, 1, 1, 0}, fc::TextAnchor::MiddleLeft);
     // The wanted level under the score: one gold star a level, none while the police leave the player be.
     auto* wanted = MakeGroup(canvas, "wanted_stars")->AddComponent<stars>();
@@ -104,6 +118,10 @@ void BuildHudPiece(GameSceneContext& scene) {
         star->gameObject().SetActive(false);
         wanted->star.emplace_back(&star->gameObject());
     }
+    // A dark plate behind the clock, the mission and the fire count: they stand against the sky, where
+    // the helicopter, smoke or a bright cloud may pass behind them.
+    MakeImage(canvas, "clock_plate", {kTop, {0, -8}, {290, 120}}, kClockPlate, fc::SpriteShape::RoundedRect)
+        ->raycastTarget = false;
     control.timer = MakeText(canvas, "timer", {kTop, {0, -10}, {360, 50}}, "Time: 0:00", 38);
     auto* still = control.timer->gameObject().AddComponent<StillClock>();
     still->control = &control;
@@ -279,10 +297,18 @@ void BuildOnFootPiece(GameSceneContext& scene) {
     // "<" stays left of ">" on either side; the knob stays on its ring.
     layout->keepOrder = {{fc::GameObject::Find("steer_left"), fc::GameObject::Find("steer_right")}};
     layout->together = {{&knob->gameObject(), &base->gameObject()}};
-    // The white flash over the whole HUD.
-    fc::Image* flash = MakeImage(*scene.hud, "fader", {kCenter, {0, 0}, {4000, 4000}}, {1, 1, 1, 0});
+    // The flash of a hit (red) or a health pack (green): at the screen's edges only, so the player
+    // still sees what hit them, and gone in about a third of a second.
+    fc::Image* flash = MakeImage(*scene.hud, "fader", {kCenter, {0, 0}, {0, 0}}, {1, 1, 1, 0},
+                                 fc::Sprite::Create("vignette", textures::Vignette()));
     flash->raycastTarget = false;
-    flash->gameObject().AddComponent<fader>();
+    fc::RectTransform& flashRect = fc::RectTransform::Of(flash->gameObject());
+    flashRect.anchorMin = {0, 0};  // the whole screen, whatever its shape
+    flashRect.anchorMax = {1, 1};
+    flashRect.sizeDelta = {0, 0};
+    auto* flare = flash->gameObject().AddComponent<fader>();
+    flare->intensity = kHitFlash.intensity;
+    flare->speed = kHitFlash.speed;
 }
 
 }  // namespace firecity::content

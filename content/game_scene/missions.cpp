@@ -46,6 +46,7 @@
 #include "game/firetruck/damage_car.h"
 #include "game/firetruck/missioncontroller.h"
 #include "game/firetruck/radar.h"
+#include "game/flow/label_sightline.h"
 
 namespace firecity::content {
 
@@ -117,6 +118,9 @@ const MarkerLook kMarkerLooks[3] = {
     {"mission_destroy", "KILL 15 COPS", {1.0f, 0.2f, 0.15f, 0.55f}},
 };
 
+// The share of its colour a marker's label keeps while a building stands in front of it.
+constexpr float kMarkerLabelBehind = 0.35f;
+
 // A marker: the trigger, a ring on the ground, a column of light seen from afar and its label.
 fc::GameObject* BuildMarker(fc::Transform& parent, const MarkerLook& look, Vector3 at) {
     fc::GameObject* marker = Child(look.name, parent, at);
@@ -135,6 +139,8 @@ fc::GameObject* BuildMarker(fc::Transform& parent, const MarkerLook& look, Vecto
     text->characterSize = 0.5f / (0.1f * 13.0f);
     text->anchor = fc::TextMesh::Anchor::MiddleCenter;
     text->alignment = fc::TextMesh::Alignment::Center;
+    // Behind a building the label fades but still shows the way to the marker.
+    label->AddComponent<LabelSightline>()->hiddenAlpha = kMarkerLabelBehind;
     return marker;
 }
 

@@ -8,8 +8,8 @@
 
 namespace firecity::content {
 
-// A water pickup: a blue ball on the road that refills the tank when the fire
-// engine drives through it. Registered as "COIN".
+// A water pickup: a blue drop of water with WATER over it, bobbing on the road,
+// that refills the tank when the fire engine drives through it. Registered as "COIN".
 fc::Prefab WaterPickup();
 
 void RegisterPickups();

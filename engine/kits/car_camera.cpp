@@ -5,7 +5,10 @@
 
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
 namespace fc {
@@ -131,6 +134,20 @@ float CarCamera::ClearDistance(Vector3 from, Vector3 dir, float want) const {
         const float enter = EnterBall(from, dir, c, r);
         // A ball the look point is inside of is not in the way: there is nowhere nearer to go.
         if (enter > 0.0f) free = std::min(free, enter + clearance);
+    }
+    // What moves (another car, a body in the road) only crossing the view leaves it be, but the camera
+    // never stands inside one: the camera point in one's box (a car pushed back against the engine, a
+    // body thrown up behind it) draws it in in front. From the farthest in, so a nearer one it then
+    // stands in draws it in further.
+    const Transform* car = playerCar.get();
+    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+        if (hit->rigidbody == nullptr || hit->collider == nullptr || hit->distance >= free) continue;
+        if (car != nullptr && (&hit->rigidbody->transform() == car || hit->rigidbody->transform().IsChildOf(car)))
+            continue;  // the followed vehicle
+        const float at = std::clamp(free - clearance, std::min(nearest, want), want);
+        Bounds box = hit->collider->bounds();
+        box.extents += Vector3::one() * clearance;
+        if (box.Contains(from + dir * at)) free = hit->distance;
     }
     return std::clamp(free - clearance, std::min(nearest, want), want);
 }

@@ -8,7 +8,9 @@
 // a trunk) lies between the vehicle and where the camera would be, the camera
 // comes in to just short of it at once and eases back out once the way is
 // clear, so it neither sits inside the obstacle nor jumps back and forth.
-// Moving bodies (other cars, people) never push it in. Its look only reads the
+// Moving bodies (other cars, people) only crossing the view do not push it
+// in, but it never stands inside one: a car or a body where the camera would
+// be draws it in in front of it as a wall does. Its look only reads the
 // physics world; the simulation is left exactly as it was. A ViewBlocker is
 // kept out of the same way: a ball the view must not enter that is no
 // collider, for what nothing else may bump into (the leafy top of a tree).

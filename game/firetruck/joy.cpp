@@ -1,5 +1,7 @@
 #include "game/firetruck/joy.h"
 
+#include <algorithm>
+
 #include "engine/platform/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
@@ -31,7 +33,11 @@ void SetPixelRect(fc::GameObject& go, const fc::Rect& pixels) {
 
 void Joy::Awake() {
     const float width = static_cast<float>(fc::Screen::width());
-    k = width / 5.0f;
+    // A fifth of the width, but of no more width than a 16:9 screen of this height has: on a wider
+    // one (21:9) a fifth of the whole width would cover half the screen's height and the buttons
+    // laid out above the stick.
+    const float usable = std::min(width, static_cast<float>(fc::Screen::height()) * 16.0f / 9.0f);
+    k = usable / 5.0f;
     const float left = width - k - 20.0f;
     if (pointer) SetPixelRect(*pointer, {left, 20.0f, k, k});
     if (pointer2) SetPixelRect(*pointer2, {left + k / 4.0f, 20.0f + k / 4.0f, k / 2.0f, k / 2.0f});

@@ -16,28 +16,30 @@ void fader::Awake() {
 }
 
 void fader::StartFade() {
-    SetImageColor({1, 1, 1, intensity});
+    coloroffade = {kHit.r, kHit.g, kHit.b, intensity};
     t = intensity;
-    coloroffade = {1, 1, 1, intensity};
+    SetImageColor(coloroffade);
     on = true;
 }
 
 void fader::StartFadeGreen() {
-    SetImageColor({1, 1, 1, intensity});
+    coloroffade = {kHeal.r, kHeal.g, kHeal.b, intensity};
     t = intensity;
-    coloroffade = {0, 0.85f, 0, intensity};
+    SetImageColor(coloroffade);
     on = true;
 }
 
 void fader::Update() {
     if (!on) return;
     t -= fc::Time::deltaTime() * speed;
-    SetImageColor(coloroffade);
-    if (t < 0) {
+    if (t <= 0) {
         t = 0;
         SetImageColor({1, 1, 1, 0});
         on = false;
+        return;
     }
+    // The countdown runs from intensity to 0, and the alpha with it.
+    SetImageColor({coloroffade.r, coloroffade.g, coloroffade.b, t});
 }
 
 }  // namespace firecity

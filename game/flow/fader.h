@@ -4,7 +4,12 @@
 
 namespace firecity {
 
-// A coloured flash over the HUD when the player is hit (white) or healed (green).
+// A coloured flash over the HUD when the player is hit (red) or healed (green). It starts at
+// `intensity` and fades out over intensity / speed seconds, so it tells without blinding; on an
+// image that is clear in the middle (a vignette) it shows at the edges only.
+//
+//   flash->AddComponent<fader>();                  // on a full-screen image
+//   FindObjectOfType<fader>()->StartFade();         // a hit
 class fader : public fc::Component {
 public:
     bool on = false;
@@ -16,8 +21,11 @@ public:
 
     void Awake() override;
     void Update() override;
-    void StartFade();
-    void StartFadeGreen();
+    void StartFade();       // a hit: red
+    void StartFadeGreen();  // a health pack: green
+
+    static constexpr fc::Color kHit{0.85f, 0.05f, 0.05f, 1};
+    static constexpr fc::Color kHeal{0, 0.85f, 0, 1};
 
 private:
     void SetImageColor(fc::Color c);

@@ -1,7 +1,7 @@
 // The on-foot HUD of the shipped game scene: which touch controls show where
 // (the water controls at a fire, the combat buttons when there is something
-// to fight) and that no two controls on show overlap, on either side and at
-// every size the options offer.
+// to fight) and that no two controls on show overlap, on either side, at
+// every size the options offer and on screens of every common shape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "content/names.h"
 #include "engine/input/input.h"
 #include "engine/kits/virtual_joystick.h"
+#include "engine/platform/screen.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -23,6 +25,7 @@
 #include "game/firetruck/firebar.h"
 #include "game/flow/controls_layout.h"
 #include "game/flow/game_options.h"
+#include "game/flow/prefs_keys.h"
 #include "tests/scenario/game_scene_fixture.h"
 
 namespace firecity {
@@ -33,11 +36,30 @@ protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
         if (HasFatalFailure()) return;
+        StepOut();
+    }
+    void TearDown() override {
+        fc::Screen::Reset();
+        GameSceneFixture::TearDown();
+    }
+    void StepOut() {
         control->TUTOR = false;  // the fire tutorial's pages would pause the game
         shown = fc::FindObjectOfType<OnFootControls>();
         ASSERT_NE(shown, nullptr);
+        parked = nullptr;
         fc::UiDriver::Click(*control->by_auto_btn);
         Step(3);
+    }
+    // The scene loaded again on a screen of this size, as a game started in such a window is, and
+    // the player out of the engine.
+    void ReloadOnScreen(int width, int height) {
+        fc::Screen::SetResolution(width, height, false);
+        fc::PlayerPrefs::SetInt(Keys::tutor, 2);  // a new player's start: no weapon shop opening by itself
+        LoadScene("GameMenu");
+        Step(2);
+        control = fc::FindObjectOfType<Control>();
+        ASSERT_NE(control, nullptr);
+        StepOut();
     }
     // A burning site of this mission, and a stand-in for the engine parked this far from it.
     void ParkAt(float metres) {
@@ -117,14 +139,16 @@ TEST_F(OnFootHud, TheMissionLineWaitsWhileThePlayerIsAtAFire) {
 // Two clocks show in a survival order; the fire mission's stands still then and reads dimmed.
 TEST_F(OnFootHud, TheFireClockIsDimmedWhileACombatMissionHoldsIt) {
     ASSERT_TRUE(control->timer);
+    // Grey, not see-through: what passes behind the clock must not show through its letters.
     Step(1);
-    EXPECT_EQ(control->timer->color.a, 1.0f);
+    EXPECT_EQ(control->timer->color, fc::Color::white());
     control->mission = true;
     Step(1);
-    EXPECT_LT(control->timer->color.a, 0.6f);
+    EXPECT_LT(control->timer->color.r, 0.6f);
+    EXPECT_EQ(control->timer->color.a, 1.0f);
     control->mission = false;
     Step(1);
-    EXPECT_EQ(control->timer->color.a, 1.0f);
+    EXPECT_EQ(control->timer->color, fc::Color::white());
 }
 
 TEST_F(OnFootHud, TheFireMeterStaysUnderTheEnginesBar) {
@@ -164,27 +188,40 @@ const char* const kOnFootControls[] = {
 };
 const char* const kReadouts[] = {"radar", "hp_frame", "health1", "score1", "weapontxt", "weaponname", "controls_hint"};
 
-TEST_F(OnFootHud, NoTwoControlsOnShowOverlapOnEitherSideAtAnySize) {
-    // The most on show at once: at a fire with the police about.
-    ParkAt(8);
-    control->status = 3;
-    Step(1);
-    ASSERT_TRUE(shown->combatShown());
-    ASSERT_TRUE(shown->waterShown());
-    auto* layout = fc::FindObjectOfType<ControlsLayout>();
-    ASSERT_NE(layout, nullptr);
+TEST_F(OnFootHud, NoTwoControlsOnShowOverlapOnEitherSideAtAnySizeAndShape) {
     struct Case {
         float size;
         bool leftHanded;
-        bool withReadouts;  // the readouts keep their size; beside grown controls they are not checked
+        bool withReadouts;               // the readouts keep their size; beside grown controls they are not checked
+        int width = 1280, height = 720;  // the window the game started in
     };
     const Case cases[] = {{1.0f, false, true},
                           {1.0f, true, true},
                           {GameOptions::kMinControls, false, false},
                           {GameOptions::kMaxControls, false, false},
-                          {GameOptions::kMaxControls, true, false}};
+                          {GameOptions::kMaxControls, true, false},
+                          // 21:9, the widest monitors: the nozzle's stick grows with the width
+                          {1.0f, false, true, 2520, 1080},
+                          {1.0f, true, true, 2520, 1080},
+                          {GameOptions::kMaxControls, false, false, 2520, 1080},
+                          {GameOptions::kMaxControls, true, false, 2520, 1080},
+                          // 4:3 and 16:10, narrower than the reference: the row of combat buttons is long
+                          {1.0f, false, true, 1024, 768},
+                          {GameOptions::kMaxControls, true, false, 1024, 768},
+                          {1.0f, false, true, 1680, 1050},
+                          {GameOptions::kMinControls, true, false, 1680, 1050}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "size " << c.size << (c.leftHanded ? " left-handed" : ""));
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " size " << c.size
+                                        << (c.leftHanded ? " left-handed" : ""));
+        if (c.width != fc::Screen::width() || c.height != fc::Screen::height()) ReloadOnScreen(c.width, c.height);
+        // The most on show at once: at a fire with the police about.
+        ParkAt(8);
+        control->status = 3;
+        Step(1);
+        ASSERT_TRUE(shown->combatShown());
+        ASSERT_TRUE(shown->waterShown());
+        auto* layout = fc::FindObjectOfType<ControlsLayout>();
+        ASSERT_NE(layout, nullptr);
         layout->Apply(c.size, c.leftHanded);
         std::vector<std::pair<std::string, fc::Rect>> boxes;
         auto add = [&boxes](const char* name) {
@@ -196,20 +233,21 @@ TEST_F(OnFootHud, NoTwoControlsOnShowOverlapOnEitherSideAtAnySize) {
         for (const char* name : kOnFootControls) add(name);
         if (c.withReadouts)
             for (const char* name : kReadouts) add(name);
+        const auto w = static_cast<float>(c.width), h = static_cast<float>(c.height);
         for (size_t i = 0; i < boxes.size(); ++i) {
             const fc::Rect& a = boxes[i].second;
             EXPECT_GE(a.x, 0.0f) << boxes[i].first;
-            EXPECT_LE(a.xMax(), 1280.0f) << boxes[i].first;
+            EXPECT_LE(a.xMax(), w) << boxes[i].first;
             EXPECT_GE(a.y, 0.0f) << boxes[i].first;
-            EXPECT_LE(a.yMax(), 720.0f) << boxes[i].first;
+            EXPECT_LE(a.yMax(), h) << boxes[i].first;
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 const fc::Rect& b = boxes[j].second;
                 const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
                 EXPECT_FALSE(overlap) << boxes[i].first << " and " << boxes[j].first;
             }
         }
+        layout->Apply(1.0f, false);
     }
-    layout->Apply(1.0f, false);
 }
 
 }  // namespace

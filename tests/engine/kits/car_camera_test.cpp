@@ -90,29 +90,40 @@ TEST_F(CarCameraTest, SwitchedOnItStartsBehindTheCarAtOnce) {
     Time::setTimeScale(1.0f);
 }
 
-// Something standing between the car and its camera: a wall draws the camera in
-// in front of it, a moving body does not; once the wall goes the camera eases back out.
+// Something standing between the car and its camera: a wall draws the camera in in front of it, a
+// moving body crossing the view does not, one the camera would stand inside does; once the obstacle
+// goes the camera eases back out.
 TEST_F(CarCameraTest, ComesInFrontOfAWallAndEasesOutWhenItGoes) {
     car->speed = 0.0f;
     StepSeconds(6);
     ExpectBehindAndLooking(0);
     const float full = Vector3::Distance(cam->transform().position(), car->transform().position() + Vector3::up());
+    const Vector3 settled = cam->transform().position();
     struct Case {
         const char* what;
         bool moving;
+        Vector3 at, size;
         bool drawsIn;
     };
-    for (const Case& c : {Case{"a car driving past", true, false}, Case{"a wall", false, true}}) {
+    const Case cases[] = {
+        // six metres behind the car, across the view
+        {"a car driving past", true, {0, 2, -6}, {8, 6, 1}, false},
+        {"a wall", false, {0, 2, -6}, {8, 6, 1}, true},
+        // a lorry shoved back under the camera, or a body thrown up there: the camera would be inside it
+        {"a lorry round the camera", true, settled, {3, 3, 6}, true},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        StepSeconds(4);  // back out after the one before
         GameObject* block = Make(c.what);
-        block->transform().setPosition({0, 2, -6});  // six metres behind the car, across the view
-        block->AddComponent<BoxCollider>()->setSize({8, 6, 1});
+        block->transform().setPosition(c.at);
+        block->AddComponent<BoxCollider>()->setSize(c.size);
         if (c.moving) block->AddComponent<Rigidbody>()->setIsKinematic(true);
         Step(2);
         const Vector3 at = cam->transform().position();
         const float reach = Vector3::Distance(at, car->transform().position() + Vector3::up());
         if (c.drawsIn) {
-            EXPECT_GT(at.z, -5.5f) << "on the car's side of the wall";
+            EXPECT_GT(at.z, c.at.z + c.size.z / 2 + 0.3f) << "on the car's side of it";
             EXPECT_LT(reach, full - 3.0f);
             const Vector3 look = (car->transform().position() + Vector3::up() - at).normalized();
             EXPECT_GT(Vector3::Dot(cam->transform().forward(), look), 0.999f) << "still looking at the car";

@@ -255,6 +255,10 @@ TEST_F(JoyTest, GraphicSitsInTheBottomRightCornerInScreenPixels) {
         {1280, 720, 0.0f, {1004, 20, 256, 256}, {1068, 84, 128, 128}},
         {1280, 720, 2.0f, {1004, 20, 256, 256}, {1068, 84, 128, 128}},
         {1920, 1080, 1.5f, {1516, 20, 384, 384}, {1612, 116, 192, 192}},
+        // 21:9: as big as on a 16:9 screen of that height, not a fifth of the whole width
+        {2520, 1080, 1.5f, {2116, 20, 384, 384}, {2212, 116, 192, 192}},
+        // 4:3: a fifth of the width
+        {1024, 768, 0.8f, {799.2f, 20, 204.8f, 204.8f}, {850.4f, 71.2f, 102.4f, 102.4f}},
     };
     for (const Case& c : cases) {
         RestartWorld();
@@ -273,7 +277,7 @@ TEST_F(JoyTest, GraphicSitsInTheBottomRightCornerInScreenPixels) {
         joy->pointer2 = knob;
         world().EndBuild();
 
-        EXPECT_EQ(joy->k, c.width / 5.0f);
+        EXPECT_FLOAT_EQ(joy->k, c.base.width);
         const fc::Rect b = fc::RectTransform::Of(*base).screenRect();
         const fc::Rect k = fc::RectTransform::Of(*knob).screenRect();
         for (const auto& [got, want, what] : {std::tuple{b, c.base, "base"}, std::tuple{k, c.knob, "knob"}}) {

@@ -141,7 +141,7 @@ TEST_F(Flow, ScreenFaderFadesOnWhileTheGameIsPaused) {
     EXPECT_FALSE(overlay->GetComponent<fc::Renderer>()->enabled());
 }
 
-TEST_F(Flow, FaderFlashHoldsItsColourThenVanishes) {
+TEST_F(Flow, FaderFlashFadesFromItsIntensityThenVanishes) {
     fc::GameObject* hud = Make("flash");
     world().BeginBuild();
     auto* image = hud->AddComponent<fc::Image>();
@@ -153,15 +153,37 @@ TEST_F(Flow, FaderFlashHoldsItsColourThenVanishes) {
     EXPECT_EQ(f->cimg, fc::Color::red());
     EXPECT_EQ(image->color, fc::Color(1, 1, 1, 0));
     Step();
+    // A health pack flashes green, a hit red; each starts at the intensity and fades out in
+    // intensity / speed = 0.3 s.
+    struct Case {
+        const char* what;
+        void (fader::*start)();
+        fc::Color colour;
+    };
+    const Case cases[] = {{"healed", &fader::StartFadeGreen, fader::kHeal}, {"hit", &fader::StartFade, fader::kHit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (f->*c.start)();
+        EXPECT_EQ(image->color, fc::Color(c.colour.r, c.colour.g, c.colour.b, 0.6f));
+        float last = image->color.a;
+        for (int frame = 0; frame < 12; ++frame) {  // 0.2 s
+            Step();
+            EXPECT_EQ(fc::Color(image->color.r, image->color.g, image->color.b, 1), c.colour);
+            EXPECT_LT(image->color.a, last);
+            EXPECT_GT(image->color.a, 0.0f);
+            last = image->color.a;
+        }
+        EXPECT_NEAR(image->color.a, 0.6f - 0.2f * 2, 1e-3f);
+        StepSeconds(0.15f);
+        EXPECT_EQ(image->color, fc::Color(1, 1, 1, 0));
+        EXPECT_FALSE(f->on);
+    }
+    // A start while a flash runs begins it again, in the new colour.
     f->StartFadeGreen();
-    StepSeconds(0.25f);
-    EXPECT_EQ(image->color, fc::Color(0, 0.85f, 0, 0.6f));
-    StepSeconds(0.1f);
-    EXPECT_EQ(image->color, fc::Color(1, 1, 1, 0));
-    EXPECT_FALSE(f->on);
+    StepSeconds(0.2f);
     f->StartFade();
-    Step();
-    EXPECT_EQ(image->color, fc::Color(1, 1, 1, 0.6f));
+    EXPECT_EQ(image->color, fc::Color(fader::kHit.r, fader::kHit.g, fader::kHit.b, 0.6f));
+    EXPECT_TRUE(f->on);
 }
 
 TEST_F(Flow, StaticRecordsStartClearInEveryRun) {
