@@ -34,6 +34,15 @@ float EnterBall(Vector3 from, Vector3 dir, Vector3 centre, float radius) {
     return h < 0.0f ? -1.0f : b - std::sqrt(h);
 }
 
+// Queries made while one lives leave the physics world as it was: nothing is synced for them.
+struct NoSync {
+    bool was = Physics::autoSyncTransforms();
+    NoSync() { Physics::setAutoSyncTransforms(false); }
+    ~NoSync() { Physics::setAutoSyncTransforms(was); }
+    NoSync(const NoSync&) = delete;
+    NoSync& operator=(const NoSync&) = delete;
+};
+
 }  // namespace
 
 void ViewBlocker::OnEnable() {
@@ -110,12 +119,11 @@ void CarCamera::Follow(bool snap) {
 }
 
 float CarCamera::ClearDistance(Vector3 from, Vector3 dir, float want) const {
-    // Only looks: the world is not brought up to date for it, so the simulation runs the same with it or without.
-    const bool sync = Physics::autoSyncTransforms();
-    Physics::setAutoSyncTransforms(false);
+    // Only looks: the world is not brought up to date for it (nor for the boxes read below), so the
+    // simulation runs the same with it or without.
+    const NoSync noSync;
     const auto hits = Physics::RaycastAll(from, dir, want + clearance, Physics::DefaultRaycastLayers,
                                           QueryTriggerInteraction::Ignore);
-    Physics::setAutoSyncTransforms(sync);
     float free = want + clearance;
     for (const RaycastHit& hit : hits) {
         if (hit.rigidbody != nullptr) continue;  // the vehicle itself and everything else that moves
