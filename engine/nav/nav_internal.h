@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_source.h"
 
 namespace fc {
@@ -132,6 +133,23 @@ bool SameGeometry(const BuildGeometry& a, const BuildGeometry& b);
 bool SameShape(const NavMeshAgentType& a, const NavMeshAgentType& b);
 
 dtQueryFilter MakeFilter(int areaMask);
+
+// The crowd's avoidance settings: one slot for each quality, from low to high. More
+// divisions, rings and depth sample more candidate velocities round an agent.
+struct AvoidanceSampling {
+    unsigned char divisions, rings, depth;
+};
+inline constexpr int kAvoidanceQualities = 4;
+inline constexpr std::array<AvoidanceSampling, kAvoidanceQualities> kAvoidanceSampling = {{
+    {5, 2, 1},  // low
+    {5, 2, 2},  // medium
+    {7, 2, 3},  // good
+    {7, 3, 3},  // high
+}};
+inline int AvoidanceSlot(ObstacleAvoidanceType type) {
+    const int slot = static_cast<int>(type) - static_cast<int>(ObstacleAvoidanceType::LowQualityObstacleAvoidance);
+    return slot < 0 ? 0 : (slot >= kAvoidanceQualities ? kAvoidanceQualities - 1 : slot);
+}
 
 inline Vector3 ToVector(const float* p) {
     return {p[0], p[1], p[2]};

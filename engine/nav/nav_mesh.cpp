@@ -82,28 +82,38 @@ void NavMesh::Impl::DropMeshes() {
     }
 }
 
+constexpr float kGridReach = 4.0f;  // agent radii: a third of the crowd's grid square
+
 void NavMesh::Impl::MakeCrowd(nav::TypeState& t, int capacity) {
     t.crowd.reset(dtAllocCrowd());
-    if (!t.crowd || !t.crowd->init(capacity, std::max(1.0f, t.settings.radius), t.mesh.get())) {
+    // The crowd files its agents in a grid of squares three times this reach; each agent looks for its
+    // neighbours some twelve radii around (NavMeshAgent::ApplyParameters), so at four radii a look reads
+    // a few squares, not a hundred. It is also how far the crowd looks for the mesh under a new agent,
+    // which joins on the mesh already.
+    if (!t.crowd || !t.crowd->init(capacity, std::max(1.0f, t.settings.radius * kGridReach), t.mesh.get())) {
         Debug::LogError("NavMesh: could not set up the crowd for agent type " + t.settings.name);
         t.crowd.reset();
         return;
     }
     t.capacity = capacity;
     t.members.assign(static_cast<size_t>(capacity), nullptr);
-    // Medium-quality adaptive sampling: enough to steer round each other at street scale.
-    dtObstacleAvoidanceParams avoid{};
-    avoid.velBias = 0.5f;
-    avoid.weightDesVel = 2.0f;
-    avoid.weightCurVel = 0.75f;
-    avoid.weightSide = 0.75f;
-    avoid.weightToi = 2.5f;
-    avoid.horizTime = 2.5f;
-    avoid.gridSize = 33;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    t.crowd->setObstacleAvoidanceParams(0, &avoid);
+    // Adaptive sampling, one set of settings for each quality from low to high (see
+    // nav::AvoidanceSlot); medium is enough to steer round each other at street scale.
+    for (int quality = 0; quality < nav::kAvoidanceQualities; ++quality) {
+        dtObstacleAvoidanceParams avoid{};
+        avoid.velBias = 0.5f;
+        avoid.weightDesVel = 2.0f;
+        avoid.weightCurVel = 0.75f;
+        avoid.weightSide = 0.75f;
+        avoid.weightToi = 2.5f;
+        avoid.horizTime = 2.5f;
+        avoid.gridSize = 33;
+        const nav::AvoidanceSampling& sampling = nav::kAvoidanceSampling[static_cast<size_t>(quality)];
+        avoid.adaptiveDivs = sampling.divisions;
+        avoid.adaptiveRings = sampling.rings;
+        avoid.adaptiveDepth = sampling.depth;
+        t.crowd->setObstacleAvoidanceParams(quality, &avoid);
+    }
     for (int i = 0; i < t.filterCount; ++i)
         *t.crowd->getEditableFilter(i) = nav::MakeFilter(t.filterMasks[static_cast<size_t>(i)]);
 }

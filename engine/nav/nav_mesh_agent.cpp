@@ -31,6 +31,8 @@ void RefreshMovers(GameObject& go) {
 
 int NavMeshAgent::areaMask() const {
     if (areaMaskSet_) return areaMask_;
+    // Joined, it holds its type already (a type's settings change in place): no search by name.
+    if (type_ != nullptr && agentTypeName == joinedType_) return type_->settings.defaultAreaMask;
     if (const NavMeshAgentType* type = NavMesh::FindAgentType(agentTypeName)) return type->defaultAreaMask;
     return NavMesh::AllAreas;
 }
@@ -182,7 +184,7 @@ void NavMeshAgent::ApplyParameters() {
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
     params.updateFlags = UpdateFlags();
-    params.obstacleAvoidanceType = 0;
+    params.obstacleAvoidanceType = static_cast<unsigned char>(nav::AvoidanceSlot(obstacleAvoidanceType));
     params.queryFilterType = static_cast<unsigned char>(system_->impl().FilterSlot(*type_, joinedMask_));
     params.userData = this;
 
@@ -193,7 +195,8 @@ void NavMeshAgent::ApplyParameters() {
     const dtCrowdAgent* ag = CrowdAgent();
     const bool alone = ag->nneis == 0;
     const bool standing = !hasDestination_ || stopped_ || arrived_;
-    if (alone || standing) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    const bool avoids = obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance;
+    if (alone || standing || !avoids) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
 
     // Braking: never faster than lets the agent stop at the stopping distance,
     // with some slack for the frame it takes a new speed to apply.

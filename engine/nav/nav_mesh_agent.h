@@ -13,6 +13,16 @@ struct dtCrowdAgent;
 
 namespace fc {
 
+// How carefully an agent steers round the agents near it: none, or sampling
+// ever more candidate velocities from low to high quality.
+enum class ObstacleAvoidanceType {
+    NoObstacleAvoidance,
+    LowQualityObstacleAvoidance,
+    MedQualityObstacleAvoidance,
+    GoodQualityObstacleAvoidance,
+    HighQualityObstacleAvoidance,
+};
+
 // A mover for physics: its colliders meet static triggers as it walks.
 class NavMeshAgent : public Component, public PhysicsMover {
 public:
@@ -27,6 +37,7 @@ public:
     float height = 2.0f;
     bool updatePosition = true;
     bool updateRotation = true;
+    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::MedQualityObstacleAvoidance;
 
     // The agent type's own mask until one is set.
     int areaMask() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "tests/engine/nav/nav_test_scene.h"
@@ -81,6 +82,68 @@ TEST_F(NavMeshAgentTest, AreaMaskDecidesWhetherTheCornerIsCut) {
         }
         EXPECT_EQ(stayed, c.staysOnRoad);
         EXPECT_LT(Vector3::Distance(car->transform().position(), {55, 0, 55}), 0.1f);
+    }
+}
+
+TEST_F(NavMeshAgentTest, TheAreaMaskFollowsTheAgentsTypeUntilOneIsSet) {
+    LRoad();
+    NavMesh::Build();
+    NavMeshAgent* car = Car({5, 0, 5});
+    ASSERT_TRUE(car->isOnNavMesh());
+    EXPECT_EQ(car->areaMask(), AreaMask(NavArea::Road));
+    // The type's default changes: the agent in its crowd reads the new one.
+    NavMeshAgentType wider = *NavMesh::FindAgentType("Car");
+    wider.defaultAreaMask = AreaMask(NavArea::Road) | AreaMask(NavArea::Ground);
+    NavMesh::AddAgentType(wider);
+    EXPECT_EQ(car->areaMask(), wider.defaultAreaMask);
+    // Another type named: that type's mask, before and after the agent moves to its crowd.
+    car->agentTypeName = "Humanoid";
+    const int humanoid = NavMesh::FindAgentType("Humanoid")->defaultAreaMask;
+    EXPECT_EQ(car->areaMask(), humanoid);
+    Step();
+    EXPECT_EQ(car->areaMask(), humanoid);
+    car->setAreaMask(AreaMask(NavArea::Road));
+    EXPECT_EQ(car->areaMask(), AreaMask(NavArea::Road));
+}
+
+// Two agents walking head-on along one line: how far the first strays from
+// the line before they meet, by how carefully it avoids the other.
+TEST_F(NavMeshAgentTest, AvoidanceQualitySteersRoundAnAgentComingTheOtherWay) {
+    struct Case {
+        ObstacleAvoidanceType type;
+        bool steersAside;
+    };
+    const Case cases[] = {
+        {ObstacleAvoidanceType::NoObstacleAvoidance, false},
+        {ObstacleAvoidanceType::LowQualityObstacleAvoidance, true},
+        {ObstacleAvoidanceType::MedQualityObstacleAvoidance, true},
+        {ObstacleAvoidanceType::GoodQualityObstacleAvoidance, true},
+        {ObstacleAvoidanceType::HighQualityObstacleAvoidance, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        RestartWorld();
+        Box({0, 0, 0}, {60, 0.2f, 20}, NavArea::Ground);
+        NavMesh::Build();
+        NavMeshAgent* walker = Agent({-20, 0, 0});
+        NavMeshAgent* other = Agent({20, 0, 0.1f});
+        walker->obstacleAvoidanceType = c.type;
+        other->obstacleAvoidanceType = c.type;
+        ASSERT_TRUE(walker->SetDestination({20, 0, 0}));
+        ASSERT_TRUE(other->SetDestination({-20, 0, 0.1f}));
+        float strayed = 0.0f;
+        for (int frame = 0; frame < 20 * 60; ++frame) {
+            Step();
+            const float apart = Vector3::Distance(walker->transform().position(), other->transform().position());
+            if (apart < walker->radius + other->radius) break;                              // they met
+            if (walker->transform().position().x > other->transform().position().x) break;  // they passed
+            strayed = std::max(strayed, std::fabs(walker->transform().position().z));
+        }
+        // Without avoidance only the crowd's separation nudges it, a little.
+        if (c.steersAside)
+            EXPECT_GT(strayed, 0.5f);
+        else
+            EXPECT_LT(strayed, 0.3f);
     }
 }
 
