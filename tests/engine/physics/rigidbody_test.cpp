@@ -163,6 +163,23 @@ TEST_F(PhysicsBodies, SleepAndWakeUp) {
     EXPECT_LT(rb->transform().position().y, 3.0f);
 }
 
+// A static collider moved by code wakes the sleeping bodies it meets where it
+// now stands, and those alone.
+TEST_F(PhysicsBodies, StaticColliderMovedByCodeWakesTheSleepersItMeets) {
+    GameObject* shelf = MakeBox("Shelf", {10, 2, 0}, {2, 0.2f, 2});
+    Rigidbody* onShelf = MakeBody("OnShelf", {10, 2.61f, 0}, 5.0f);
+    Rigidbody* beside = MakeBody("Beside", {12.6f, 0.51f, 0}, 5.0f);
+    Rigidbody* farAway = MakeBody("FarAway", {-20, 0.51f, 0}, 5.0f);
+    StepPhysics(200);
+    for (Rigidbody* rb : {onShelf, beside, farAway}) ASSERT_TRUE(rb->IsSleeping()) << rb->name();
+
+    shelf->transform().setPosition({10.2f, 2, 0});  // still under the crate, still clear of the other two
+    StepPhysics(1);
+    EXPECT_FALSE(onShelf->IsSleeping());
+    EXPECT_TRUE(beside->IsSleeping());
+    EXPECT_TRUE(farAway->IsSleeping());
+}
+
 TEST_F(PhysicsBodies, PointVelocityOfASpinningBody) {
     Rigidbody* rb = MakeBody("Wheel", {0, 10, 0});
     rb->useGravity = false;
