@@ -45,6 +45,41 @@ Rigidbody* FindBody(const Component& c, bool registeredOnly) {
 
 // ------------------------------------------------------------------ lifetime
 
+btBroadphasePair* CountingPairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
+    if (getNumOverlappingPairs() != before) {
+        Count(proxy0, 1);
+        Count(proxy1, 1);
+    }
+    return pair;
+}
+
+void* CountingPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                               btDispatcher* dispatcher) {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
+    if (getNumOverlappingPairs() != before) {
+        Count(proxy0, -1);
+        Count(proxy1, -1);
+    }
+    return info;
+}
+
+void CountingPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (PairsOf(proxy) > 0) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+}
+
+void CountingPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (PairsOf(proxy) > 0) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+}
+
+void CountingPairCache::Count(btBroadphaseProxy* proxy, int change) {
+    const auto it = counts_.try_emplace(proxy, 0).first;
+    it->second += change;
+    if (it->second == 0) counts_.erase(it);
+}
+
 void PairingBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher* dispatcher) {
     auto& proxy = *static_cast<btDbvtProxy*>(absProxy);
@@ -155,7 +190,8 @@ PhysicsImpl::PhysicsImpl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<StepDispatcher>(config.get());
     triggerOverlap = std::make_unique<TriggerOverlap>(*dispatcher, *config);
-    broadphase = std::make_unique<PairingBroadphase>();
+    pairCache = std::make_unique<CountingPairCache>();
+    broadphase = std::make_unique<PairingBroadphase>(pairCache.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->owner = this;

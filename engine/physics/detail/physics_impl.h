@@ -149,6 +149,27 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
 };
 
+// Bullet's pair cache, counting the pairs of each proxy: the two scans of every
+// pair that removing a proxy makes (its algorithms released, then its pairs
+// dropped) are left out for a proxy that has none, such as a marker rebuilt
+// as it pulses with nothing about it. What is kept, and its order, is Bullet's.
+class CountingPairCache final : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                btDispatcher* dispatcher) override;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    int PairsOf(const btBroadphaseProxy* proxy) const {
+        const auto it = counts_.find(proxy);
+        return it == counts_.end() ? 0 : it->second;
+    }
+
+private:
+    void Count(btBroadphaseProxy* proxy, int change);
+    std::unordered_map<const btBroadphaseProxy*, int> counts_;
+};
+
 // Bullet's broadphase, pairing a proxy that has left its box by one walk of
 // each tree against its new box, not Bullet's walk of a tree against a tree of
 // one leaf: the same leaves met in the same order, each counted as Bullet
@@ -157,6 +178,7 @@ protected:
 // box test for each node it covers and no more.
 class PairingBroadphase final : public btDbvtBroadphase {
 public:
+    explicit PairingBroadphase(btOverlappingPairCache* pairs) : btDbvtBroadphase(pairs) {}
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
@@ -404,6 +426,7 @@ struct PhysicsImpl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<TriggerOverlap> triggerOverlap;  // made after the dispatcher, outlives its pairs
     std::unique_ptr<StepDispatcher> dispatcher;
+    std::unique_ptr<CountingPairCache> pairCache;  // outlives the broadphase
     std::unique_ptr<PairingBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<StepWorld> world;

@@ -1,7 +1,8 @@
-// The broadphase's own pairing walks against Bullet's broadphase, driven the
-// same way: the same pairs in the same order and the same count of leaves met
-// (which decides how many pairs each step's clean-up looks at), while a large
-// proxy sweeps through a field of small ones that come and go.
+// The broadphase's own pairing walks and pair cache against Bullet's
+// broadphase, driven the same way: the same pairs in the same order and the
+// same count of leaves met (which decides how many pairs each step's clean-up
+// looks at), while a large proxy sweeps through a field of small ones that
+// come and go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +29,8 @@ TEST(PairingBroadphase, PairsAsBulletsBroadphaseDoesWhileALargeProxySweepsThroug
     btCollisionDispatcher dispatcher(&config);
     PairFilter filter;
     btDbvtBroadphase bullets;
-    PairingBroadphase ours;
+    CountingPairCache counted;
+    PairingBroadphase ours(&counted);
     ours.filter = &filter;
     Side sides[] = {Side(bullets, filter), Side(ours, filter)};
 
@@ -87,6 +89,13 @@ TEST(PairingBroadphase, PairsAsBulletsBroadphaseDoesWhileALargeProxySweepsThroug
         for (int i = 0; i < a.size(); ++i) {
             ASSERT_EQ(a[i].m_pProxy0->m_uniqueId, b[i].m_pProxy0->m_uniqueId) << "pair " << i;
             ASSERT_EQ(a[i].m_pProxy1->m_uniqueId, b[i].m_pProxy1->m_uniqueId) << "pair " << i;
+        }
+        // Our cache knows how many pairs each proxy is in, which is what lets a removal skip its scans.
+        for (const btBroadphaseProxy* proxy : sides[1].proxies) {
+            if (proxy == nullptr) continue;
+            int in = 0;
+            for (int i = 0; i < b.size(); ++i) in += b[i].m_pProxy0 == proxy || b[i].m_pProxy1 == proxy;
+            ASSERT_EQ(counted.PairsOf(proxy), in) << "proxy " << proxy->m_uniqueId;
         }
     }
     // The sweep met a good many of the boxes at a time.
