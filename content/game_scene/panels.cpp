@@ -227,7 +227,8 @@ void BuildPanelsPiece(GameSceneContext& scene) {
     win->SetActive(false);
     control.WinMenu = win;
 
-    fc::Text* mission = MakeText(canvas, "misstext", {kCenter, {0, 215}, {600, 60}}, "The fire is out!",
+    // Under the engine's and the fire's bars (which end 146 from the top), never over them.
+    fc::Text* mission = MakeText(canvas, "misstext", {kCenter, {0, 130}, {600, 60}}, "The fire is out!",
                                  theme::kTitleSize, theme::kHighlight);
     mission->gameObject().SetActive(false);
     control.misstext = &mission->gameObject();

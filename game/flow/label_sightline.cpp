@@ -14,8 +14,8 @@ namespace firecity {
 
 namespace {
 
-bool IsBuilding(const fc::RaycastHit& hit) {
-    if (hit.rigidbody != nullptr || hit.collider == nullptr) return false;  // what moves never hides a label
+bool HidesALabel(const fc::RaycastHit& hit) {
+    if (hit.collider == nullptr) return false;
     const fc::Vector3 half = hit.collider->bounds().extents;
     const float min = LabelSightline::kMinBlocker * 0.5f;
     return half.x >= min && half.y >= min && half.z >= min;
@@ -49,7 +49,7 @@ void LabelSightline::LateUpdate() {
             const auto hits =
                 fc::Physics::RaycastAll(eye, to / distance, distance - 0.5f, fc::Physics::DefaultRaycastLayers,
                                         fc::QueryTriggerInteraction::Ignore);
-            hidden_ = std::any_of(hits.begin(), hits.end(), IsBuilding);
+            hidden_ = std::any_of(hits.begin(), hits.end(), HidesALabel);
             fc::Physics::setAutoSyncTransforms(sync);
         }
     }

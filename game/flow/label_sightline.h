@@ -1,6 +1,6 @@
 #pragma once
 // Fades a world label (a TextMesh over a marker or a pickup) while a building
-// stands between it and the camera, as labels are drawn over everything: a
+// (or a vehicle) stands between it and the camera, as labels are drawn over everything: a
 // label of something out of sight would otherwise float over the house in
 // front of it. A goal's label keeps some of its colour behind a building, so
 // the way to it still shows; any other fades out. Only in a window: with
@@ -9,8 +9,9 @@
 //   auto* sight = label->AddComponent<LabelSightline>();
 //   sight->hiddenAlpha = 0.35f;  // a mission marker: faded, still seen through
 //
-// A building is a solid, still collider at least kMinBlocker metres across
-// every way: posts, trees, benches and the ground do not hide a label.
+// What hides a label is a solid collider at least kMinBlocker metres across
+// every way: a building, a car, the fire engine in front of the camera; posts,
+// trees, benches, people and the ground do not.
 #include "engine/scene/component.h"
 
 namespace fc {
@@ -21,7 +22,7 @@ namespace firecity {
 
 class LabelSightline : public fc::Component {
 public:
-    static constexpr float kMinBlocker = 3.0f;  // metres, each way
+    static constexpr float kMinBlocker = 1.5f;  // metres, each way
     float hiddenAlpha = 0.0f;                   // the share of its alpha a label keeps behind a building
     float fadeSpeed = 4.0f;                     // the share it fades by a second
     int lookEvery = 6;                          // frames between two looks along the line of sight

@@ -1,5 +1,5 @@
-// A world label fades behind a building, and only behind a building; a goal's label keeps a share of
-// its colour; a label with a range fades outside it; headless, nothing is touched.
+// A world label fades behind a building or a vehicle, and only behind something that big; a goal's label keeps a share
+// of its colour; a label with a range fades outside it; headless, nothing is touched.
 #include "game/flow/label_sightline.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(LabelSightlineTest, FadesBehindABuildingOnly) {
+TEST_F(LabelSightlineTest, FadesBehindABuildingOrAVehicleOnly) {
     struct Case {
         const char* what;
         fc::Vector3 at, size;
@@ -60,7 +60,8 @@ TEST_F(LabelSightlineTest, FadesBehindABuildingOnly) {
         {"a house between", {0, 5, 10}, {8, 10, 8}, false, true},
         {"a lamp post between", {0, 3, 10}, {0.3f, 6, 0.3f}, false, false},
         {"a bench between", {0, 2, 10}, {2, 1, 0.6f}, false, false},
-        {"a lorry between", {0, 2, 10}, {3, 4, 8}, true, false},
+        {"a lorry between", {0, 2, 10}, {3, 4, 8}, true, true},
+        {"a walker between", {0, 1, 10}, {0.5f, 1.8f, 0.5f}, true, false},
         {"a house beyond the label", {0, 5, 30}, {8, 10, 8}, false, false},
     };
     for (const Case& c : cases) {
