@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "game/city/waypoint.h"
 #include "game/flow/object_names.h"
@@ -61,6 +62,28 @@ void AI::Animate(float playback, int moving) const {
     animator_->SetInteger(kSwitch, moving);
 }
 
+void AI::TakeUpPose(const fc::Transform& t) {
+    if (posed_ && t.version() == writtenVersion_) return;
+    // Only what changed: a transform whose parent moved keeps the pose it was given.
+    if (!posed_ || !(t.localPosition() == written_)) position_ = t.localPosition();
+    if (!posed_ || !(t.localRotation() == writtenRotation_)) rotation_ = t.localRotation();
+    posed_ = true;
+    written_ = t.localPosition();
+    writtenRotation_ = t.localRotation();
+    writtenVersion_ = t.version();
+}
+
+void AI::WritePose(fc::Transform& t, bool now) {
+    if (!now && !fc::Camera::drawing() && ++unwritten_ < kWriteEvery) return;
+    unwritten_ = 0;
+    const fc::Transform* parent = t.parent();
+    t.SetPositionAndRotation(parent != nullptr ? parent->TransformPoint(position_) : position_,
+                             parent != nullptr ? parent->rotation() * rotation_ : rotation_);
+    written_ = t.localPosition();
+    writtenRotation_ = t.localRotation();
+    writtenVersion_ = t.version();
+}
+
 void AI::FixedUpdate() {
     const bool atExit = curNode && curNode == exitObj;
     if (doesAnimations && !atExit) {
@@ -73,24 +96,31 @@ void AI::FixedUpdate() {
     if (!curNode) return;
     const float dt = fc::Time::deltaTime();
     fc::Transform& t = transform();
-    const fc::Vector3 to = curNode->transform().position() - t.position();
+    TakeUpPose(t);
+    // The pose in the world as the transform works it out from its parent.
+    const fc::Transform* parent = t.parent();
+    const auto facing = [&] { return parent != nullptr ? parent->rotation() * rotation_ : rotation_; };
+    const fc::Vector3 here = parent != nullptr ? parent->TransformPoint(position_) : position_;
+    const fc::Vector3 to = curNode->transform().position() - here;
     // Turning first, then stepping along the new heading; the figure moves once.
     const bool turns = to.sqrMagnitude() > 1e-8f;
     const fc::Quaternion heading =
-        turns ? fc::Quaternion::Slerp(t.rotation(), fc::Quaternion::LookRotation(to), dt * damping) : t.rotation();
+        turns ? fc::Quaternion::Slerp(facing(), fc::Quaternion::LookRotation(to), dt * damping) : facing();
     const auto move = [&](bool advances) {
-        if (advances && turns)
-            t.TurnAndAdvance(heading, speed * dt);
-        else if (advances)
-            t.setPosition(t.position() + t.forward() * (speed * dt));
-        else if (turns)
-            t.setRotation(heading);
+        if (turns)
+            rotation_ =
+                (parent != nullptr ? fc::Quaternion::Inverse(parent->rotation()) * heading : heading).normalized();
+        if (advances) {
+            const fc::Vector3 p = here + facing() * fc::Vector3::forward() * (speed * dt);
+            position_ = parent != nullptr ? parent->InverseTransformPoint(p) : p;
+        }
+        WritePose(t, false);
     };
     const float d = to.magnitude();
     if (d > randomDistCur) {
         if (curNode != exitObj) {
             move(true);
-        } else if (trTrain4 && fc::Vector3::Distance(t.position(), trTrain4->position()) < distMoveToS) {
+        } else if (trTrain4 && fc::Vector3::Distance(here, trTrain4->position()) < distMoveToS) {
             if (animator_) animator_->speed = 1.0f;
             speed = 2.0f;
             move(true);

@@ -10,6 +10,12 @@
 // Put it on a character with an Animator within 5 units of a node; it finds
 // its start node when it starts. A walker with no node near, or at a node
 // without neighbours, stays where it is.
+//
+// It walks on a pose of its own and writes it to its transform every step
+// while a camera draws, and every kWriteEvery steps when nothing is drawn
+// (headless): each write moves every part of the figure, and between writes
+// nothing needs them. The steps are the same either way. A move of the
+// transform by anyone else is taken up at its next step.
 #include <string>
 #include <vector>
 
@@ -51,6 +57,7 @@ public:
     static constexpr int kPicks = 10;
     static constexpr float kActionSeconds = 5.0f;
     static constexpr float kReleasedRange = 30.0f;
+    static constexpr int kWriteEvery = 8;  // steps (0.16 s) between writes when nothing is drawn
 
     void StartC();
     fc::GameObject* FindStartNode();
@@ -65,6 +72,15 @@ public:
 private:
     void DrawArrivalDistance();
     void Animate(float playback, int moving) const;
+    // Takes up what anyone else did to the transform since the last write.
+    void TakeUpPose(const fc::Transform& t);
+    void WritePose(fc::Transform& t, bool now);
+    // The local pose walked on, and what the transform held after the last write.
+    fc::Vector3 position_{}, written_{};
+    fc::Quaternion rotation_{}, writtenRotation_{};
+    bool posed_ = false;
+    unsigned writtenVersion_ = 0;
+    int unwritten_ = 0;  // steps since the last write
     fc::Ref<fc::Transform> self_;
     fc::Ref<fc::Animator> animator_;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
@@ -256,6 +257,52 @@ TEST_F(Walker, ActivateOnAnActiveWalkerChangesNothingAndBringsAHiddenOneHome) {
     EXPECT_EQ(ai->transform().position(), (Vector3{0, 1, 0.5f}));
     EXPECT_EQ(ai->distMoveToS, 9.0f);
     EXPECT_EQ(ai->curNode.get(), ai->tempNode.get());
+}
+
+TEST_F(Walker, WalksTheSameDrawnOrNotAndWalksOnFromWhereverItIsPut) {
+    // Drawn, the figure is written every step; headless every few. The walk is the same, to the bit.
+    auto walk = [&](bool drawn) {
+        RestartWorld();
+        fc::Random::InitState(5);
+        if (drawn) fc::Camera::SetRenderHandler([](fc::Camera&) {});
+        Node("A", {0, 1, 0});
+        Node("B", {0, 1, 8});
+        Node("C", {6, 1, 8});
+        AI* ai = MakeWalker({0.3f, 1, 0.2f});
+        PhysicsStep(AI::kWriteEvery * 125);
+        // Read while drawn: a headless figure may trail its walk by a few steps.
+        fc::Camera::SetRenderHandler([](fc::Camera&) {});
+        PhysicsStep();
+        fc::Camera::SetRenderHandler(nullptr);
+        return std::pair{ai->transform().position(), ai->transform().rotation()};
+    };
+    const auto headless = walk(false);
+    EXPECT_GT(headless.first.z, 0.5f) << "it walked";
+    EXPECT_EQ(headless, walk(true));
+
+    // Put somewhere by someone else, or carried with its parent, it walks on from there.
+    enum class Move { Put, Carried };
+    for (const Move how : {Move::Put, Move::Carried}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        RestartWorld();
+        Node("A", {0, 1, 0});
+        Node("B", {0, 1, 8});
+        fc::GameObject* carrier = Make("carrier");
+        AI* ai = MakeWalker({0, 1, 0.5f});
+        ai->transform().SetParent(&carrier->transform(), true);
+        PhysicsStep(AI::kWriteEvery * 10 + 3);
+        const Vector3 was = ai->transform().position();
+        ASSERT_GT(was.z, 1.0f);
+        const Vector3 put = how == Move::Put ? Vector3{3, 1, 4} : was + Vector3{50, 0, 0};
+        if (how == Move::Put)
+            ai->transform().setPosition(put);
+        else
+            carrier->transform().setPosition({50, 0, 0});
+        PhysicsStep(AI::kWriteEvery);
+        const float from = Vector3::Distance(ai->transform().position(), put);
+        EXPECT_GT(from, 0.05f) << "it walks on";
+        EXPECT_LT(from, 0.3f) << "from where it was put";
+    }
 }
 
 }  // namespace
