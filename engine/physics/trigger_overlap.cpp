@@ -108,10 +108,11 @@ public:
         if (balls ? d >= 0 : d > -kOverlap) return;
         btVector3 normal = t0.getOrigin() - t1.getOrigin();
         normal = normal.length2() > 1e-12f ? normal.normalized() : btVector3(0, 1, 0);
-        // Straight into the manifold: nothing reads a trigger point's friction, cache or callbacks.
+        // Straight into the manifold: nothing reads a trigger point's friction, cache or callbacks, nor
+        // its points in the shapes' own frames (the manifold is cleared at every look, never refreshed).
         const btVector3& onB = t1.getOrigin();
         const btVector3 onA = onB + normal * d;
-        btManifoldPoint pt(t0.invXform(onA), t1.invXform(onB), normal, d);
+        btManifoldPoint pt(btVector3(0, 0, 0), btVector3(0, 0, 0), normal, d);
         pt.m_positionWorldOnA = onA;
         pt.m_positionWorldOnB = onB;
         pt.m_partId0 = w0->m_partId;
