@@ -129,7 +129,12 @@ void Ai_Car::OnTriggerExit(fc::Collider& other) {
 }
 
 bool Ai_Car::ArrivedInside() {
-    if (!agent || agent->pathPending() || agent->remainingDistance() > kArrived) return false;
+    if (!agent) return false;
+    // No way to the destination is shorter than the straight line to it, seen from above: a car that
+    // far off has not arrived, and its path need not be measured.
+    const fc::Vector3 off = agent->destination() - transform().position();
+    if (fc::Vector2(off.x, off.z).magnitude() > kArrived + kMeasureSlack) return false;
+    if (agent->pathPending() || agent->remainingDistance() > kArrived) return false;
     // Sent to a point it already stood in (two points under its body at once), it meets no new one:
     // there it drives on as if it had just come in.
     for (const auto& point : inside_)

@@ -59,6 +59,7 @@ public:
     static constexpr float kStuckFor = 20.0f;             // seconds standing still, free to drive
     static constexpr float kStuckSweepDistance = 40.0f;   // and the player's vehicle farther than this
     static constexpr float kArrived = 1.5f;               // metres of path left: at its target
+    static constexpr float kMeasureSlack = 0.05f;         // m: rounding between a path's length and a straight line
     static constexpr float kSamePoint = 0.5f;             // a point this close to the target is the target
     static constexpr float kStill = 0.1f;                 // m/s
     static constexpr float kClearOfPlayer = 1.5f;         // metres between the two, end to end, to be solid again
