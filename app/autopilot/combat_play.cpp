@@ -29,12 +29,14 @@ namespace {
 constexpr int kShopping[] = {6, 0};
 constexpr int kPistol = 0;
 constexpr int kLauncher = 6;
-constexpr float kStandOff = 10.0f;     // m from a barrel: well outside its blast
-constexpr float kCloseIn = 6.5f;       // m: this near it shoots, the shot clear or not (the blast reaches 6 m)
-constexpr float kBarrelReach = 45.0f;  // barrels farther than this are not worth the walk
-constexpr float kBarrelSight = 70.0f;  // but for a grenade, with none nearer, one this far is
-constexpr float kThrowRange = 25.0f;   // m: a grenade is thrown from this near
-constexpr float kLookStep = 3.0f;      // degrees a full look axis turns in a frame (MouseLook::lookSpeed)
+constexpr float kStandOff = 10.0f;      // m from a barrel: well outside its blast
+constexpr float kCloseIn = 6.5f;        // m: this near it shoots, the shot clear or not (the blast reaches 6 m)
+constexpr float kBarrelReach = 45.0f;   // barrels farther than this are not worth the walk
+constexpr float kBarrelSight = 70.0f;   // but for a grenade, with none nearer, one this far is
+constexpr float kBarrelSearch = 30.0f;  // with none in sight, the walk goes toward one this near
+constexpr int kSearchFrames = 600;      // for this long at most
+constexpr float kThrowRange = 25.0f;    // m: a grenade is thrown from this near
+constexpr float kLookStep = 3.0f;       // degrees a full look axis turns in a frame (MouseLook::lookSpeed)
 constexpr int kRoundAfterMission = 3;
 // Frames it keeps aiming at a barrel before giving it up: longer than a traffic car waits behind the
 // parked engine (Ai_Car::kMaxWaitBehindPlayer) before it slips past, since one in the line of fire
@@ -153,6 +155,18 @@ fc::GameObject* CombatPlay::NearestBarrel(float reach) const {
     return best;
 }
 
+fc::GameObject* CombatPlay::NearestBarrelAnywhere(float reach) const {
+    fc::GameObject* best = nullptr;
+    float bestDistance = reach;
+    for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(Tags::barrel)) {
+        const float d = fc::Vector3::Distance(go->transform().position(), gc_->player->position());
+        if (d >= bestDistance) continue;
+        bestDistance = d;
+        best = go;
+    }
+    return best;
+}
+
 bool CombatPlay::ClearShot(const fc::GameObject& barrel) const {
     const WeaponController* holder = gc_ ? gc_->playerWeapons.get() : nullptr;
     const Weapon* weapon = holder != nullptr ? holder->Current() : nullptr;
@@ -161,14 +175,13 @@ bool CombatPlay::ClearShot(const fc::GameObject& barrel) const {
     if (weapon->sanar)
         for (const auto& other : weapon->sanar->enemy)
             if (other) return false;
-    // The shot's own ray: the first thing along it is the barrel. A shot stops at a trigger zone
-    // too (a fire's, say), one the player stands in excepted.
+    // The shot's own line: the first thing it strikes is the barrel.
     const fc::Vector3 from = weapon->transform().position();
     const fc::Vector3 at = barrel.transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
     const LookOnly lookOnly;
     fc::RaycastHit hit;
-    return fc::Physics::Raycast(from, (at - from).normalized(), hit, fc::Vector3::Distance(at, from) + 1.0f) &&
-           hit.gameObject == &barrel;
+    return Weapon::ShotLine(from, (at - from).normalized(), hit) && hit.gameObject == &barrel &&
+           hit.distance <= fc::Vector3::Distance(at, from) + 1.0f;
 }
 
 bool AimLook(Hands& hands, const GameController& gc, fc::Vector3 point) {
@@ -261,6 +274,21 @@ void CombatPlay::Update() {
         }
         case Phase::Walk: {
             if (!target_) target_ = NearestBarrel(kBarrelReach);
+            if (!target_ && phaseFrames_ < kSearchFrames) {
+                // None in sight from here (the engine stands between, say): a few steps toward the
+                // nearest one there is, looking again on the way.
+                if (fc::GameObject* hidden = NearestBarrelAnywhere(kBarrelSearch)) {
+                    const fc::Vector3 at = hidden->transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
+                    fc::Vector3 flat = at - gc_->player->position();
+                    flat.y = 0;
+                    AimAt(at);
+                    const bool near = flat.magnitude() <= kCloseIn;
+                    hands().Axis("Walk Y",
+                                 !near && fc::Vector3::Angle(gc_->player->forward(), flat) < 20.0f ? 1.0f : 0.0f);
+                    ++phaseFrames_;
+                    return;
+                }
+            }
             if (!target_) {
                 // Nothing to shoot in sight from here: back in, and the round waits for the next mission.
                 Say("autopilot: on foot: no barrel in sight, back to the fires");

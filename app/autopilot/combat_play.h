@@ -52,6 +52,8 @@ private:
     void Press(const char* button);
     // The nearest barrel in sight within reach, or null.
     fc::GameObject* NearestBarrel(float reach) const;
+    // The nearest barrel within reach, in sight or not.
+    fc::GameObject* NearestBarrelAnywhere(float reach) const;
     // Whether the gun's shot would reach the barrel: nothing between, no car drawing it away.
     bool ClearShot(const fc::GameObject& barrel) const;
     // Turns the look toward a point; true once the weapon points at it.

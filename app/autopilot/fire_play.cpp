@@ -43,6 +43,14 @@ constexpr float kNoPassing = 24.0f;     // m before the end of a lane: no passin
 constexpr float kQueueGap = 7.0f;       // m to the car ahead, centre to centre, when queueing
 constexpr float kCautionAhead = 12.0f;  // a car this close ahead and this far to a side: slow down
 constexpr float kCautionWidth = 4.5f;
+constexpr float kStanding = 0.5f;      // m/s: a traffic car slower than this stands
+constexpr float kSprayWithin = 12.0f;  // degrees off the aim the water is on
+// Closing on the parking spot: km/h at the spot and per metre short of it (the brakes stop it in a
+// couple of metres from there).
+constexpr float kParkCrawl = 6.0f;
+constexpr float kParkSlowing = 2.0f;
+constexpr float kPursuit = 10.0f;       // m ahead along the lane's line that it steers for
+constexpr float kPursuitOff = 8.0f;     // m off the line beyond which it heads for the lane's end itself
 constexpr int kNoProgressFrames = 360;  // 6 s without getting a metre nearer the next point
 // Looking ahead for something solid in the way: as far as the engine drives in kLookSeconds, within
 // [kLookMin, kLookMax]; when the way is not clear it tries headings kSwerveStep apart, up to
@@ -51,6 +59,7 @@ constexpr int kNoProgressFrames = 360;  // 6 s without getting a metre nearer th
 constexpr float kNose = 3.6f;  // m from the engine's middle to just past its bumper
 constexpr float kBumper = 1.0f;
 constexpr float kHalfWidth = 1.3f;
+constexpr float kSweepRadius = 0.6f;  // at bumper height its foot clears a kerb, its top the bonnet
 constexpr float kLookSeconds = 1.6f;
 constexpr float kLookMin = 7.0f;
 constexpr float kLookMax = 22.0f;
@@ -90,24 +99,33 @@ Blocker TrafficAhead(const fc::Transform& t) {
 }
 
 // How far the engine can drive on a heading (degrees about the vertical, in the world) before its
-// nose meets something solid: a car, a building, a post, a walker. Three rays from the nose, at its
-// corners and its middle, at bumper height; what is farther than range counts as range.
+// nose meets something solid: a car, a building, a post, a walker. A ray from the middle of the nose
+// and two balls across its width, at bumper height; what is farther than range counts as range.
 // Whether what stands nearest is a traffic car (it may drive on, or slip past).
 float ClearAhead(const fc::Transform& t, float heading, float range, bool* car = nullptr) {
     const fc::Vector3 way = fc::Quaternion::Euler(0, heading, 0) * fc::Vector3::forward();
     const fc::Vector3 nose = t.position() + t.forward() * kNose + fc::Vector3(0, kBumper, 0);
     const LookOnly lookOnly;
     float clear = range;
-    for (const float side : {-kHalfWidth, 0.0f, kHalfWidth}) {
-        fc::RaycastHit hit;
-        if (fc::Physics::Raycast(nose + t.right() * side, way, hit, clear, fc::Physics::DefaultRaycastLayers,
-                                 fc::QueryTriggerInteraction::Ignore)) {
-            clear = hit.distance;
-            if (car != nullptr) {
-                const fc::Transform* parent = hit.gameObject->transform().parent();
-                *car = parent != nullptr && parent->gameObject().CompareTag(Tags::tagcar);
-            }
+    auto found = [&](const fc::RaycastHit& hit, float distance) {
+        if (distance >= clear) return;
+        clear = distance;
+        if (car != nullptr) {
+            const fc::Transform* parent = hit.gameObject->transform().parent();
+            *car = parent != nullptr && parent->gameObject().CompareTag(Tags::tagcar);
         }
+    };
+    fc::RaycastHit hit;
+    if (fc::Physics::Raycast(nose, way, hit, clear, fc::Physics::DefaultRaycastLayers,
+                             fc::QueryTriggerInteraction::Ignore))
+        found(hit, hit.distance);
+    // Two balls the engine's width between them, swept from just past the bumper: a post or a tree
+    // trunk slips between rays, not past these.
+    for (const float side : {-kSweepRadius, kSweepRadius}) {
+        const fc::Vector3 from = nose + t.forward() * kSweepRadius + t.right() * side;
+        if (fc::Physics::SphereCast(from, kSweepRadius, way, hit, clear, fc::Physics::DefaultRaycastLayers,
+                                    fc::QueryTriggerInteraction::Ignore))
+            found(hit, std::max(0.0f, fc::Vector3::Dot(hit.point - nose, way)));
     }
     return clear;
 }
@@ -144,10 +162,15 @@ float ClearBehind(const fc::Transform& t, float range) {
     return clear;
 }
 
-// The nearest traffic car in a wider box just ahead (crossing our way at a junction, say), or a large number.
+// The nearest traffic car on the move in a wider box just ahead (crossing our way at a junction, say),
+// or a large number. One standing still is only in the way if the look ahead meets it: waiting for
+// it to move, when it waits for us, gets neither anywhere.
 float TrafficClose(const fc::Transform& t) {
     float nearest = std::numeric_limits<float>::max();
     for (const fc::GameObject* car : fc::GameObject::FindGameObjectsWithTag(Tags::tagcar)) {
+        const auto* agent = car->GetComponent<fc::NavMeshAgent>();
+        if (agent != nullptr && (agent->isStopped() || agent->velocity().sqrMagnitude() < kStanding * kStanding))
+            continue;
         const fc::Vector3 local = t.InverseTransformPoint(car->transform().position());
         // One beside our lane going along it (waiting at a light, coming the other way) is not in the way.
         const bool alongside = std::fabs(local.x) > kTrafficLane &&
@@ -359,7 +382,22 @@ void FirePlay::Drive(Control& control) {
     queueFrames_ = inQueue && car->speed() < 1.0f ? queueFrames_ + 1 : inQueue ? queueFrames_ : 0;
     const bool queueing = inQueue && queueFrames_ < kQueueFrames;
     const float speed = car->speed();
-    float angle = std::atan2(local.x, local.z) * fc::Mathf::Rad2Deg;
+    // Along a lane it steers for a point a little ahead on the lane's own line, not straight for its
+    // far end: knocked or swerved off the line, it comes back to it rather than running on along
+    // the kerb.
+    fc::Vector3 steerAt = target;
+    if (routeIndex_ > 0 && distance > kPursuit) {
+        const fc::Vector2 a = Flat(route_[routeIndex_ - 1]), b = Flat(target);
+        float along = 0;
+        if (RouteGraph::SegmentDistance(Flat(t.position()), a, b, along) < kPursuitOff) {
+            const float length = fc::Vector2::Distance(a, b);
+            const float ahead = std::min(length, along * length + kPursuit);
+            const fc::Vector2 p = a + (b - a).normalized() * ahead;
+            steerAt = {p.x, target.y, p.y};
+        }
+    }
+    const fc::Vector3 steerLocal = t.InverseTransformPoint(steerAt);
+    float angle = std::atan2(steerLocal.x, steerLocal.z) * fc::Mathf::Rad2Deg;
     // Something solid in the way (a car, a corner knocked into): the nearest heading round it. A car
     // going our way is passed on its left, one coming at us let by on our right; only along the lane,
     // never into a crossing, where the queue waits for its light and so do we.
@@ -403,7 +441,7 @@ void FirePlay::Drive(Control& control) {
     if (queueing) wanted = std::min(wanted, std::max(0.0f, (blocker.distance - kQueueGap) * 3.0f));
     // Standing before something that does not clear: back off and look again.
     blockedFrames_ = !queueing && clear < look && wanted < 1.0f && speed < 1.0f ? blockedFrames_ + 1 : 0;
-    if (last) wanted = std::min(wanted, 4.0f + distance * 1.2f);
+    if (last) wanted = std::min(wanted, kParkCrawl + distance * kParkSlowing);
     // Slow down for the turn at the end of this lane.
     if (!last && distance < 20.0f) {
         const fc::Vector3 after = t.InverseTransformPoint(route_[routeIndex_ + 1]);
@@ -549,7 +587,8 @@ void FirePlay::Aim(Control& control) {
                              fc::Mathf::Clamp(pitchError * 3.0f, -90.0f, 90.0f)};
     const bool onTarget = std::fabs(yawError) < 4.0f && std::fabs(pitchError) < 6.0f;
     if (phase_ == Phase::Aim && onTarget) phase_ = Phase::Spray;
-    const bool spray = phase_ == Phase::Spray && std::fabs(yawError) < 12.0f;
+    // The water goes on while the nozzle still swings in: the jet is wide, the clock runs.
+    const bool spray = std::fabs(yawError) < kSprayWithin && std::fabs(pitchError) < kSprayWithin;
     SetFingers(true, offset, spray && control.waterbarcurrent > 0);
 }
 

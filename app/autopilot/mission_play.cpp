@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/autopilot/combat_play.h"
+#include "app/autopilot/look_only.h"
 #include "content/names.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
+#include "game/combat/aim.h"
 #include "game/combat/combat_links.h"
 #include "game/combat/game_controller.h"
 #include "game/combat/health_pack.h"
@@ -41,7 +43,10 @@ constexpr float kClearOfVan = 7.0f;     // m: beyond the van's reach, GET IN tak
 constexpr float kDeliverSpeed = 35.0f;  // km/h along the street
 constexpr float kBeside = 4.0f;         // m along the street from the bay: beside it
 constexpr float kCreep = 6.0f;          // km/h into the bay
-constexpr float kSight = 30.0f;         // m: a cop this near and in sight is fought; further off, shots go wide
+constexpr float kLineAhead = 12.0f;     // m ahead along the street's line it steers for
+constexpr int kStuckFrames = 90;        // pushing without moving this long: stuck
+constexpr int kBackingFrames = 60;      // then backing off this long
+constexpr float kSight = 45.0f;         // m: a cop this near and in sight is fought (they shoot from 40 m)
 constexpr float kGrenadeFrom = 12.0f;   // m: a cop this far off or more gets a grenade
 constexpr float kHurt = 0.5f;           // share of full health: below it a health pack is fetched
 constexpr float kBotMiddle = 0.1f;      // m above a cop's transform, which stands at its chest
@@ -49,6 +54,13 @@ constexpr float kHoldReach = 3.0f;      // m from where it holds out
 constexpr float kHoldLeash = 10.0f;     // m: further off than this it walks back before fighting on
 constexpr float kPackReach = 25.0f;     // m: health packs this near where it holds out are fetched
 constexpr float kTurnToWalk = 25.0f;    // degrees: more off than this it turns on the spot
+// What the way to the markers and the walks between them cost on the fire mission's clock: the
+// streets are about half as long again as the straight line, driven at about 25 km/h with the
+// crossings and traffic, and the walks take about a minute.
+constexpr float kRoundabout = 1.5f;
+constexpr float kErrandSpeed = 7.0f;     // m/s
+constexpr float kOnFootBetween = 60.0f;  // s
+constexpr int kSidestepFrames = 90;      // frames a sidestep for a clear shot goes one way
 constexpr int kLauncher = 6;
 // The guns it fights with, best first while they have shots: the rifle fells a cop in two hits.
 constexpr int kGuns[] = {2, 3, 5, 1, 0};
@@ -262,14 +274,55 @@ bool MissionPlay::ChangeWeapon(const WeaponController& holder) {
     return true;
 }
 
+bool MissionPlay::ShotReaches(const Weapon& gun, const fc::GameObject& cop) const {
+    // The gun turns its shot to the nearest bot or car its aim sensor holds, else it shoots straight.
+    fc::Vector3 at = cop.transform().position() + fc::Vector3{0, kBotMiddle, 0};
+    const fc::Vector3 from = gun.transform().position();
+    if (gun.sanar) {
+        const fc::Vector3 sensor = gun.sanar->transform().position();
+        const fc::GameObject* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (const auto& other : gun.sanar->enemy) {
+            if (!other) continue;
+            const float d = (other->transform().position() - sensor).sqrMagnitude();
+            if (d < best) {
+                best = d;
+                nearest = other.get();
+            }
+        }
+        if (nearest != nullptr && nearest != &cop) return false;
+        if (nearest != nullptr) at = nearest->transform().position();
+    }
+    // The shot stops at the first thing along it that it strikes.
+    const fc::Vector3 way = (at - from).normalized();
+    const LookOnly lookOnly;
+    fc::RaycastHit hit;
+    if (!Weapon::ShotLine(from + way * 0.25f, way, hit) || hit.transform == nullptr) return false;
+    return hit.transform == &cop.transform() || hit.transform->IsChildOf(&cop.transform());
+}
+
 bool MissionPlay::Fight() {
     fc::GameObject* cop = NearestBot(kSight, true);
     WeaponController* holder = gc_->playerWeapons.get();
     if (cop == nullptr || holder == nullptr) {
         hands().Button(WeaponInput::kFire, false);
+        hands().Axis("Walk X", 0);
         return false;
     }
     hands().Axis("Walk Y", 0);
+    // In sight but the shots would not reach it (something between, a car nearer the gun's aim):
+    // a step to the side, and again the other way after a while, as a player finds a clear line.
+    const Weapon* inHand = holder->Current();
+    const bool blocked = inHand != nullptr && inHand->weaponType == 1 && !ShotReaches(*inHand, *cop);
+    if (blocked) {
+        if (++sidestepFrames_ > kSidestepFrames) {
+            sidestepFrames_ = 0;
+            sidestep_ = -sidestep_;
+        }
+        hands().Axis("Walk X", sidestep_);
+    } else {
+        hands().Axis("Walk X", 0);
+    }
     const fc::Vector3 at = cop->transform().position() + fc::Vector3{0, kBotMiddle, 0};
     const bool aimed = AimLook(hands(), *gc_, at);
     if (ChangeWeapon(*holder)) return true;
@@ -287,7 +340,7 @@ bool MissionPlay::Fight() {
         grenadeWait_ = 3 * kFrames;
         return true;
     }
-    hands().Button(WeaponInput::kFire, aimed);
+    hands().Button(WeaponInput::kFire, aimed && !blocked);
     return true;
 }
 
@@ -298,6 +351,17 @@ void MissionPlay::Update() {
         const bool due =
             control.lvlcount >= kFromMission && (CombatPlay::RoundPlayed() || control.lvlcount > kFromMission);
         if (due && control.caronot && !control.Pause && fc::Time::timeScale() > 0.0f) {
+            // The fire mission's clock runs on the way to the markers and between them (it stops only
+            // while a combat mission runs): with too little of it left, the fires come first and the
+            // markers wait for a later start, or for the engine passing nearer.
+            const float away = fc::Vector3::Distance(control.car_transform->position(), start_->transform().position());
+            if (control.time < away * kRoundabout / kErrandSpeed + kOnFootBetween) {
+                if (control.lvlcount != postponedIn_)
+                    Say("autopilot: combat missions: too little time left in mission " +
+                        std::to_string(control.lvlcount) + ", the fires first");
+                postponedIn_ = control.lvlcount;
+                return;
+            }
             if (!NextMission()) {
                 roundOver = true;
                 To(Phase::Done);
@@ -444,15 +508,32 @@ void MissionPlay::Update() {
             const float left = bay.x - t.position().x;
             if (std::fabs(left) < kBeside && car != nullptr && car->speed() < 1.0f) ++besideFrames_;
             const bool creep = besideFrames_ > kFrames;
-            const fc::Vector3 aim = creep ? bay : fc::Vector3{bay.x + 6.0f, t.position().y, lineZ_};
+            // Along the line it steers for a point a little ahead on it, so that a vehicle turned
+            // off it (round to face the bay) comes back to it rather than running along the kerb.
+            const fc::Vector3 aim =
+                creep ? bay : fc::Vector3{t.position().x + std::min(left + 6.0f, kLineAhead), t.position().y, lineZ_};
             fc::Vector3 to = aim - t.position();
             to.y = 0;
             const float angle = fc::Vector3::SignedAngle(t.forward(), to, fc::Vector3::up());
             const float speed = car != nullptr ? car->speed() : 0.0f;
             const float wanted = creep ? kCreep : fc::Mathf::Clamp(left * 2.0f, 0.0f, kDeliverSpeed);
-            hands().Axis("Horizontal", fc::Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f));
-            hands().Axis("Vertical", speed < wanted - 1.0f ? 0.7f : 0.0f);
-            hands().Axis("Brake", speed > wanted + 3.0f || (!creep && left < 1.0f) ? 1.0f : 0.0f);
+            const bool pushing = speed < wanted - 1.0f;
+            // Against something that does not give (a post, a cop): back off a little, then on.
+            stuckFrames_ = pushing && speed < 1.0f ? stuckFrames_ + 1 : 0;
+            if (stuckFrames_ > kStuckFrames) {
+                stuckFrames_ = 0;
+                backingFrames_ = kBackingFrames;
+            }
+            if (backingFrames_ > 0) {
+                --backingFrames_;
+                hands().Axis("Horizontal", angle > 0 ? -1.0f : 1.0f);
+                hands().Axis("Vertical", -1.0f);
+                hands().Axis("Brake", 0);
+            } else {
+                hands().Axis("Horizontal", fc::Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f));
+                hands().Axis("Vertical", pushing ? 0.7f : 0.0f);
+                hands().Axis("Brake", speed > wanted + 3.0f || (!creep && left < 1.0f) ? 1.0f : 0.0f);
+            }
             if (++phaseFrames_ >= kDriveFrames) {
                 Say("autopilot: combat mission deliver the van: the bay was not reached, gave up");
                 won[kind_] = true;

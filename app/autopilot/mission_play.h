@@ -33,6 +33,7 @@ namespace firecity {
 class Control;
 class GameController;
 class MissionMarker;
+class Weapon;
 class WeaponController;
 }  // namespace firecity
 
@@ -77,6 +78,8 @@ private:
     // The nearest live cop within range (only one the firefighter can see, when asked).
     fc::GameObject* NearestBot(float range, bool inSight) const;
     bool InSight(const fc::GameObject& cop) const;
+    // Whether a shot of the gun now would strike that cop.
+    bool ShotReaches(const Weapon& gun, const fc::GameObject& cop) const;
     fc::GameObject* NearestHealthPack(fc::Vector3 around, float range) const;
     bool GoalRunning() const;
     bool EyeView() const;
@@ -99,7 +102,12 @@ private:
     int grenadeWait_ = 0;
     int shopWait_ = 0;
     int camPresses_ = 0;
-    int besideFrames_ = 0;  // stopped beside the bay, not yet delivered
+    int besideFrames_ = 0;   // stopped beside the bay, not yet delivered
+    int stuckFrames_ = 0;    // pushing a delivery without moving
+    int backingFrames_ = 0;  // backing off from what it is stuck against
+    int postponedIn_ = 0;
+    int sidestepFrames_ = 0;  // stepping aside for a clear shot, this way
+    float sidestep_ = 1.0f;   // the fire mission in which the markers were put off for lack of time
 };
 
 }  // namespace firecity::app

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
@@ -135,7 +136,7 @@ void Weapon::RayShot() {
     }
     const Vector3 origin = transform().position() + direction * 0.25f + RandomUnitCube() * OFFSET;
     fc::RaycastHit hit;
-    if (!fc::Physics::Raycast(origin, direction, hit, kRayLength) || hit.gameObject == nullptr) return;
+    if (!ShotLine(origin, direction, hit)) return;
 
     fc::GameObject& struck = Struck(*hit.gameObject);
     const int bonus = energy / 4;
@@ -163,6 +164,21 @@ void Weapon::RayShot() {
         if (!wp->fireFlare->activeSelf()) wp->fireFlare->SetActive(true);
         wp->fireFlare->transform().setPosition(hit.point);
     }
+}
+
+bool Weapon::ShotLine(Vector3 origin, Vector3 direction, fc::RaycastHit& hit) {
+    for (const fc::RaycastHit& h : fc::Physics::RaycastAll(origin, direction, kRayLength)) {
+        if (h.gameObject == nullptr) continue;
+        if (h.collider != nullptr && h.collider->isTrigger) {
+            const fc::GameObject& struck = Struck(*h.gameObject);
+            if (!struck.CompareTag(Tags::bot) && !struck.CompareTag(Tags::barrel) && !struck.CompareTag(Tags::tagcar) &&
+                !struck.CompareTag(Tags::Player))
+                continue;
+        }
+        hit = h;
+        return true;
+    }
+    return false;
 }
 
 fc::GameObject* Weapon::closedobj(const std::vector<fc::Ref<fc::GameObject>>& list, const fc::GameObject* reference) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/component.h"
 #include "engine/scene/prefab.h"
 
@@ -72,6 +73,10 @@ public:
     // The entry nearest to reference (squared distance under 10000), starting
     // from a random live one; null when the list has no live entry.
     static fc::GameObject* closedobj(const std::vector<fc::Ref<fc::GameObject>>& list, const fc::GameObject* reference);
+    // What a ray shot from origin along direction strikes first: anything solid, or the zone of
+    // something a shot can hurt (a cop's body is a trigger). Other zones (a pickup's, a fire
+    // site's, a mission marker's) show nothing in the way and let it through.
+    static bool ShotLine(fc::Vector3 origin, fc::Vector3 direction, fc::RaycastHit& hit);
     void WeaponFix();
     void WeaponRechargeNow();
     fc::RoutineTask FireAction();

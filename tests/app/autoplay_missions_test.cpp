@@ -16,8 +16,9 @@ using fc::test::GameProcess;
 using fc::test::Outcome;
 using AutoplayMissions = GameProcess;
 
-// Long enough for the first three fire missions and the three combat missions with seed 7.
-constexpr const char* kFlags = "--headless --autoplay --scene GameMenu --frames 32000 --seed 7";
+// Long enough for the first three fire missions and the three combat missions, the survival one
+// alone lasting up to three minutes.
+constexpr const char* kFlags = "--headless --autoplay --scene GameMenu --frames 40000 --seed 7";
 
 std::vector<std::string> AutopilotLines(const Outcome& run) {
     std::vector<std::string> lines;

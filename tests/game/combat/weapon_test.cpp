@@ -103,6 +103,49 @@ TEST_F(WeaponTest, ShotAtATrafficCarsSolidBodyHurtsTheCar) {
     EXPECT_EQ(control->aggression, aggression + 1);
 }
 
+// A cop's body is a trigger, as in the town; between the gun and it stands a zone that shows
+// nothing (a water pickup's reach, a fire site's), something solid, or nothing at all.
+TEST_F(WeaponTest, ShotsPassZonesThatShowNothingAndStopAtSolidThings) {
+    struct Case {
+        const char* between;
+        bool trigger;
+        const char* tag;
+        bool hurts;
+    };
+    const Case cases[] = {
+        {"nothing", false, nullptr, true},
+        {"water pickup", true, "FIRE", true},
+        {"fire site", true, "Untagged", true},
+        {"wall", false, "Untagged", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        RestartWorld();
+        Build();
+        fc::GameObject* cop = MakeTarget("bot", {0, 1.5f, 12}, true);
+        cop->GetComponent<fc::BoxCollider>()->isTrigger = true;
+        if (c.tag != nullptr) {
+            fc::GameObject* thing = Obj(c.between);
+            thing->setTag(c.tag);
+            thing->transform().setPosition({0, 1.5f, 6});
+            if (c.trigger) {
+                auto* zone = thing->AddComponent<fc::SphereCollider>();
+                zone->isTrigger = true;
+                zone->setRadius(2.0f);
+            } else {
+                thing->AddComponent<fc::BoxCollider>()->setSize({4, 4, 0.5f});
+            }
+        }
+        Begin();
+        Step();
+        Player* health = cop->GetComponent<Player>();
+        health->health = 10000;
+        weapons[0]->sanar.reset();  // straight ahead, along the line being judged
+        weapons[0]->FireType();
+        EXPECT_EQ(health->health < 10000, c.hurts);
+    }
+}
+
 TEST_F(WeaponTest, BotsShotHurtsThePlayerOnFootOnlyAndFlashesTheScreenAlways) {
     Build();
     Begin(false);  // at the wheel
