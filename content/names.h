@@ -114,3 +114,11 @@ inline constexpr int AllBut(int layer) {
     return ~fc::Layers::Bit(layer);
 }
 }  // namespace firecity::MarkerLayers
+
+// Layers of moving things that others find by layer rather than by name.
+namespace firecity::BodyLayers {
+// A traffic car's solid box: ray casts and the player's vehicle meet it; traffic cars' own triggers
+// leave it out, so a car never hears its own body or the bodies of the cars it queues behind.
+inline constexpr int TrafficBody = 8;
+static_assert(TrafficBody != fc::Layers::IgnoreRaycast && TrafficBody < fc::Layers::FirstSensor);
+}  // namespace firecity::BodyLayers

@@ -184,7 +184,8 @@ FireEngineParts BuildFireEngine() {
     auto* area = spawner->AddComponent<fc::SphereCollider>();
     area->isTrigger = true;
     area->setRadius(25.0f);
-    spawner->setLayer(fc::Layers::IgnoreRaycast);  // ray casts look past it
+    spawner->setLayer(fc::Layers::IgnoreRaycast);                           // ray casts look past it
+    area->setExcludeLayers(MarkerLayers::AllBut(MarkerLayers::CarPoints));  // it looks for car points alone
     spawner->AddComponent<reswater>()->prefab = WaterPickup();
     return parts;
 }

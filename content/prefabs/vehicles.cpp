@@ -125,13 +125,20 @@ float Height(const CarModel& m) {
     return m.extra == Extra::LorryBox ? std::max(top, m.wheel * 1.1f + m.body.y + 2.4f) : top;
 }
 
-// The solid part others bump into, on a child so that only the trigger speaks for the car.
+// The trigger's floor: above the road and the kerbs (0.15 m) the car always stands on or beside, so it
+// is never paired with the ground it drives over, and below every hull, body and marker it listens for.
+constexpr float kTriggerLift = 0.25f;
+
+// The solid part others bump into, on a child so that only the trigger speaks for the car. It meets
+// no markers: the car listens for them through its trigger.
 void AddSolid(fc::Transform& root, const CarModel& m) {
     fc::GameObject* solid = Child("car_body", root, {});
+    solid->setLayer(BodyLayers::TrafficBody);
     auto* box = solid->AddComponent<fc::BoxCollider>();
     const float h = Height(m) - 0.2f;
     box->setCenter({0, 0.2f + h * 0.5f, 0});
     box->setSize({m.body.x, h, m.body.z});
+    box->setExcludeLayers(fc::Layers::SensorLayers);
 }
 
 void BuildTrafficCar(fc::GameObject& root, int model) {
@@ -143,8 +150,9 @@ void BuildTrafficCar(fc::GameObject& root, int model) {
     AddSolid(root.transform(), m);
     auto* area = root.AddComponent<fc::BoxCollider>();
     area->isTrigger = true;
-    area->setCenter({0, Height(m) * 0.5f, 0});
-    area->setSize({m.body.x + 0.3f, Height(m), m.body.z + 0.3f});
+    area->setCenter({0, (kTriggerLift + Height(m)) * 0.5f, 0});
+    area->setSize({m.body.x + 0.3f, Height(m) - kTriggerLift, m.body.z + 0.3f});
+    area->setExcludeLayers(fc::Layers::Bit(BodyLayers::TrafficBody));
     auto* agent = root.AddComponent<fc::NavMeshAgent>();
     agent->agentTypeName = "Car";
     agent->speed = m.speed;
