@@ -1,5 +1,7 @@
 #include "engine/physics/character_controller.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/detail/sphere_box_sweep.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/transform.h"
 
 namespace fc {
@@ -20,6 +23,109 @@ struct NearFixed {
     btDbvtVolume box;
     std::vector<btDbvtProxy*> proxies;  // in the walk's order
 };
+
+namespace {
+
+// The nearest solid hit along from..to as PhysicsImpl::RayClosest finds it (no triggers; the
+// same filters, the same test of each shape, the same rules for a ray from inside), among the
+// moving tree's objects and the controller's kept walk of the fixed tree instead of a walk of
+// both trees. Two hits at one distance may name either object. False when the kept walk does
+// not cover the ray, `used` then false too.
+struct LookHit final : btCollisionWorld::RayResultCallback {
+    LookHit(const PhysicsImpl& impl, int layerMask, const btVector3& dir) : impl_(impl), mask_(layerMask), dir_(dir) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    static bool LayerAccepted(const Collider& c, int mask) {
+        const int layer = c.gameObject().layer();
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
+    }
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0 ||
+            (m_collisionFilterGroup & proxy->m_collisionFilterMask) == 0)
+            return false;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (obj->getUserIndex3() == kOwnerCollider) {
+            const auto* s = static_cast<const ColliderSlot*>(obj->getUserPointer());
+            return !s->trigger && LayerAccepted(*s->collider, mask_);
+        }
+        return obj->getUserIndex3() == kOwnerBody;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btCollisionObject* obj = r.m_collisionObject;
+        const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = impl_.ColliderOf(obj, child);
+        if (c == nullptr) return m_closestHitFraction;
+        if (obj->getUserIndex3() == kOwnerBody && !LayerAccepted(*c, mask_)) return m_closestHitFraction;
+        btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.length2() > 1e-12f) normal.normalize();
+        if (r.m_hitFraction <= 0.0f || normal.dot(dir_) > 0.0f) return m_closestHitFraction;
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = obj;
+            collider = c;
+            hitNormal = normal;
+        }
+        return m_closestHitFraction;
+    }
+    Collider* collider = nullptr;
+    btVector3 hitNormal{0, 1, 0};
+
+private:
+    const PhysicsImpl& impl_;
+    int mask_;
+    btVector3 dir_;
+};
+
+// Offers the shapes whose boxes the ray passes through, by the same test as the world's own ray
+// walk, so that a ray along a box's face meets or misses that box as it would there.
+struct RayOffer final : btDbvt::ICollide {
+    RayOffer(const btVector3& from, const btVector3& to, LookHit& cb) : from_(from), to_(to), cb_(cb) {
+        const btVector3 delta = to - from;
+        const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse_[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+            signs_[i] = inverse_[i] < 0;
+        }
+        length_ = dir.dot(delta);
+    }
+    void Process(const btDbvtNode* leaf) override { Offer(static_cast<btBroadphaseProxy*>(leaf->data), leaf->volume); }
+    void Offer(btBroadphaseProxy* proxy, const btDbvtVolume& box) {
+        const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
+        btScalar entry = 1;
+        if (!btRayAabb2(from_, inverse_, signs_, bounds, entry, 0, length_) || !cb_.Accepts(proxy)) return;
+        RayTestObject(from_, to_, *static_cast<const btCollisionObject*>(proxy->m_clientObject), cb_);
+    }
+    btVector3 from_, to_, inverse_;
+    unsigned signs_[3];
+    btScalar length_ = 0;
+    LookHit& cb_;
+};
+
+bool LookNear(PhysicsImpl& impl, const NearFixed& fixed, const btVector3& from, const btVector3& to, float length,
+              int layerMask, RaycastHit& hit, bool& used) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btDbvtVolume span = btDbvtVolume::FromMM(lo, hi);
+    used = fixed.stamp == impl.broadphase->fixedStamp() && fixed.box.Contain(span);
+    if (!used) return false;
+    LookHit cb(impl, layerMask, (to - from) / length);
+    RayOffer offer(from, to, cb);
+    const btDbvt& moving = impl.broadphase->m_sets[0];
+    moving.collideTV(moving.m_root, span, offer);
+    for (btDbvtProxy* proxy : fixed.proxies)
+        if (Intersect(proxy->leaf->volume, span)) offer.Offer(proxy, proxy->leaf->volume);
+    if (cb.collider == nullptr) return false;
+    hit = RaycastHit{};
+    hit.point = FromBt(from.lerp(to, cb.m_closestHitFraction));
+    hit.normal = FromBt(cb.hitNormal);
+    hit.distance = cb.m_closestHitFraction * length;
+    impl.FillHit(cb.collider, hit);
+    return true;
+}
+
+}  // namespace
 }  // namespace detail
 
 CharacterController::CharacterController() = default;
@@ -35,11 +141,17 @@ bool CharacterController::Look(Vector3 origin, Vector3 direction, float maxDista
     if (d.sqrMagnitude() < 0.5f || !(maxDistance > 0.0f)) return false;
     detail::PhysicsImpl& impl = detail::PhysicsImpl::Get();
     impl.PrepareNearQuery();
+    const btVector3 from = detail::ToBt(origin), to = from + detail::ToBt(d) * maxDistance;
+    // Near where its moves last looked, from what they found of the resting world.
+    bool near = false;
+    if (nearFixed_) {
+        const bool found = detail::LookNear(impl, *nearFixed_, from, to, maxDistance, layerMask, hit, near);
+        if (near) return found;
+    }
     detail::PhysicsImpl::RayFilter filter;
     filter.layerMask = layerMask;
     filter.hitTriggers = false;
-    const btVector3 from = detail::ToBt(origin);
-    return impl.RayClosest(from, from + detail::ToBt(d) * maxDistance, filter, hit, maxDistance);
+    return impl.RayClosest(from, to, filter, hit, maxDistance);
 }
 
 bool CharacterController::SimpleMove(Vector3 speed) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/physics/physics.h"
+#include "engine/scene/layers.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace fc {
@@ -180,6 +181,47 @@ TEST_F(Controllers, MeetsTheRestingWorldAsItIsNowAfterItChangesNearby) {
             EXPECT_GT(z, 3.5f);
         else
             EXPECT_LT(z, 2.1f);
+    }
+}
+
+TEST_F(Controllers, LooksAboutItselfFindWhatAWorldRayFinds) {
+    // After a few steps the walker's looks near it read what its moves found; each must find what
+    // a ray into the whole world finds, to the point: the edge of a kerb, a trigger, a layer
+    // passed by, a wall seen from inside the walker, a crate that rests.
+    MakeBox("Kerb", {0, 0.075f, 3}, {4, 0.15f, 2});  // top at 0.15, faces at z = 2 and x = +-2
+    GameObject* trigger = MakeBox("Trigger", {-1.2f, 0.5f, 0.8f}, {0.5f, 1, 0.5f});
+    trigger->GetComponent<BoxCollider>()->isTrigger = true;
+    MakeBox("Passed", {1.2f, 0.5f, 0.8f}, {0.5f, 1, 0.5f})->setLayer(Layers::IgnoreRaycast);
+    MakeBox("Wall", {0, 1, -1.2f}, {4, 2, 0.4f});
+    MakeBody("Crate", {-1.4f, 0.5f, -0.2f}, 5, {0.6f, 1, 0.6f});
+    CharacterController* cc = MakeWalker({0, 0, 0.4f});
+    Walk(cc, {}, 60);
+    Walk(cc, {0, 0, 0.5f}, 4);
+    struct Case {
+        const char* what;
+        Vector3 from, direction;
+        float distance;
+    };
+    const Case cases[] = {
+        {"onto the kerb", {0, 1.15f, 2.4f}, Vector3::down(), 3},
+        {"down the kerb's face", {0.5f, 1.15f, 2}, Vector3::down(), 3},
+        {"down the kerb's side", {2, 1.15f, 2.4f}, Vector3::down(), 3},
+        {"short of the ground", {0, 1.15f, 1.2f}, Vector3::down(), 1},
+        {"through a trigger", {-1.2f, 1.5f, 0.8f}, Vector3::down(), 3},
+        {"past a passed layer", {1.2f, 1.5f, 0.8f}, Vector3::down(), 3},
+        {"from inside the walker at the wall", {0, 1, 0.5f}, Vector3::back(), 2},
+        {"onto the crate", {-1.4f, 1.5f, -0.2f}, Vector3::down(), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit near, world;
+        const bool seen = cc->Look(c.from, c.direction, c.distance, near, Physics::DefaultRaycastLayers);
+        ASSERT_EQ(seen, Physics::Raycast(c.from, c.direction, world, c.distance, Physics::DefaultRaycastLayers,
+                                         QueryTriggerInteraction::Ignore));
+        if (!seen) continue;
+        EXPECT_EQ(near.point, world.point);
+        EXPECT_EQ(near.collider, world.collider);
+        EXPECT_EQ(near.normal, world.normal);
     }
 }
 
