@@ -101,8 +101,10 @@ FireEngineParts BuildFireEngine() {
         auto* light = lamp->AddComponent<fc::Light>();
         light->type = fc::LightType::Point;
         light->color = lampColors[i];
-        light->range = 12.0f;
-        light->intensity = 2.0f;
+        // A pool of flashing light on the engine and the street right round it; a wider
+        // reach would shade half the screen for a glow a player barely sees by day.
+        light->range = 7.0f;
+        light->intensity = 3.5f;
         parts.lamps[static_cast<size_t>(i)] = lamp;
     }
 

@@ -9,6 +9,7 @@
 
 #include "engine/backends/gl/gl_culling.h"
 #include "engine/backends/gl/gl_light_grid.h"
+#include "engine/backends/gl/gl_light_pieces.h"
 #include "engine/backends/gl/gl_shaders.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -36,6 +37,13 @@ constexpr float kCoarsePixels[2] = {24.0f, 8.0f};
 // Below this radius on screen, in pixels, a solid item is left out of the depth
 // pass: it hides little, and its own depth is written as it is shaded.
 constexpr float kOccluderPixels = 40.0f;
+// A solid item wider than this (metres, on the ground) that a point light
+// reaches is drawn in parts of about kPieceSize: only the parts the light
+// reaches take its shading. A road or the town's ground is mostly far from
+// every light, and is the largest area on screen.
+constexpr float kCutSize = 12.0f;
+constexpr float kPieceSize = 4.0f;
+constexpr float kPieceOverlap = 0.01f;
 // Frames a renderer keeps its pose before its shadow goes into the settled casters' map.
 constexpr int kSettleFrames = 30;
 
@@ -404,6 +412,35 @@ void GlRenderer::SetLights(const Camera& camera, const std::vector<float>& frust
     colour(f.fogColor, RenderSettings::fogColor);
 }
 
+void GlRenderer::CutByLights(const Item& item, const std::vector<float>& frustum, std::vector<const Item*>& out) {
+    const Vector3 lo = item.bounds.min(), hi = item.bounds.max();
+    pieceScratch_.clear();
+    gl::CutByLights({lo.x, lo.z}, {hi.x, hi.z}, reach_, kPieceSize, pieceScratch_);
+    for (const gl::GroundPiece& p : pieceScratch_) {
+        Item& piece = pieces_.emplace_back(item);
+        const Vector3 plo{p.lo.x, lo.y, p.lo.y}, phi{p.hi.x, hi.y, p.hi.y};
+        piece.bounds = Bounds((plo + phi) * 0.5f, phi - plo);
+        if (!BoxVisible(frustum, piece.bounds)) {
+            pieces_.pop_back();
+            continue;
+        }
+        // A hair past its sides, so neighbouring parts leave no crack between them.
+        piece.instance.clip[0] = p.lo.x - kPieceOverlap;
+        piece.instance.clip[1] = p.lo.y - kPieceOverlap;
+        piece.instance.clip[2] = p.hi.x + kPieceOverlap;
+        piece.instance.clip[3] = p.hi.y + kPieceOverlap;
+        piece.features = FeaturesFor(piece);
+        piece.cut = true;
+        out.push_back(&piece);
+    }
+}
+
+void GlRenderer::CutToRects(bool on) {
+    if (on == clipping_) return;
+    for (GLenum plane = GL_CLIP_DISTANCE0; plane <= GL_CLIP_DISTANCE3; ++plane) on ? glEnable(plane) : glDisable(plane);
+    clipping_ = on;
+}
+
 bool GlRenderer::InLightReach(const Bounds& b) const {
     const Vector3 lo = b.min(), hi = b.max();
     for (const gl::LightGrid::Light& l : reach_) {
@@ -481,14 +518,17 @@ int GlRenderer::DrawDepthRuns(const std::vector<const Item*>& items) {
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
-        while (end < items.size() && items[end]->drawn == items[start]->drawn) ++end;
+        while (end < items.size() && items[end]->drawn == items[start]->drawn && items[end]->cut == items[start]->cut)
+            ++end;
         const GpuMesh& mesh = *items[start]->drawn;
+        CutToRects(items[start]->cut);
         BindInstances(mesh, start);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - start));
         ++calls;
         start = end;
     }
+    CutToRects(false);
     glBindVertexArray(0);
     return calls;
 }
@@ -534,8 +574,10 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, Pass pass, siz
         const Item& first = *items[start];
         size_t end = start + 1;
         while (end < items.size() && items[end]->drawn == first.drawn && items[end]->texture == first.texture &&
-               items[end]->features == first.features && items[end]->occluder == first.occluder)
+               items[end]->features == first.features && items[end]->occluder == first.occluder &&
+               items[end]->cut == first.cut)
             ++end;
+        CutToRects(first.cut);
         // What the depth pass left out writes its own depth.
         if (pass == Pass::AfterDepth && start == writeDepthFrom) glDepthMask(GL_TRUE);
         if (MeshProgram(first.features) != program) {
@@ -552,6 +594,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, Pass pass, siz
         start = end;
     }
     stats_.instances += static_cast<int>(items.size());
+    CutToRects(false);
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -730,6 +773,7 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
         camera.orthographic ? static_cast<float>(h) / (2.0f * camera.orthographicSize)
                             : static_cast<float>(h) / (2.0f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
     std::vector<const Item*> opaque, blended;
+    pieces_.clear();
     for (Item& item : items_) {
         if ((camera.cullingMask & (1 << item.layer)) == 0) continue;
         const float distance = (item.bounds.center - eye).magnitude();
@@ -744,6 +788,11 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
         if (item.coarse[0] != nullptr) ChooseDetail(item, pixels);
         item.occluder = pixels >= kOccluderPixels;
         item.features = FeaturesFor(item);
+        if ((item.features & gl::kPointLights) != 0 && item.occluder && !item.blended &&
+            std::max(item.bounds.extents.x, item.bounds.extents.z) > kCutSize) {
+            CutByLights(item, frustum, opaque);
+            continue;
+        }
         (item.blended ? blended : opaque).push_back(&item);
     }
     // Runs of one program, mesh and texture for instancing, near to far inside
@@ -751,6 +800,7 @@ void GlRenderer::DrawCamera(Camera& camera, bool toScreen) {
     std::sort(opaque.begin(), opaque.end(), [eye](const Item* a, const Item* b) {
         if (a->occluder != b->occluder) return a->occluder;
         if (a->features != b->features) return a->features < b->features;
+        if (a->cut != b->cut) return b->cut;
         if (a->drawn != b->drawn) return a->drawn < b->drawn;
         if (a->texture != b->texture) return a->texture < b->texture;
         return (a->bounds.center - eye).sqrMagnitude() < (b->bounds.center - eye).sqrMagnitude();

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/backends/gl/gl_light_grid.h"
+#include "engine/backends/gl/gl_light_pieces.h"
 #include "engine/backends/gl/gl_shaders.h"
 #include "engine/core/math.h"
 #include "engine/render/matrix4x4.h"
@@ -106,6 +108,9 @@ private:
         float color[4];
         float emission[4];
         float uvST[4];
+        // The rectangle of the ground it is cut to (x, z from; x, z to): all of it, unless drawn in parts.
+        float clip[4] = {-kUncut, -kUncut, kUncut, kUncut};
+        static constexpr float kUncut = 1e9f;
     };
     struct Item {
         GpuMesh* mesh;
@@ -126,6 +131,7 @@ private:
         bool settled = false;
         unsigned features = 0;  // the lit program it is drawn with (gl::MeshFeatures), per camera
         bool occluder = true;   // drawn in the camera's depth pass
+        bool cut = false;       // a part of a larger item, cut to its instance's rectangle
     };
     // Each renderer's world pose and box as last worked out, and how long it has kept them.
     struct Steady {
@@ -178,6 +184,11 @@ private:
     void CollectLabels(const Camera& camera);
     // The sun, the ambient, the fog and the point lights that reach the view (its frustum's planes).
     void SetLights(const Camera& camera, const std::vector<float>& frustum);
+    // A large item a point light reaches, as parts cut to the ground's rectangles (gl_light_pieces.h):
+    // those in view go to `out`, each with the least its own part needs.
+    void CutByLights(const Item& item, const std::vector<float>& frustum, std::vector<const Item*>& out);
+    // Draws from now on end at their instances' rectangles (only parts of cut items need it: it costs every corner).
+    void CutToRects(bool on);
     // Whether a box meets the reach of a point light the view takes.
     bool InLightReach(const Bounds& box) const;
     // The least the lit program needs for an item to look as it would with everything on.
@@ -233,6 +244,9 @@ private:
     World* world_ = nullptr;
     SceneIndex* index_ = nullptr;
     std::vector<Item> items_;
+    std::deque<Item> pieces_;  // this camera's parts of cut items (they keep their place as more are added)
+    std::vector<gl::GroundPiece> pieceScratch_;
+    bool clipping_ = false;
     std::vector<PointLight> pointLights_;
     bool hasSun_ = false;
     Vector3 sunDirection_{0, -1, 0};

@@ -61,6 +61,15 @@ namespace fc::gl {
     "#endif\n"                                                                                               \
     "}\n"
 
+// An item may be drawn in parts, each the same mesh cut to a rectangle of the
+// ground (so only the parts a point light reaches pay for its shading): the
+// four distances to the rectangle's sides, worked out alike in the depth and
+// the lit programs so both cut the triangles at the same place.
+#define FC_CLIP_TO_RECT                                                                \
+    "#define FC_CLIP(world) gl_ClipDistance[0] = world.x - iClip.x; "                  \
+    "gl_ClipDistance[1] = iClip.z - world.x; gl_ClipDistance[2] = world.z - iClip.y; " \
+    "gl_ClipDistance[3] = iClip.w - world.z\n"
+
 // The lit mesh comes in variants (MeshFeatures): SHADOWED reads the sun's
 // shadow map, POINT_LIGHTS works through the light grid, TEXTURED samples the
 // material's picture. Each item is drawn with the least it needs: one that lies
@@ -68,7 +77,7 @@ namespace fc::gl {
 // looks the same without that work. VERTEX_LIT, for items small on screen,
 // works the light, the shadow and the fog out per corner: their triangles are
 // a few pixels each, and the pixel is left with the texture alone.
-const char* const kMeshVertex = "#version 330 core\n" FC_FRAME_BLOCK R"(
+const char* const kMeshVertex = "#version 330 core\n" FC_FRAME_BLOCK FC_CLIP_TO_RECT R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -80,6 +89,7 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iUvST;
+layout(location = 11) in vec4 iClip;  // the part of the ground drawn: x from, z from, x to, z to
 uniform sampler2DShadow uShadowMap;  // beyond its edges it reads as lit
 )" FC_LIGHTING R"(
 invariant gl_Position;
@@ -104,6 +114,7 @@ out vec3 vSun;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
+    FC_CLIP(world);
     // The normal matrix up to a positive factor: the cofactors of the model's
     // turn and stretch (a mirrored model turned back out).
     mat3 m = mat3(model);
@@ -221,17 +232,19 @@ void main() {
 // Depth only: the sun's shadow map and the camera's depth pre-pass. The
 // position is worked out as the mesh shader does it, and declared invariant in
 // both, so the lit pass lands on exactly the depth written here.
-const char* const kDepthVertex = R"(#version 330 core
+const char* const kDepthVertex = "#version 330 core\n" FC_CLIP_TO_RECT R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
+layout(location = 11) in vec4 iClip;
 uniform mat4 uViewProj;
 invariant gl_Position;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
+    FC_CLIP(world);
     gl_Position = uViewProj * world;
 }
 )";
