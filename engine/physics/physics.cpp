@@ -223,6 +223,25 @@ void RayTestShape(const btVector3& from, const btVector3& to, const btCollisionO
 // beyond the nearest hit found so far (`nearest`, the callback's closest hit fraction, read as the
 // walk goes) is passed by, since nothing in it could be nearer: a short ray that meets the ground
 // at once does not go on through every box along the rest of its way.
+// btRayAabb2 on a box given by its corners, read where they lie: the same sums in the same order.
+inline bool RayMeetsBox(const btVector3& from, const btVector3& inverse, const unsigned signs[3], const btVector3& lo,
+                        const btVector3& hi, btScalar& tmin, btScalar lambdaMax) {
+    const btVector3* bounds[2] = {&lo, &hi};
+    tmin = (bounds[signs[0]]->getX() - from.getX()) * inverse.getX();
+    btScalar tmax = (bounds[1 - signs[0]]->getX() - from.getX()) * inverse.getX();
+    const btScalar tymin = (bounds[signs[1]]->getY() - from.getY()) * inverse.getY();
+    const btScalar tymax = (bounds[1 - signs[1]]->getY() - from.getY()) * inverse.getY();
+    if ((tmin > tymax) || (tymin > tmax)) return false;
+    if (tymin > tmin) tmin = tymin;
+    if (tymax < tmax) tmax = tymax;
+    const btScalar tzmin = (bounds[signs[2]]->getZ() - from.getZ()) * inverse.getZ();
+    const btScalar tzmax = (bounds[1 - signs[2]]->getZ() - from.getZ()) * inverse.getZ();
+    if ((tmin > tzmax) || (tzmin > tmax)) return false;
+    if (tzmin > tmin) tmin = tzmin;
+    if (tzmax < tmax) tmax = tzmax;
+    return (tmin < lambdaMax) && (tmax > 0);
+}
+
 template <bool kGrown, class Visit>
 void WalkBoxes(const btDbvtBroadphase& bp, const btVector3& from, const btVector3& to, const btVector3& aabbMin,
                const btVector3& aabbMax, const btScalar& nearest, Visit&& visit) {
@@ -237,8 +256,12 @@ void WalkBoxes(const btDbvtBroadphase& bp, const btVector3& from, const btVector
     const btScalar length = dir.dot(delta);
     // Boxes hold their shapes with room to spare; the slack keeps float rounding from passing one by.
     const btScalar slack = 1e-3f + 1e-4f * length;
-    // Grown only as deep as the deepest walk so far.
-    thread_local std::vector<const btDbvtNode*> stack(64);
+    // On the call's own stack while the trees are no deeper than most are.
+    constexpr size_t kShallow = 128;
+    const btDbvtNode* shallow[kShallow];
+    std::vector<const btDbvtNode*> deep;
+    const btDbvtNode** stack = shallow;
+    size_t room = kShallow;
     for (const btDbvt* tree : {&bp.m_sets[0], &bp.m_sets[1]}) {
         if (tree->m_root == nullptr) continue;
         size_t top = 0;
@@ -247,15 +270,21 @@ void WalkBoxes(const btDbvtBroadphase& bp, const btVector3& from, const btVector
             const btDbvtNode* node = stack[--top];
             btScalar entry = 1;
             if constexpr (kGrown) {
-                const btVector3 bounds[2] = {node->volume.Mins() - aabbMax, node->volume.Maxs() - aabbMin};
-                if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, length)) continue;
+                if (!RayMeetsBox(from, inverse, signs, node->volume.Mins() - aabbMax, node->volume.Maxs() - aabbMin,
+                                 entry, length))
+                    continue;
             } else {
-                const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-                if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, length)) continue;
+                if (!RayMeetsBox(from, inverse, signs, node->volume.Mins(), node->volume.Maxs(), entry, length))
+                    continue;
             }
             if (entry > nearest * length + slack) continue;
             if (node->isinternal()) {
-                if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+                if (top + 2 > room) {
+                    if (stack == shallow) deep.assign(shallow, shallow + top);
+                    deep.resize(room * 2);
+                    stack = deep.data();
+                    room = deep.size();
+                }
                 stack[top++] = node->childs[0];
                 stack[top++] = node->childs[1];
             } else {

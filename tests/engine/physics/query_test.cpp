@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/physics/physics.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -233,6 +234,25 @@ TEST_F(Queries, RaysSeeDynamicBodiesWhereTheStepLeftThem) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3{0, 20, z}, Vector3::down(), hit));
     EXPECT_EQ(hit.rigidbody, rb);
+}
+
+// A row of a thousand posts made one after another, as a street is, and a ray
+// down the row past all of them but the last: it meets that one however deep
+// the broadphase's tree of the row has grown.
+TEST_F(Queries, ARayDownALongRowMeetsWhatLiesAtItsEnd) {
+    for (int i = 0; i < 1000; ++i)
+        MakeBox("Post" + std::to_string(i), {2.0f, 1, 3.0f * static_cast<float>(i)}, {0.5f, 2, 0.5f});
+    GameObject* end = MakeBox("End", {0, 1, 3000}, {1, 2, 1});
+    const Vector3 origins[] = {{0, 1, -10}, {0.3f, 1.5f, -10}};
+    for (const Vector3 origin : origins) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(origin, Vector3::forward(), hit, 5000));
+        EXPECT_EQ(hit.gameObject, end);
+        EXPECT_NEAR(hit.distance, 3009.5f, 1e-2f);
+        const std::vector<RaycastHit> all =
+            Physics::RaycastAll(origin + Vector3{2.0f - origin.x, 0, 0}, Vector3::forward(), 5000);
+        EXPECT_EQ(all.size(), 1000u) << "every post along the row";
+    }
 }
 
 TEST_F(Queries, OverlapSphereFindsTouchingColliders) {
