@@ -131,14 +131,24 @@ void PairingBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 template <class Descend, class Visit>
 void PairingBroadphase::WalkTree(const btDbvt& tree, const btDbvtProxy& proxy, Descend descend, Visit visit) {
     if (tree.m_root == nullptr || !descend(tree.m_root)) return;
-    stack_.clear();
-    stack_.push_back(tree.m_root);
-    while (!stack_.empty()) {
-        const btDbvtNode* node = stack_.back();
-        stack_.pop_back();
+    // On the call's own stack while the tree is no deeper than most are.
+    constexpr size_t kShallow = 128;
+    const btDbvtNode* shallow[kShallow];
+    const btDbvtNode** stack = shallow;
+    size_t room = kShallow;
+    size_t top = 0;
+    stack[top++] = tree.m_root;
+    while (top > 0) {
+        const btDbvtNode* node = stack[--top];
         if (node->isinternal()) {
-            if (descend(node->childs[0])) stack_.push_back(node->childs[0]);
-            if (descend(node->childs[1])) stack_.push_back(node->childs[1]);
+            if (top + 2 > room) {
+                if (stack == shallow) stack_.assign(shallow, shallow + top);
+                stack_.resize(room * 2);
+                stack = stack_.data();
+                room = stack_.size();
+            }
+            if (descend(node->childs[0])) stack[top++] = node->childs[0];
+            if (descend(node->childs[1])) stack[top++] = node->childs[1];
             continue;
         }
         if (node != proxy.leaf) visit(node);

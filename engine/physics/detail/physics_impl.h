@@ -201,7 +201,7 @@ private:
     void WalkTree(const btDbvt& tree, const btDbvtProxy& proxy, Descend descend, Visit visit);
     // Pairs the leaf's proxy with this one, if the pair filter lets them meet.
     void Offer(const btDbvtNode* leaf, btDbvtProxy& proxy);
-    std::vector<const btDbvtNode*> stack_;
+    std::vector<const btDbvtNode*> stack_;  // a walk's stack in a tree too deep for its own
     // A large proxy's last walk of the fixed tree, good while that tree is unchanged since.
     struct Walk {
         int uid = -1;
