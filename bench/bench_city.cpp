@@ -9,8 +9,10 @@
 // step); the figures are per frame, medians of rounds of a second of game
 // time with their spread, with how much faster than real time the game runs,
 // and the growth of logic + physics + navigation from 10 to 100 cars is the
-// ratio of two runs in this program.
+// ratio of two runs in this program, with what each car beyond the first ten
+// adds to a frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -92,6 +94,7 @@ struct NullBuffer final : std::streambuf {
 };
 
 std::map<int, double> busyPerFrame;  // logic + physics + navigation, ms, by traffic limit
+std::map<int, double> carsLive;      // traffic cars live on average, by traffic limit
 
 // The timed part of a run: each world step (with the report of its frame)
 // between the clocks, totalled, and cut into rounds of kRoundFrames frames.
@@ -239,7 +242,9 @@ void AddClockedSystems(fc::World& world) {
 // plays one frame between the clock's hands; the folder goes at the end.
 class TownRun {
 public:
-    explicit TownRun(const char* folder) : data_(std::filesystem::temp_directory_path() / folder) {
+    // The folder is this process's own: two runs at once never clear each other's.
+    explicit TownRun(const char* folder)
+        : data_(std::filesystem::temp_directory_path() / (folder + std::string("-") + std::to_string(getpid()))) {
         FreshRun(data_);
         world_ = std::make_unique<fc::World>();
         AddClockedSystems(*world_);
@@ -305,6 +310,7 @@ void BM_CityFrame(benchmark::State& state) {
         state.counters["cars_placed"] = placed;
         state.counters["walkers"] = static_cast<double>(fc::FindObjectsOfType<firecity::AI>().size());
         busyPerFrame[limit] = fc::bench::SpreadOf(clock.rounds).median;
+        carsLive[limit] = live;
         const std::string n = std::to_string(limit);
         fc::bench::Figure(
             "town frame, traffic at " + n + " cars (BM_CityFrame/" + n + "): logic + physics + navigation",
@@ -318,6 +324,12 @@ void BM_CityFrame(benchmark::State& state) {
             fc::bench::Figure("  growth of logic + physics + navigation from 10 cars to " + n,
                               fc::bench::Format("%.2fx", busyPerFrame[limit] / busyPerFrame[10]),
                               "grows with the cars");
+            // What one more car costs: the growth shared out among the cars added.
+            const double added = live - carsLive[10];
+            if (added > 0.5)
+                fc::bench::Figure(
+                    "  each car beyond the first ten, logic + physics + navigation",
+                    fc::bench::Format("%.1f us a frame", 1e3 * (busyPerFrame[limit] - busyPerFrame[10]) / added));
         }
     }
 }
