@@ -27,8 +27,8 @@ constexpr float kBobSpeed = 2.0f;    // radians a second
 // Metres from the camera its label shows within: nearer, the drop speaks for itself (and the label
 // would be huge); farther, a heap of them dropped by the police would crowd the view with words.
 constexpr struct {
-    float nearest = 7.0f;
-    float farthest = 35.0f;
+    float nearest = 5.0f;
+    float farthest = 20.0f;
 } kLabelRange;
 
 // A drop as a surface of revolution, 2 high from the tip (y = 1) to the round bottom (y = -1): at
