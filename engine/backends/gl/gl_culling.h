@@ -1,6 +1,8 @@
 #pragma once
 // View-frustum tests for the GL backend: the planes of a view-projection
 // matrix and a box-against-planes test. Private to the backend.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -27,6 +29,33 @@ inline bool BoxVisible(const std::vector<float>& planes, const Bounds& b) {
         if (a * px + bb * py + c * pz + d < 0.0f) return false;
     }
     return true;
+}
+
+// A rectangle of a square map's texels, x0, y0 to x1, y1 (ends excluded).
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The texels of a size x size map that a box covers as an orthographic view sees
+// it (its projection's corners), a texel wider each side, clamped to the map.
+inline TexelRect TexelsCovered(const Matrix4x4& viewProj, const Bounds& b, int size) {
+    float lo[2] = {Mathf::Infinity, Mathf::Infinity}, hi[2] = {-Mathf::Infinity, -Mathf::Infinity};
+    for (int c = 0; c < 8; ++c) {
+        const Vector3 corner{b.center.x + ((c & 1) != 0 ? b.extents.x : -b.extents.x),
+                             b.center.y + ((c & 2) != 0 ? b.extents.y : -b.extents.y),
+                             b.center.z + ((c & 4) != 0 ? b.extents.z : -b.extents.z)};
+        const Vector3 p = viewProj.MultiplyPoint3x4(corner);
+        const float at[2] = {p.x, p.y};
+        for (int k = 0; k < 2; ++k) {
+            lo[k] = std::min(lo[k], at[k]);
+            hi[k] = std::max(hi[k], at[k]);
+        }
+    }
+    const auto texel = [size](float ndc, float round) {
+        const float t = (ndc * 0.5f + 0.5f) * static_cast<float>(size) + round;
+        return std::clamp(static_cast<int>(std::floor(std::clamp(t, -1.0f, static_cast<float>(size) + 1.0f))), 0, size);
+    };
+    return {texel(lo[0], -1.0f), texel(lo[1], -1.0f), texel(hi[0], 2.0f), texel(hi[1], 2.0f)};
 }
 
 }  // namespace fc::gl

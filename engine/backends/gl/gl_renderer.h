@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backends/gl/gl_culling.h"
 #include "engine/backends/gl/gl_light_grid.h"
 #include "engine/backends/gl/gl_light_pieces.h"
 #include "engine/backends/gl/gl_shaders.h"
@@ -222,6 +223,9 @@ private:
     GLuint settledFbo_ = 0, settledTexture_ = 0, shadowSampled_ = 0;
     uint64_t settledKey_ = 0;
     bool settledValid_ = false;
+    // Whether the frame's map holds the settled one but for the squares last frame's moving casters covered.
+    bool shadowCopyValid_ = false;
+    std::vector<gl::TexelRect> shadowDirty_;
     std::unordered_map<const Renderer*, Steady> steady_;
     int shadowSize_ = 1024;
     bool shadowsOn_ = false;

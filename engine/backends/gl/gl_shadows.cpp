@@ -258,16 +258,29 @@ void GlRenderer::RenderShadowMap(const Camera& camera) {
         DrawShadowCasters(settledFbo_, settled, lightViewProj, true);
         settledKey_ = key;
         settledValid_ = true;
+        shadowCopyValid_ = false;
         ++stats_.shadowRedraws;
     }
     if (moving.empty()) {
         shadowSampled_ = settledTexture_;
     } else {
+        // The frame's map is the settled one with the moving casters over it. It keeps last
+        // frame's: only the squares those casters covered are copied back from the settled map.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
         glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+        const auto copy = [](const gl::TexelRect& r) {
+            glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        };
+        if (!shadowCopyValid_) {
+            copy({0, 0, shadowSize_, shadowSize_});
+        } else {
+            for (const gl::TexelRect& r : shadowDirty_) copy(r);
+        }
+        shadowCopyValid_ = true;
+        shadowDirty_.clear();
+        for (const Item* item : moving)
+            shadowDirty_.push_back(gl::TexelsCovered(lightViewProj, item->bounds, shadowSize_));
         std::stable_sort(moving.begin(), moving.end(), byMesh);
         DrawShadowCasters(shadowFbo_, moving, lightViewProj, false);
         shadowSampled_ = shadowTexture_;
