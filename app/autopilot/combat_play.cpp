@@ -33,8 +33,10 @@ constexpr float kStandOff = 10.0f;      // m from a barrel: well outside its bla
 constexpr float kCloseIn = 6.5f;        // m: this near it shoots, the shot clear or not (the blast reaches 6 m)
 constexpr float kBarrelReach = 45.0f;   // barrels farther than this are not worth the walk
 constexpr float kBarrelSight = 70.0f;   // but for a grenade, with none nearer, one this far is
-constexpr float kBarrelSearch = 30.0f;  // with none in sight, the walk goes toward one this near
-constexpr int kSearchFrames = 600;      // for this long at most
+constexpr float kBarrelSearch = 60.0f;  // with none in sight, the walk goes toward one this near
+constexpr int kSearchFrames = 900;      // for this long at most
+constexpr int kStillFrames = 30;        // walking without moving this long: in the way of something
+constexpr int kSideFrames = 45;         // then side steps for this long
 constexpr float kThrowRange = 25.0f;    // m: a grenade is thrown from this near
 constexpr float kLookStep = 3.0f;       // degrees a full look axis turns in a frame (MouseLook::lookSpeed)
 constexpr int kRoundAfterMission = 3;
@@ -153,6 +155,43 @@ fc::GameObject* CombatPlay::NearestBarrel(float reach) const {
         best = go;
     }
     return best;
+}
+
+bool CombatPlay::InSight(const fc::GameObject& barrel) const {
+    const auto* look = gc_->player->GetComponent<MouseLook>();
+    const fc::Vector3 eye = look != nullptr && look->trY ? look->trY->position() : gc_->player->position();
+    const fc::Vector3 centre = barrel.transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
+    const LookOnly lookOnly;
+    fc::RaycastHit hit;
+    return fc::Physics::Raycast(eye, (centre - eye).normalized(), hit, fc::Vector3::Distance(centre, eye) + 1.0f,
+                                fc::Physics::DefaultRaycastLayers, fc::QueryTriggerInteraction::Ignore) &&
+           hit.gameObject == &barrel;
+}
+
+const fc::GameObject* CombatPlay::DrawsTheShots() const {
+    const WeaponController* holder = gc_ ? gc_->playerWeapons.get() : nullptr;
+    const Weapon* weapon = holder != nullptr ? holder->Current() : nullptr;
+    if (weapon == nullptr || !weapon->sanar) return nullptr;
+    // The nearest live entry, as the gun picks it (without its random draw, which is the game's).
+    const fc::Vector3 sensor = weapon->sanar->transform().position();
+    const fc::GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& other : weapon->sanar->enemy) {
+        if (!other) continue;
+        const float d = (other->transform().position() - sensor).sqrMagnitude();
+        if (d < best) {
+            best = d;
+            nearest = other.get();
+        }
+    }
+    return nearest;
+}
+
+void CombatPlay::StepToward(fc::Vector3 way) {
+    // The walk axes go along the body's facing and across it.
+    const fc::Transform& body = *gc_->player;
+    hands().Axis("Walk Y", fc::Vector3::Dot(way, body.forward()));
+    hands().Axis("Walk X", fc::Vector3::Dot(way, body.right()));
 }
 
 fc::GameObject* CombatPlay::NearestBarrelAnywhere(float reach) const {
@@ -283,8 +322,20 @@ void CombatPlay::Update() {
                     flat.y = 0;
                     AimAt(at);
                     const bool near = flat.magnitude() <= kCloseIn;
-                    hands().Axis("Walk Y",
-                                 !near && fc::Vector3::Angle(gc_->player->forward(), flat) < 20.0f ? 1.0f : 0.0f);
+                    // Walking into something (the engine, a post): a few side steps, then on.
+                    const fc::Vector3 here = gc_->player->position();
+                    stillFrames_ = fc::Vector3::Distance(here, lastPosition_) < 0.02f ? stillFrames_ + 1 : 0;
+                    lastPosition_ = here;
+                    if (stillFrames_ > kStillFrames) sideFrames_ = kSideFrames;
+                    if (sideFrames_ > 0) {
+                        --sideFrames_;
+                        hands().Axis("Walk Y", 0);
+                        hands().Axis("Walk X", 1);
+                    } else {
+                        hands().Axis("Walk X", 0);
+                        hands().Axis("Walk Y",
+                                     !near && fc::Vector3::Angle(gc_->player->forward(), flat) < 20.0f ? 1.0f : 0.0f);
+                    }
                     ++phaseFrames_;
                     return;
                 }
@@ -326,8 +377,15 @@ void CombatPlay::Update() {
             }
             const bool aimed = AimAt(target_->transform().position() + fc::Vector3{0, kBarrelMiddle, 0});
             // Fire while the shots would reach it: a car passing between, or near enough that the
-            // gun's aim turns to it, has it hold fire until it has gone by.
-            hands().Button(WeaponInput::kFire, aimed && ClearShot(*target_));
+            // gun's aim turns to it, has it hold fire until it has gone by. One standing there (held
+            // up behind the parked engine) is left behind: a few steps away from it, eyes on the barrel.
+            const bool clear = ClearShot(*target_);
+            const fc::GameObject* drawer = clear ? nullptr : DrawsTheShots();
+            fc::Vector3 away =
+                drawer != nullptr ? gc_->player->position() - drawer->transform().position() : fc::Vector3::zero();
+            away.y = 0;
+            StepToward(away.sqrMagnitude() > 1e-4f ? away.normalized() : fc::Vector3::zero());
+            hands().Button(WeaponInput::kFire, aimed && clear);
             Advance(Phase::Switch, kShootFrames);
             return;
         }
@@ -336,9 +394,11 @@ void CombatPlay::Update() {
                 Say("autopilot: on foot: weapon changed to the " + holder->Current()->weaponName);
                 phase_ = Phase::Throw;
                 phaseFrames_ = 0;
-                // The next barrel in sight, a walk away if there is none nearer.
+                // The next barrel in sight, a walk away if there is none nearer, else the nearest
+                // there is, looked for on the way.
                 target_ = NearestBarrel(kBarrelReach);
                 if (!target_) target_ = NearestBarrel(kBarrelSight);
+                if (!target_) target_ = NearestBarrelAnywhere(kBarrelSight);
                 return;
             }
             if (phaseFrames_++ == 0) {
@@ -355,8 +415,8 @@ void CombatPlay::Update() {
             const fc::Vector3 at = target_->transform().position();
             fc::Vector3 flat = at - gc_->player->position();
             flat.y = 0;
-            if (flat.magnitude() > kThrowRange) {
-                // Too far for a throw: walk up to it first.
+            if (flat.magnitude() > kThrowRange || (!InSight(*target_) && flat.magnitude() > kStandOff)) {
+                // Too far for a throw, or out of sight: walk up to it first.
                 AimAt(at + fc::Vector3{0, kBarrelMiddle, 0});
                 const float yawError = fc::Vector3::Angle(gc_->player->forward(), flat);
                 hands().Axis("Walk Y", yawError < 20.0f ? 1.0f : 0.0f);

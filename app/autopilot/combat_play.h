@@ -54,6 +54,12 @@ private:
     fc::GameObject* NearestBarrel(float reach) const;
     // The nearest barrel within reach, in sight or not.
     fc::GameObject* NearestBarrelAnywhere(float reach) const;
+    // Whether the player sees that barrel: the first thing along the look is the barrel itself.
+    bool InSight(const fc::GameObject& barrel) const;
+    // The bot or car in the gun's aim sensor its shots would turn to, if any.
+    const fc::GameObject* DrawsTheShots() const;
+    // Walks along a direction on the ground (zero: stands), whichever way the body faces.
+    void StepToward(fc::Vector3 way);
     // Whether the gun's shot would reach the barrel: nothing between, no car drawing it away.
     bool ClearShot(const fc::GameObject& barrel) const;
     // Turns the look toward a point; true once the weapon points at it.
@@ -70,6 +76,9 @@ private:
     const char* pressed_ = nullptr;  // a button held for a moment
     int pressedFrames_ = 0;
     bool tutorReported_ = false;
+    int stillFrames_ = 0;  // walking toward a barrel out of sight without moving
+    int sideFrames_ = 0;   // side steps left round what is in the way
+    fc::Vector3 lastPosition_;
     int retryAfter_ = 0;         // no barrel was in sight in this mission: try again after it
     int shopStep_ = 0;           // the next line of the shopping list in this opening of the shop
     std::string bought_;         // what this opening of the shop bought, for the report

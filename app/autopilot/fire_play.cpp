@@ -49,6 +49,12 @@ constexpr float kSprayWithin = 12.0f;  // degrees off the aim the water is on
 // couple of metres from there).
 constexpr float kParkCrawl = 6.0f;
 constexpr float kParkSlowing = 2.0f;
+// A parking spot on the engine's own line a little behind it is reached backing up, as a player
+// would, rather than round the block: each metre backed counts as kBackingCost metres driven.
+constexpr float kBackingReach = 45.0f;
+constexpr float kBackingSide = 3.0f;  // m off the engine's line, at most
+constexpr float kBackingCost = 2.5f;
+constexpr float kBackingSpeed = 14.0f;  // km/h
 constexpr float kPursuit = 10.0f;       // m ahead along the lane's line that it steers for
 constexpr float kPursuitOff = 8.0f;     // m off the line beyond which it heads for the lane's end itself
 constexpr int kNoProgressFrames = 360;  // 6 s without getting a metre nearer the next point
@@ -102,30 +108,50 @@ Blocker TrafficAhead(const fc::Transform& t) {
 // nose meets something solid: a car, a building, a post, a walker. A ray from the middle of the nose
 // and two balls across its width, at bumper height; what is farther than range counts as range.
 // Whether what stands nearest is a traffic car (it may drive on, or slip past).
-float ClearAhead(const fc::Transform& t, float heading, float range, bool* car = nullptr) {
+bool IsTrafficCar(const fc::RaycastHit& hit) {
+    const fc::Transform* parent = hit.gameObject->transform().parent();
+    return parent != nullptr && parent->gameObject().CompareTag(Tags::tagcar);
+}
+
+float ClearAhead(const fc::Transform& t, float heading, float range, bool* car = nullptr,
+                 FirePlay::Sweeps* sweeps = nullptr) {
     const fc::Vector3 way = fc::Quaternion::Euler(0, heading, 0) * fc::Vector3::forward();
     const fc::Vector3 nose = t.position() + t.forward() * kNose + fc::Vector3(0, kBumper, 0);
     const LookOnly lookOnly;
     float clear = range;
-    auto found = [&](const fc::RaycastHit& hit, float distance) {
+    auto found = [&](float distance, bool isCar) {
         if (distance >= clear) return;
         clear = distance;
-        if (car != nullptr) {
-            const fc::Transform* parent = hit.gameObject->transform().parent();
-            *car = parent != nullptr && parent->gameObject().CompareTag(Tags::tagcar);
-        }
+        if (car != nullptr) *car = isCar;
     };
     fc::RaycastHit hit;
+    if (sweeps == nullptr) {
+        // A quick look: rays from the nose's corners and middle.
+        for (const float side : {-kHalfWidth, 0.0f, kHalfWidth})
+            if (fc::Physics::Raycast(nose + t.right() * side, way, hit, clear, fc::Physics::DefaultRaycastLayers,
+                                     fc::QueryTriggerInteraction::Ignore))
+                found(hit.distance, IsTrafficCar(hit));
+        return clear;
+    }
     if (fc::Physics::Raycast(nose, way, hit, clear, fc::Physics::DefaultRaycastLayers,
                              fc::QueryTriggerInteraction::Ignore))
-        found(hit, hit.distance);
+        found(hit.distance, IsTrafficCar(hit));
     // Two balls the engine's width between them, swept from just past the bumper: a post or a tree
     // trunk slips between rays, not past these.
-    for (const float side : {-kSweepRadius, kSweepRadius}) {
-        const fc::Vector3 from = nose + t.forward() * kSweepRadius + t.right() * side;
-        if (fc::Physics::SphereCast(from, kSweepRadius, way, hit, clear, fc::Physics::DefaultRaycastLayers,
-                                    fc::QueryTriggerInteraction::Ignore))
-            found(hit, std::max(0.0f, fc::Vector3::Dot(hit.point - nose, way)));
+    const int side = sweeps->next;
+    sweeps->next = 1 - side;
+    const fc::Vector3 from = nose + t.forward() * kSweepRadius + t.right() * (side == 0 ? -kSweepRadius : kSweepRadius);
+    sweeps->clear[side] = std::numeric_limits<float>::max();
+    sweeps->at[side] = t.position();
+    if (fc::Physics::SphereCast(from, kSweepRadius, way, hit, range, fc::Physics::DefaultRaycastLayers,
+                                fc::QueryTriggerInteraction::Ignore)) {
+        sweeps->clear[side] = std::max(0.0f, fc::Vector3::Dot(hit.point - nose, way));
+        sweeps->car[side] = IsTrafficCar(hit);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const float driven = fc::Vector2::Distance(RouteGraph::Flat(t.position()), RouteGraph::Flat(sweeps->at[k]));
+        if (sweeps->clear[k] < std::numeric_limits<float>::max())
+            found(std::max(0.0f, sweeps->clear[k] - driven), sweeps->car[k]);
     }
     return clear;
 }
@@ -300,6 +326,8 @@ fc::GameObject* FirePlay::TargetFire(const Control& control) const {
 void FirePlay::PlanRoute(const Control& control) {
     route_.clear();
     routeIndex_ = 0;
+    backing_ = false;
+    backedFrames_ = 0;
     if ((!fire_ && !errand_) || lanes_.empty()) return;
     // An errand for the combat missions goes before the fires.
     const fc::Vector3 goal = errand_ ? *errand_ : fire_->transform().position();
@@ -329,6 +357,18 @@ void FirePlay::PlanRoute(const Control& control) {
         const float spotAlong =
             fc::Mathf::Clamp(lane.along * length, std::min(6.0f, length), std::max(0.0f, length - 6.0f));
         const fc::Vector3 spot = a + (b - a).normalized() * spotAlong;
+        // Just behind on the engine's own line: backing up there.
+        if (const fc::Vector3 back = car.InverseTransformPoint(spot);
+            !noBacking_ && back.z < -2.0f && back.z > -kBackingReach && std::fabs(back.x) < kBackingSide) {
+            const float cost = -back.z * kBackingCost;
+            if (cost < bestCost) {
+                bestCost = cost;
+                parkSpot_ = spot;
+                route_ = {spot};
+                backing_ = true;
+            }
+            continue;
+        }
         // Already on that lane, before the spot: straight there.
         float t = 0;
         const fc::Vector2 fa = Flat(a), fb = Flat(b);
@@ -338,6 +378,7 @@ void FirePlay::PlanRoute(const Control& control) {
             if (cost < bestCost) {
                 bestCost = cost;
                 parkSpot_ = spot;
+                backing_ = false;
                 route_ = {spot};
             }
             continue;
@@ -350,6 +391,7 @@ void FirePlay::PlanRoute(const Control& control) {
         if (cost < bestCost) {
             bestCost = cost;
             parkSpot_ = spot;
+            backing_ = false;
             route_.clear();
             for (int i : way) route_.push_back(lanes_.node(i).position);
             route_.push_back(spot);
@@ -364,6 +406,10 @@ void FirePlay::Drive(Control& control) {
         return;
     }
     const fc::Transform& t = *control.car_transform;
+    if (backing_) {
+        Back(*car, t);
+        return;
+    }
     const bool last = routeIndex_ + 1 >= route_.size();
     fc::Vector3 target = route_[routeIndex_];
     const float distance = fc::Vector2::Distance(Flat(t.position()), Flat(target));
@@ -404,7 +450,7 @@ void FirePlay::Drive(Control& control) {
     const float look = std::min(fc::Mathf::Clamp(speed / 3.6f * kLookSeconds, kLookMin, kLookMax), distance + 2.0f);
     const float heading = t.eulerAngles().y;
     bool carInTheWay = false;
-    float clear = ClearAhead(t, heading + angle, look, &carInTheWay);
+    float clear = ClearAhead(t, heading + angle, look, &carInTheWay, &sweeps_);
     bool swerving = false;
     if (!queueing && clear < look) {
         const float first = blocker.distance < kTrafficAhead && !blocker.sameWay ? 1.0f : -1.0f;
@@ -501,6 +547,36 @@ void FirePlay::Drive(Control& control) {
         return;
     }
     hands().Axis("Vertical", throttle);
+    hands().Axis("Brake", brake);
+    hands().Axis("Horizontal", fc::Mathf::Clamp(angle / 30.0f, -1.0f, 1.0f));
+}
+
+void FirePlay::Back(const fc::CarController& car, const fc::Transform& t) {
+    const fc::Vector3 spot = route_.back();
+    const fc::Vector3 local = t.InverseTransformPoint(spot);
+    const float distance = fc::Vector2::Distance(Flat(t.position()), Flat(spot));
+    if (distance < 1.5f || local.z > 0.5f) {
+        phase_ = Phase::Park;
+        return;
+    }
+    const float speed = car.speed();
+    // Something behind that does not clear: the way forward instead, round the block.
+    const bool blocked = ClearBehind(t, 3.0f) < 2.0f;
+    backedFrames_ = blocked && speed < 1.0f ? backedFrames_ + 1 : 0;
+    if (backedFrames_ > kBlockedFrames) {
+        noBacking_ = true;
+        PlanRoute(*control_);
+        return;
+    }
+    const float wanted = blocked ? 0.0f : std::min(kBackingSpeed, kParkCrawl + distance * kParkSlowing);
+    // Backing, the tail goes the way the wheels are turned.
+    const float angle = std::atan2(local.x, -local.z) * fc::Mathf::Rad2Deg;
+    float throttle = 0, brake = 0;
+    if (speed < wanted - 1.5f)
+        throttle = fc::Mathf::Clamp((wanted - speed) / 6.0f, 0.3f, 1.0f);
+    else if (speed > wanted + 3.0f || wanted <= 0.0f)
+        brake = 1.0f;
+    hands().Axis("Vertical", -throttle);
     hands().Axis("Brake", brake);
     hands().Axis("Horizontal", fc::Mathf::Clamp(angle / 30.0f, -1.0f, 1.0f));
 }
@@ -670,6 +746,7 @@ void FirePlay::Update() {
             hands().Axis("Brake", 1);
             if (control->carcontroll && control->carcontroll->speed() < 0.8f) {
                 hands().StopDriving();
+                noBacking_ = false;
                 phase_ = Phase::Leave;
             }
             return;

@@ -10,6 +10,7 @@
 // meets (a car touched) is reported with the score it leaves. Once per run,
 // after the round on foot, the mission play (mission_play.h) sends it back to
 // the start with the engine and then plays the combat missions.
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,10 @@
 #include "engine/core/math.h"
 #include "engine/scene/object.h"
 #include "game/city/route_graph.h"
+
+namespace fc {
+class CarController;
+}
 
 namespace firecity {
 class Control;
@@ -37,10 +42,21 @@ public:
     enum class Phase { Drive, Park, Leave, Aim, Spray, Enter, Panel };
     Phase phase() const { return phase_; }
 
+    // What the two balls of the look ahead last found, one side swept a frame: the other side's
+    // last sweep stands in for it, less the way driven since.
+    struct Sweeps {
+        float clear[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        bool car[2] = {false, false};
+        fc::Vector3 at[2];
+        int next = 0;
+    };
+
 private:
     bool HandlePanels(Control& control);
     void PlanRoute(const Control& control);
     void Drive(Control& control);
+    // Backs the engine up to the parking spot just behind it.
+    void Back(const fc::CarController& car, const fc::Transform& t);
     void Aim(Control& control);
     // Fingers on the screen: one on the joystick, one on the water button.
     void SetFingers(bool joystick, fc::Vector2 joystickOffset, bool water);
@@ -62,8 +78,12 @@ private:
     size_t progressIndex_ = 0;  // the route point bestDistance_ is about
     float bestDistance_ = 0.0f;
     int noProgressFrames_ = 0;
-    int blockedFrames_ = 0;  // standing before something in the way
-    int queueFrames_ = 0;    // standing in a queue at a crossing
+    int blockedFrames_ = 0;   // standing before something in the way
+    bool backing_ = false;    // backing up to the parking spot
+    bool noBacking_ = false;  // backing up was blocked: forward only, until parked
+    int backedFrames_ = 0;    // standing with something behind while backing
+    Sweeps sweeps_;
+    int queueFrames_ = 0;  // standing in a queue at a crossing
     int lastWinReported_ = 0;
     int lastScore_ = -1;
     bool gameOverReported_ = false;

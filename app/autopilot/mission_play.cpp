@@ -53,6 +53,8 @@ constexpr float kBotMiddle = 0.1f;      // m above a cop's transform, which stan
 constexpr float kHoldReach = 3.0f;      // m from where it holds out
 constexpr float kHoldLeash = 10.0f;     // m: further off than this it walks back before fighting on
 constexpr float kPackReach = 25.0f;     // m: health packs this near where it holds out are fetched
+constexpr float kScratched = 0.85f;     // share of full health: below it a pack close by is taken
+constexpr float kPackClose = 12.0f;     // m from the firefighter: close by
 constexpr float kTurnToWalk = 25.0f;    // degrees: more off than this it turns on the spot
 // What the way to the markers and the walks between them cost on the fire mission's clock: the
 // streets are about half as long again as the straight line, driven at about 25 km/h with the
@@ -563,9 +565,13 @@ void MissionPlay::Update() {
                 return;
             }
             const Player* health = pc != nullptr ? pc->player.get() : nullptr;
-            fc::GameObject* pack = health != nullptr && health->health < Player::kPlayerHealth * kHurt
-                                       ? NearestHealthPack(holdAt_, kPackReach)
-                                       : nullptr;
+            // Badly hurt it fetches a pack from anywhere round where it holds out; a little hurt, one
+            // lying close by on the way.
+            fc::GameObject* pack = nullptr;
+            if (health != nullptr && health->health < Player::kPlayerHealth * kHurt)
+                pack = NearestHealthPack(holdAt_, kPackReach);
+            if (pack == nullptr && health != nullptr && health->health < Player::kPlayerHealth * kScratched)
+                pack = NearestHealthPack(gc_->player->position(), kPackClose);
             fc::Vector3 fromHold = gc_->player->position() - holdAt_;
             fromHold.y = 0;
             if (pack != nullptr) {
