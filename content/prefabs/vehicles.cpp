@@ -162,6 +162,9 @@ void BuildTrafficCar(fc::GameObject& root, int model) {
     agent->height = Height(m);
     // It drives through its points: a new one is set before it would slow for the old.
     agent->autoBraking = false;
+    // On its lane it follows the car ahead (Ai_Car waits behind it) rather than weaving round it:
+    // a rough look at who comes its way is enough to keep clear of the cars at a crossing.
+    agent->obstacleAvoidanceType = fc::ObstacleAvoidanceType::LowQualityObstacleAvoidance;
     root.AddComponent<Ai_Car>();
 }
 
