@@ -152,7 +152,9 @@ void BuildTrafficCar(fc::GameObject& root, int model) {
     area->isTrigger = true;
     area->setCenter({0, (kTriggerLift + Height(m)) * 0.5f, 0});
     area->setSize({m.body.x + 0.3f, Height(m) - kTriggerLift, m.body.z + 0.3f});
-    area->setExcludeLayers(fc::Layers::Bit(BodyLayers::TrafficBody));
+    // It leaves out the cars' bodies, its own among them, and the pedestrians' spawn points it drives
+    // over: nothing on a car listens for them.
+    area->setExcludeLayers(fc::Layers::Bit(BodyLayers::TrafficBody) | fc::Layers::Bit(MarkerLayers::ManPoints));
     auto* agent = root.AddComponent<fc::NavMeshAgent>();
     agent->agentTypeName = "Car";
     agent->speed = m.speed;

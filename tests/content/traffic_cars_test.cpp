@@ -51,8 +51,9 @@ protected:
 };
 
 // It hears the spawn points it drives through, the cars beside it and the
-// player's hull; not its own body, the bodies of the cars around it or the
-// road and kerb it stands on, which nothing on a car listens for.
+// player's hull; not its own body, the bodies of the cars around it, the road
+// and kerb it stands on or the pedestrians' spawn points, which nothing on a
+// car listens for.
 TEST_F(TrafficCars, ATriggerMeetsWhatACarListensForAndNotTheGroundOrAnyCarBody) {
     for (int model = 1; model <= Res_Car::kModels; ++model) {
         SCOPED_TRACE(model);
@@ -70,6 +71,12 @@ TEST_F(TrafficCars, ATriggerMeetsWhatACarListensForAndNotTheGroundOrAnyCarBody) 
         auto* marker = point->AddComponent<fc::SphereCollider>();
         marker->isTrigger = true;
         marker->setRadius(1.0f);
+        fc::GameObject* walkers = Make(Names::PointMan);  // a pedestrians' spawn point on the kerb
+        walkers->transform().setPosition({6.0f, 0.5f, -1.0f});
+        walkers->setLayer(MarkerLayers::ManPoints);
+        auto* spot = walkers->AddComponent<fc::SphereCollider>();
+        spot->isTrigger = true;
+        spot->setRadius(0.5f);
         // The player's vehicle alongside, touching the car's side.
         fc::GameObject* player = Box(Names::CarPlayer, {3.4f, 1.0f, 0}, {2.4f, 1.4f, 7.0f});
         player->AddComponent<fc::Rigidbody>()->useGravity = false;
@@ -79,6 +86,7 @@ TEST_F(TrafficCars, ATriggerMeetsWhatACarListensForAndNotTheGroundOrAnyCarBody) 
         EXPECT_EQ(heard->names[Names::CarPlayer], 1);
         EXPECT_EQ(heard->names["car_body"], 0);
         EXPECT_EQ(heard->names[Names::Road], 0);
+        EXPECT_EQ(heard->names[Names::PointMan], 0);
     }
 }
 
