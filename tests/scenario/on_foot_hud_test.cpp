@@ -181,6 +181,56 @@ TEST_F(OnFootHud, TheFireMeterStaysUnderTheEnginesBar) {
     }
 }
 
+// The readouts along the top each have a place of their own, whatever shows at once: a score
+// change's pop-up beside the five wanted stars, not over them; the clock's plate clear of the
+// buttons; the fire-out message under the engine's bar.
+TEST_F(OnFootHud, TheTopReadoutsEachHaveTheirOwnPlace) {
+    const char* const names[] = {"scoretext",
+                                 "scoretext2",
+                                 "star0",
+                                 "star1",
+                                 "star2",
+                                 "star3",
+                                 "star4",
+                                 "water_frame",
+                                 Names::FillTankButton,
+                                 "clock_plate",
+                                 "life_frame",
+                                 "misstext",
+                                 Names::PauseButton,
+                                 Names::CamButton,
+                                 "radio_btn",
+                                 Names::SettingsButton};
+    struct Screen {
+        int width, height;
+    };
+    for (const Screen& screen : {Screen{1280, 720}, Screen{2520, 1080}, Screen{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
+        if (screen.width != fc::Screen::width() || screen.height != fc::Screen::height())
+            ReloadOnScreen(screen.width, screen.height);
+        control->scoretext2->text = "-5 penalty";
+        control->misstext->SetActive(true);
+        Step(1);
+        // Every star on show, as at the highest wanted level.
+        fc::GameObject* row = fc::GameObject::Find("wanted_stars");
+        ASSERT_NE(row, nullptr);
+        for (fc::Transform* star : row->transform().children()) star->gameObject().SetActive(true);
+        std::vector<std::pair<std::string, fc::Rect>> boxes;
+        for (const char* name : names) {
+            fc::GameObject* go = fc::GameObject::Find(name);
+            ASSERT_NE(go, nullptr) << name;
+            boxes.emplace_back(name, fc::RectTransform::Of(*go).screenRect());
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const fc::Rect& a = boxes[i].second;
+                const fc::Rect& b = boxes[j].second;
+                const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+                EXPECT_FALSE(overlap) << boxes[i].first << " and " << boxes[j].first;
+            }
+    }
+}
+
 // Every on-foot control and readout on show, by its name.
 const char* const kOnFootControls[] = {
     Names::WaterButton, "joystick_base", "walk_base",  Names::FireButton,
