@@ -22,6 +22,10 @@ public:
     // Makes m this renderer's own material as it is, without a copy.
     void setMaterial(MaterialPtr m);
     MaterialPtr sharedMaterial() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0].material; }
+    // The same without a copy of the handle (the backends read it each frame); null without one.
+    const Material* drawnMaterial() const {
+        return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0].material.get();
+    }
     void setSharedMaterial(MaterialPtr m);
 
     // Every slot, copied to this renderer on first use like material().

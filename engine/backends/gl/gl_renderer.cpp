@@ -110,7 +110,8 @@ GlRenderer::GlRenderer() {
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     for (const PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule})
-        coarser_[Mesh::Primitive(type).get()] = {{Mesh::PrimitiveCoarse(type, 1), Mesh::PrimitiveCoarse(type, 2)}};
+        coarser_.push_back(
+            {Mesh::Primitive(type).get(), {Mesh::PrimitiveCoarse(type, 1), Mesh::PrimitiveCoarse(type, 2)}});
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -255,14 +256,14 @@ void GlRenderer::PrepareFrame(World& world) {
     for (const SceneIndex::RendererEntry& e : index_->renderers()) {
         Renderer* r = e.renderer;
         if (!r->isActiveAndEnabled()) continue;
-        std::shared_ptr<Mesh> mesh;
-        if (e.kind == SceneIndex::RendererKind::Mesh && e.filter != nullptr)
-            mesh = e.filter->sharedMesh();
-        else if (e.kind == SceneIndex::RendererKind::Skinned)
-            mesh = static_cast<SkinnedMeshRenderer*>(r)->sharedMesh;
+        static const std::shared_ptr<Mesh> kNoMesh;
+        const std::shared_ptr<Mesh>& mesh =
+            e.kind == SceneIndex::RendererKind::Mesh && e.filter != nullptr ? e.filter->sharedMesh()
+            : e.kind == SceneIndex::RendererKind::Skinned ? static_cast<SkinnedMeshRenderer*>(r)->sharedMesh
+                                                          : kNoMesh;
         GpuMesh* gpu = MeshFor(mesh);
         if (gpu == nullptr) continue;
-        const MaterialPtr material = r->sharedMaterial();
+        const Material* material = r->drawnMaterial();
         const Color color = material ? material->color : Color::white();
         Color emission = material ? material->emission : Color::black();
         if (lampObjects_.count(&r->gameObject()) != 0) {
@@ -273,10 +274,11 @@ void GlRenderer::PrepareFrame(World& world) {
         }
         Item item;
         item.mesh = item.drawn = gpu;
-        if (const auto c = coarser_.find(mesh.get()); c != coarser_.end()) {
-            item.coarse[0] = MeshFor(c->second.detail[0]);
-            item.coarse[1] = MeshFor(c->second.detail[1]);
-        }
+        for (const Coarser& c : coarser_)
+            if (c.of == mesh.get()) {
+                item.coarse[0] = MeshFor(c.detail[0]);
+                item.coarse[1] = MeshFor(c.detail[1]);
+            }
         item.texture = material && material->mainTexture ? TextureFor(material->mainTexture) : 0;
         if (item.texture == 0) item.texture = whiteTexture_;
         // The world pose and box are worked out again only when the transform (or a parent) has moved.

@@ -238,9 +238,10 @@ private:
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     // The primitives that have coarser forms, and those forms.
     struct Coarser {
+        const Mesh* of;
         std::shared_ptr<Mesh> detail[2];
     };
-    std::unordered_map<const Mesh*, Coarser> coarser_;
+    std::vector<Coarser> coarser_;  // a few: looked through, not hashed
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::unordered_map<const Texture*, Target> targets_;
 

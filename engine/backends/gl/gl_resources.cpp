@@ -96,8 +96,14 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
 
 GLuint GlRenderer::TextureFor(const TexturePtr& texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return 0;
-    if (auto it = targets_.find(texture.get()); it != targets_.end() && it->second.texture.lock() == texture)
-        return it->second.color;
+    if (!targets_.empty())
+        if (auto it = targets_.find(texture.get()); it != targets_.end() && it->second.texture.lock() == texture)
+            return it->second.color;
+    // A picture already sent, unchanged since: most items, every frame.
+    if (const auto it = textures_.find(texture.get()); it != textures_.end() && it->second.id != 0 &&
+                                                       it->second.version == texture->version() &&
+                                                       it->second.texture.lock() == texture)
+        return it->second.id;
     const std::vector<Color32>* pixels = nullptr;
     if (const auto* t2 = dynamic_cast<const Texture2D*>(texture.get()))
         pixels = &t2->GetPixels32();
