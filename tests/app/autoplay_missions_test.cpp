@@ -3,6 +3,7 @@
 // started and won, and the same lines on a second run with the same seed.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,7 +36,14 @@ int Count(const std::vector<std::string>& lines, const std::string& text) {
 }
 
 TEST_F(AutoplayMissions, WinsFireMissionsAndEachCombatMissionTheSameWayOnEveryRun) {
+    // A second run of the game with a fresh store plays beside the first (each is long).
+    fc::test::TempDir fresh;
+    std::future<Outcome> second = std::async(std::launch::async, [this, &fresh] {
+        return fc::test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + fc::test::Quote(game_.string()) +
+                                    " --data-dir " + fc::test::Quote(fresh.path().string()) + " " + kFlags + " 2>&1");
+    });
     const Outcome run = Firecity(kFlags);
+    const Outcome again = second.get();
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> lines = AutopilotLines(run);
     EXPECT_GE(Count(lines, "autopilot: mission 3 won, score "), 1);
@@ -47,10 +55,6 @@ TEST_F(AutoplayMissions, WinsFireMissionsAndEachCombatMissionTheSameWayOnEveryRu
           "combat mission started: Kill cops around and survive"})
         EXPECT_EQ(Count(lines, started), 1) << started;
 
-    fc::test::TempDir fresh;
-    const Outcome again =
-        fc::test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + fc::test::Quote(game_.string()) + " --data-dir " +
-                             fc::test::Quote(fresh.path().string()) + " " + kFlags + " 2>&1");
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(AutopilotLines(again), lines);
 }
