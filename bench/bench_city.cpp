@@ -328,7 +328,7 @@ void BM_CityFrame(benchmark::State& state) {
             const double added = live - carsLive[10];
             if (added > 0.5)
                 fc::bench::Figure(
-                    "  each car beyond the first ten, logic + physics + navigation",
+                    "  each car beyond the first ten up to " + n + ", logic + physics + navigation",
                     fc::bench::Format("%.1f us a frame", 1e3 * (busyPerFrame[limit] - busyPerFrame[10]) / added));
         }
     }
