@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "app/autopilot/look_only.h"
 #include "content/names.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -137,7 +136,7 @@ fc::GameObject* CombatPlay::NearestBarrel(float reach) const {
     if (!gc_ || !gc_->player) return nullptr;
     const auto* look = gc_->player->GetComponent<MouseLook>();
     const fc::Vector3 eye = look != nullptr && look->trY ? look->trY->position() : gc_->player->position();
-    const LookOnly lookOnly;
+    const fc::LookOnly lookOnly;
     fc::GameObject* best = nullptr;
     float bestDistance = reach;
     for (fc::GameObject* go : fc::GameObject::FindGameObjectsWithTag(Tags::barrel)) {
@@ -161,7 +160,7 @@ bool CombatPlay::InSight(const fc::GameObject& barrel) const {
     const auto* look = gc_->player->GetComponent<MouseLook>();
     const fc::Vector3 eye = look != nullptr && look->trY ? look->trY->position() : gc_->player->position();
     const fc::Vector3 centre = barrel.transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
-    const LookOnly lookOnly;
+    const fc::LookOnly lookOnly;
     fc::RaycastHit hit;
     return fc::Physics::Raycast(eye, (centre - eye).normalized(), hit, fc::Vector3::Distance(centre, eye) + 1.0f,
                                 fc::Physics::DefaultRaycastLayers, fc::QueryTriggerInteraction::Ignore) &&
@@ -217,7 +216,7 @@ bool CombatPlay::ClearShot(const fc::GameObject& barrel) const {
     // The shot's own line: the first thing it strikes is the barrel.
     const fc::Vector3 from = weapon->transform().position();
     const fc::Vector3 at = barrel.transform().position() + fc::Vector3{0, kBarrelMiddle, 0};
-    const LookOnly lookOnly;
+    const fc::LookOnly lookOnly;
     fc::RaycastHit hit;
     return Weapon::ShotLine(from, (at - from).normalized(), hit) && hit.gameObject == &barrel &&
            hit.distance <= fc::Vector3::Distance(at, from) + 1.0f;

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "app/autopilot/look_only.h"
 #include "app/autopilot/menu_play.h"
 #include "content/names.h"
 #include "engine/core/time.h"
@@ -117,7 +116,7 @@ float ClearAhead(const fc::Transform& t, float heading, float range, bool* car =
                  FirePlay::Sweeps* sweeps = nullptr) {
     const fc::Vector3 way = fc::Quaternion::Euler(0, heading, 0) * fc::Vector3::forward();
     const fc::Vector3 nose = t.position() + t.forward() * kNose + fc::Vector3(0, kBumper, 0);
-    const LookOnly lookOnly;
+    const fc::LookOnly lookOnly;
     float clear = range;
     auto found = [&](float distance, bool isCar) {
         if (distance >= clear) return;
@@ -163,7 +162,7 @@ float RoadAhead(const fc::Transform& t, float heading, float range) {
     const fc::Vector3 way = fc::Quaternion::Euler(0, heading, 0) * fc::Vector3::forward();
     fc::Vector3 nose = t.position() + t.forward() * kNose;
     nose.y = kKerbRay;
-    const LookOnly lookOnly;
+    const fc::LookOnly lookOnly;
     float clear = range;
     for (const float side : {-kHalfWidth, kHalfWidth}) {
         fc::RaycastHit hit;
@@ -177,7 +176,7 @@ float RoadAhead(const fc::Transform& t, float heading, float range) {
 // How far the engine can back before its tail meets something solid, up to range.
 float ClearBehind(const fc::Transform& t, float range) {
     const fc::Vector3 tail = t.position() - t.forward() * kNose + fc::Vector3(0, kBumper, 0);
-    const LookOnly lookOnly;
+    const fc::LookOnly lookOnly;
     float clear = range;
     for (const float side : {-kHalfWidth, 0.0f, kHalfWidth}) {
         fc::RaycastHit hit;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/autopilot/combat_play.h"
-#include "app/autopilot/look_only.h"
 #include "content/names.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -297,7 +296,7 @@ bool MissionPlay::ShotReaches(const Weapon& gun, const fc::GameObject& cop) cons
     }
     // The shot stops at the first thing along it that it strikes.
     const fc::Vector3 way = (at - from).normalized();
-    const LookOnly lookOnly;
+    const fc::LookOnly lookOnly;
     fc::RaycastHit hit;
     if (!Weapon::ShotLine(from + way * 0.25f, way, hit) || hit.transform == nullptr) return false;
     return hit.transform == &cop.transform() || hit.transform->IsChildOf(&cop.transform());

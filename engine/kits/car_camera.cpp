@@ -34,15 +34,6 @@ float EnterBall(Vector3 from, Vector3 dir, Vector3 centre, float radius) {
     return h < 0.0f ? -1.0f : b - std::sqrt(h);
 }
 
-// Queries made while one lives leave the physics world as it was: nothing is synced for them.
-struct NoSync {
-    bool was = Physics::autoSyncTransforms();
-    NoSync() { Physics::setAutoSyncTransforms(false); }
-    ~NoSync() { Physics::setAutoSyncTransforms(was); }
-    NoSync(const NoSync&) = delete;
-    NoSync& operator=(const NoSync&) = delete;
-};
-
 }  // namespace
 
 void ViewBlocker::OnEnable() {
@@ -121,7 +112,7 @@ void CarCamera::Follow(bool snap) {
 float CarCamera::ClearDistance(Vector3 from, Vector3 dir, float want) const {
     // Only looks: the world is not brought up to date for it (nor for the boxes read below), so the
     // simulation runs the same with it or without.
-    const NoSync noSync;
+    const LookOnly look;
     const auto hits = Physics::RaycastAll(from, dir, want + clearance, Physics::DefaultRaycastLayers,
                                           QueryTriggerInteraction::Ignore);
     float free = want + clearance;

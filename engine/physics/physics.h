@@ -86,4 +86,21 @@ public:
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
+// While one lives, physics queries only look: they see the world as the last
+// step left it and change nothing in it (autoSyncTransforms off), so what a
+// camera, a label or a test driver looks at never changes how the game plays.
+//
+//   const fc::LookOnly look;
+//   fc::Physics::Raycast(...);
+class LookOnly {
+public:
+    LookOnly() : was_(Physics::autoSyncTransforms()) { Physics::setAutoSyncTransforms(false); }
+    ~LookOnly() { Physics::setAutoSyncTransforms(was_); }
+    LookOnly(const LookOnly&) = delete;
+    LookOnly& operator=(const LookOnly&) = delete;
+
+private:
+    bool was_;
+};
+
 }  // namespace fc

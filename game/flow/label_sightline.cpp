@@ -44,13 +44,11 @@ void LabelSightline::LateUpdate() {
         if (!hidden_ && distance > 1.0f) {
             // Only looks: the physics world is not brought up to date for the ray nor for the boxes of
             // what it meets, so the game plays the same whether labels are drawn or not.
-            const bool sync = fc::Physics::autoSyncTransforms();
-            fc::Physics::setAutoSyncTransforms(false);
+            const fc::LookOnly look;
             const auto hits =
                 fc::Physics::RaycastAll(eye, to / distance, distance - 0.5f, fc::Physics::DefaultRaycastLayers,
                                         fc::QueryTriggerInteraction::Ignore);
             hidden_ = std::any_of(hits.begin(), hits.end(), HidesALabel);
-            fc::Physics::setAutoSyncTransforms(sync);
         }
     }
     const float target = hidden_ ? hiddenAlpha : 1.0f;
