@@ -75,8 +75,26 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
-    const Vector4 clip = projectionMatrix() * Vector4{view.x, view.y, view.z, 1.0f};
+    const Vector3 position = transform().position();
+    const Quaternion rotation = transform().rotation();
+    const float a = aspect();
+    ViewMemo& m = view_;
+    if (!m.valid || !(m.position == position) || !(m.rotation == rotation) || m.aspect != a ||
+        m.fieldOfView != fieldOfView || m.nearClip != nearClipPlane || m.farClip != farClipPlane ||
+        m.size != orthographicSize || m.orthographic != orthographic)
+        m = {true,
+             position,
+             rotation,
+             a,
+             fieldOfView,
+             nearClipPlane,
+             farClipPlane,
+             orthographicSize,
+             orthographic,
+             worldToCameraMatrix(),
+             projectionMatrix()};
+    const Vector3 view = m.toCamera.MultiplyPoint3x4(world);
+    const Vector4 clip = m.projection * Vector4{view.x, view.y, view.z, 1.0f};
     const float w = clip.w != 0.0f ? clip.w : 1e-7f;
     return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -view.z};
 }

@@ -80,6 +80,17 @@ public:
 
 private:
     float aspectOverride_ = 0.0f;
+    // WorldToViewportPoint's matrices, kept while everything they are worked out from stays the
+    // same: a crowd asks about the same camera many times a frame.
+    struct ViewMemo {
+        bool valid = false;
+        Vector3 position{};
+        Quaternion rotation{};
+        float aspect = 0, fieldOfView = 0, nearClip = 0, farClip = 0, size = 0;
+        bool orthographic = false;
+        Matrix4x4 toCamera, projection;
+    };
+    mutable ViewMemo view_;
 };
 
 }  // namespace fc

@@ -13,48 +13,6 @@
 #include "game/flow/object_names.h"
 
 namespace firecity {
-namespace {
-
-// Camera::WorldToViewportPoint with the camera's matrices kept from one call to the next while
-// everything they are worked out from stays the same: the whole crowd asks about the same camera
-// every frame. The same sums as the camera's own, so the same answers.
-fc::Vector3 ViewportPoint(const fc::Camera& camera, fc::Vector3 world) {
-    struct Seen {
-        const fc::Camera* camera = nullptr;
-        fc::Vector3 position{};
-        fc::Quaternion rotation{};
-        float aspect = 0, fieldOfView = 0, nearClip = 0, farClip = 0, size = 0;
-        bool orthographic = false;
-        fc::Matrix4x4 toCamera, projection;
-    };
-    static Seen seen;  // a memo of its inputs: stale only ever unused
-    const fc::Vector3 position = camera.transform().position();
-    const fc::Quaternion rotation = camera.transform().rotation();
-    const float aspect = camera.aspect();
-    if (seen.camera != &camera || !(seen.position == position) || !(seen.rotation == rotation) ||
-        seen.aspect != aspect || seen.fieldOfView != camera.fieldOfView || seen.nearClip != camera.nearClipPlane ||
-        seen.farClip != camera.farClipPlane || seen.size != camera.orthographicSize ||
-        seen.orthographic != camera.orthographic) {
-        seen = {&camera,
-                position,
-                rotation,
-                aspect,
-                camera.fieldOfView,
-                camera.nearClipPlane,
-                camera.farClipPlane,
-                camera.orthographicSize,
-                camera.orthographic,
-                camera.worldToCameraMatrix(),
-                camera.projectionMatrix()};
-    }
-    const fc::Vector3 view = seen.toCamera.MultiplyPoint3x4(world);
-    const fc::Vector4 clip = seen.projection * fc::Vector4{view.x, view.y, view.z, 1.0f};
-    const float w = clip.w != 0.0f ? clip.w : 1e-7f;
-    return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -view.z};
-}
-
-}  // namespace
-
 void Ai_Man::Start() {
     target = fc::Vector3::zero();
     move = false;
@@ -73,7 +31,7 @@ bool Ai_Man::InSight() const {
     const float close2 = kClose * kClose;
     if ((here - camera->transform().position()).sqrMagnitude() < close2) return true;
     if (res_Man && (here - res_Man->transform().position()).sqrMagnitude() < close2) return true;
-    const fc::Vector3 seen = ViewportPoint(*camera, here + fc::Vector3{0, 1.0f, 0});
+    const fc::Vector3 seen = camera->WorldToViewportPoint(here + fc::Vector3{0, 1.0f, 0});
     return seen.z > 0.0f && seen.x > -kViewMargin && seen.x < 1.0f + kViewMargin && seen.y > -kViewMargin &&
            seen.y < 1.0f + kViewMargin;
 }
