@@ -99,7 +99,7 @@ void CombatPlay::Press(const char* button) {
 }
 
 void CombatPlay::StopHands() {
-    for (const char* axis : {"Walk X", "Walk Y", MouseLook::kLookX, MouseLook::kLookY}) hands().Axis(axis, 0);
+    for (const char* axis : {Axes::WalkX, Axes::WalkY, MouseLook::kLookX, MouseLook::kLookY}) hands().Axis(axis, 0);
     hands().Button(WeaponInput::kFire, false);
 }
 
@@ -189,8 +189,8 @@ const fc::GameObject* CombatPlay::DrawsTheShots() const {
 void CombatPlay::StepToward(fc::Vector3 way) {
     // The walk axes go along the body's facing and across it.
     const fc::Transform& body = *gc_->player;
-    hands().Axis("Walk Y", fc::Vector3::Dot(way, body.forward()));
-    hands().Axis("Walk X", fc::Vector3::Dot(way, body.right()));
+    hands().Axis(Axes::WalkY, fc::Vector3::Dot(way, body.forward()));
+    hands().Axis(Axes::WalkX, fc::Vector3::Dot(way, body.right()));
 }
 
 fc::GameObject* CombatPlay::NearestBarrelAnywhere(float reach) const {
@@ -328,11 +328,11 @@ void CombatPlay::Update() {
                     if (stillFrames_ > kStillFrames) sideFrames_ = kSideFrames;
                     if (sideFrames_ > 0) {
                         --sideFrames_;
-                        hands().Axis("Walk Y", 0);
-                        hands().Axis("Walk X", 1);
+                        hands().Axis(Axes::WalkY, 0);
+                        hands().Axis(Axes::WalkX, 1);
                     } else {
-                        hands().Axis("Walk X", 0);
-                        hands().Axis("Walk Y",
+                        hands().Axis(Axes::WalkX, 0);
+                        hands().Axis(Axes::WalkY,
                                      !near && fc::Vector3::Angle(gc_->player->forward(), flat) < 20.0f ? 1.0f : 0.0f);
                     }
                     ++phaseFrames_;
@@ -353,9 +353,9 @@ void CombatPlay::Update() {
             const float yawError = fc::Vector3::Angle(gc_->player->forward(), flat);
             // Within the stand-off it stops where the gun has a clear shot, walking on for one down to kCloseIn.
             const bool ready = flat.magnitude() <= kCloseIn || (flat.magnitude() <= kStandOff && ClearShot(*target_));
-            hands().Axis("Walk Y", !ready && yawError < 20.0f ? 1.0f : 0.0f);
+            hands().Axis(Axes::WalkY, !ready && yawError < 20.0f ? 1.0f : 0.0f);
             if (ready) {
-                hands().Axis("Walk Y", 0);
+                hands().Axis(Axes::WalkY, 0);
                 phase_ = Phase::Shoot;
                 phaseFrames_ = 0;
                 shots_ = 0;
@@ -418,12 +418,12 @@ void CombatPlay::Update() {
                 // Too far for a throw, or out of sight: walk up to it first.
                 AimAt(at + fc::Vector3{0, kBarrelMiddle, 0});
                 const float yawError = fc::Vector3::Angle(gc_->player->forward(), flat);
-                hands().Axis("Walk Y", yawError < 20.0f ? 1.0f : 0.0f);
+                hands().Axis(Axes::WalkY, yawError < 20.0f ? 1.0f : 0.0f);
                 walkedToThrow_ = true;
                 Advance(Phase::Back, 900);
                 return;
             }
-            hands().Axis("Walk Y", 0);
+            hands().Axis(Axes::WalkY, 0);
             if (walkedToThrow_) {
                 // Arrived: the aim gets its own time.
                 walkedToThrow_ = false;

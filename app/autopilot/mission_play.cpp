@@ -129,7 +129,7 @@ bool MissionPlay::TimedOut(int frames, const char* what) {
 }
 
 void MissionPlay::StopHands() {
-    for (const char* axis : {"Walk X", "Walk Y", MouseLook::kLookX, MouseLook::kLookY}) hands().Axis(axis, 0);
+    for (const char* axis : {Axes::WalkX, Axes::WalkY, MouseLook::kLookX, MouseLook::kLookY}) hands().Axis(axis, 0);
     hands().Button(WeaponInput::kFire, false);
     hands().StopDriving();
 }
@@ -189,7 +189,7 @@ bool MissionPlay::WalkTo(fc::Vector3 point, float reach) {
     fc::Vector3 to = point - body.position();
     to.y = 0;
     if (to.magnitude() <= reach) {
-        hands().Axis("Walk Y", 0);
+        hands().Axis(Axes::WalkY, 0);
         hands().Axis(MouseLook::kLookX, 0);
         return true;
     }
@@ -198,7 +198,7 @@ bool MissionPlay::WalkTo(fc::Vector3 point, float reach) {
     const float angle = fc::Vector3::SignedAngle(ahead, to, fc::Vector3::up());
     hands().Axis(MouseLook::kLookX, fc::Mathf::Clamp(angle / 3.0f, -1.0f, 1.0f));
     hands().Axis(MouseLook::kLookY, 0);
-    hands().Axis("Walk Y", std::fabs(angle) < kTurnToWalk ? 1.0f : 0.0f);
+    hands().Axis(Axes::WalkY, std::fabs(angle) < kTurnToWalk ? 1.0f : 0.0f);
     return false;
 }
 
@@ -307,10 +307,10 @@ bool MissionPlay::Fight() {
     WeaponController* holder = gc_->playerWeapons.get();
     if (cop == nullptr || holder == nullptr) {
         hands().Button(WeaponInput::kFire, false);
-        hands().Axis("Walk X", 0);
+        hands().Axis(Axes::WalkX, 0);
         return false;
     }
-    hands().Axis("Walk Y", 0);
+    hands().Axis(Axes::WalkY, 0);
     // In sight but the shots would not reach it (something between, a car nearer the gun's aim):
     // a step to the side, and again the other way after a while, as a player finds a clear line.
     const Weapon* inHand = holder->Current();
@@ -320,9 +320,9 @@ bool MissionPlay::Fight() {
             sidestepFrames_ = 0;
             sidestep_ = -sidestep_;
         }
-        hands().Axis("Walk X", sidestep_);
+        hands().Axis(Axes::WalkX, sidestep_);
     } else {
-        hands().Axis("Walk X", 0);
+        hands().Axis(Axes::WalkX, 0);
     }
     const fc::Vector3 at = cop->transform().position() + fc::Vector3{0, kBotMiddle, 0};
     const bool aimed = AimLook(hands(), *gc_, at);

@@ -102,12 +102,12 @@ private:
     int grenadeWait_ = 0;
     int shopWait_ = 0;
     int camPresses_ = 0;
-    int besideFrames_ = 0;   // stopped beside the bay, not yet delivered
-    int stuckFrames_ = 0;    // pushing a delivery without moving
-    int backingFrames_ = 0;  // backing off from what it is stuck against
-    int postponedIn_ = 0;
-    int sidestepFrames_ = 0;  // stepping aside for a clear shot, this way
-    float sidestep_ = 1.0f;   // the fire mission in which the markers were put off for lack of time
+    int besideFrames_ = 0;    // stopped beside the bay, not yet delivered
+    int stuckFrames_ = 0;     // pushing a delivery without moving
+    int backingFrames_ = 0;   // backing off from what it is stuck against
+    int postponedIn_ = 0;     // the fire mission in which the markers were put off for lack of time
+    int sidestepFrames_ = 0;  // stepping aside for a clear shot, for so many frames more
+    float sidestep_ = 1.0f;   // which way it steps aside: right (1) or left (-1)
 };
 
 }  // namespace firecity::app

@@ -7,6 +7,7 @@
 #include "content/names.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
@@ -64,6 +65,7 @@ fc::MeshPtr DropMesh() {
 class UprightBob : public fc::Component {
 public:
     void LateUpdate() override {
+        if (!fc::Camera::drawing()) return;  // only a look: nothing to pose where nothing is drawn
         fc::Transform& t = transform();
         t.setRotation(fc::Quaternion::identity());
         t.setLocalPosition({0, kBobHeight * std::sin(fc::Time::time() * kBobSpeed), 0});

@@ -25,14 +25,15 @@ bool HidesALabel(const fc::RaycastHit& hit) {
 
 void LabelSightline::Start() {
     text_ = GetComponent<fc::TextMesh>();
-    if (text_ != nullptr) alpha_ = text_->color.a;
+    if (text_) alpha_ = text_->color.a;
     // Labels made together look on different frames.
     const int every = std::max(lookEvery, 1);
     frame_ = ((gameObject().GetInstanceID() % every) + every) % every;
 }
 
 void LabelSightline::LateUpdate() {
-    if (text_ == nullptr || !fc::Camera::drawing()) return;
+    fc::TextMesh* text = text_.get();
+    if (text == nullptr || !fc::Camera::drawing()) return;
     const fc::Camera* camera = fc::Camera::main();
     if (camera == nullptr) return;
     if (++frame_ >= lookEvery) {
@@ -54,7 +55,7 @@ void LabelSightline::LateUpdate() {
     const float target = hidden_ ? hiddenAlpha : 1.0f;
     const float step = fadeSpeed * fc::Time::unscaledDeltaTime();
     shown_ = shown_ < target ? std::min(target, shown_ + step) : std::max(target, shown_ - step);
-    text_->color.a = alpha_ * shown_;
+    text->color.a = alpha_ * shown_;
 }
 
 }  // namespace firecity

@@ -13,6 +13,7 @@
 // every way: a building, a car, the fire engine in front of the camera; posts,
 // trees, benches, people and the ground do not.
 #include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 namespace fc {
 class TextMesh;
@@ -37,7 +38,7 @@ public:
     bool hidden() const { return hidden_; }
 
 private:
-    fc::TextMesh* text_ = nullptr;
+    fc::Ref<fc::TextMesh> text_;
     float alpha_ = 1.0f;  // the label's own alpha
     float shown_ = 1.0f;  // the share of it shown now
     int frame_ = 0;

@@ -111,8 +111,7 @@ GLuint GlRenderer::TextureFor(const TexturePtr& texture) {
         pixels = &rt->pixels();
     const size_t count = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height());
     if (pixels == nullptr || pixels->size() != count) return 0;
-    GpuTexture& g = textures_[texture.get()];
-    if (g.id != 0 && g.texture.lock() == texture && g.version == texture->version()) return g.id;
+    GpuTexture& g = textures_[texture.get()];  // new, changed, or another picture at a freed address
     if (g.id == 0) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
