@@ -107,6 +107,7 @@ void Animator::Bind() const {
         bound_ = runtimeAnimatorController;
         values_.clear();
         lastValue_ = nullptr;
+        lastName_ = nullptr;
         resolvedShape_.clear();
         current_ = -1;
         normalizedTime_ = 0.0f;
@@ -120,7 +121,7 @@ void Animator::Bind() const {
 Animator::Value* Animator::Lookup(std::string_view parameter, const AnimatorControllerParameterType* wanted) const {
     Bind();
     // Callers mostly set one parameter over and over: the last one found is kept at hand.
-    Value* value = lastValue_ != nullptr && parameter == lastName_ ? lastValue_ : nullptr;
+    Value* value = lastValue_ != nullptr && parameter == *lastName_ ? lastValue_ : nullptr;
     if (value == nullptr) {
         auto it = values_.find(parameter);
         if (it == values_.end()) {
@@ -131,7 +132,7 @@ Animator::Value* Animator::Lookup(std::string_view parameter, const AnimatorCont
             it = values_.emplace(std::string(parameter), v).first;
         }
         value = &it->second;
-        lastName_ = it->first;
+        lastName_ = &it->first;  // a map's keys stay where they are
         lastValue_ = value;
     }
     if (wanted != nullptr && value->type != *wanted) return nullptr;

@@ -180,7 +180,7 @@ private:
 
     mutable AnimatorControllerPtr bound_;  // held, so a replacement is always noticed
     mutable std::map<std::string, Value, std::less<>> values_;
-    mutable std::string lastName_;  // the parameter looked up last, and its value
+    mutable const std::string* lastName_ = nullptr;  // the parameter looked up last (a key of values_), and its value
     mutable Value* lastValue_ = nullptr;
     mutable int current_ = -1;
     mutable float normalizedTime_ = 0.0f;

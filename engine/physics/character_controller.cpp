@@ -332,8 +332,9 @@ private:
         void Process(const btDbvtNode* leaf) override { out_.push_back(static_cast<btDbvtProxy*>(leaf->data)); }
         std::vector<btDbvtProxy*>& out_;
     };
-    // What the broadphase's aabbTest over the region would offer, in its order (the moving tree,
-    // then the fixed one), the fixed tree's part read from the kept walk.
+    // The objects the broadphase's aabbTest over the region would offer (the moving tree, then the
+    // fixed one), the fixed tree's part read from the kept walk and in that walk's order: a tree
+    // balanced since may order a fresh walk otherwise, which only matters between exact ties.
     void Gather(PairingBroadphase& broadphase, const btVector3& lo, const btVector3& hi) {
         objects_.clear();
         Collect collect(self_, objects_);

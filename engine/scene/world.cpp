@@ -379,8 +379,9 @@ void World::RunPass(Pass pass, unsigned char bit, Call call) {
                 w.joiners_.clear();
             }
         } running(*this, pass, list);
-        for (Component* c : list)
-            if (c->Dispatchable(bit)) call(*c);
+        // By index: a callback that loads a scene closes the list up under the walk.
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list[i]; c->Dispatchable(bit)) call(*c);
     }
     if (Component::skipsEver() == skips) return;
     // A callback that was not overridden is not overridden for any component

@@ -186,8 +186,8 @@ private:
     template <class Call>
     void RunPass(Pass pass, unsigned char bit, Call call);
     // The pass running now, if any. Components made during it join its list
-    // when it ends (they start next frame, so it would not call them anyway);
-    // the list holds still while it is walked.
+    // when it ends (they start next frame, so it would not call them anyway),
+    // so the list does not grow under the walk.
     int runningPass_ = -1;
     std::vector<Component*> joiners_;
     // By type slot: the frame callbacks a type was seen not to override. A

@@ -165,6 +165,42 @@ TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
     EXPECT_EQ(SceneManager::activeSceneName(), "GameMenu");
 }
 
+// A survivor that loads a scene straight from its Update: the old scene's
+// components leave the pass's list under the walk, which must go on safely.
+class LoadsNow : public Component {
+public:
+    void Update() override {
+        if (world == nullptr) return;
+        World* w = world;
+        world = nullptr;
+        w->LoadSceneNow("GameMenu");
+    }
+    World* world = nullptr;
+};
+
+class Counts : public Component {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(Scenes, ASceneLoadedFromInsideUpdateLeavesThePassSound) {
+    world().RegisterScene("MainMenu", [] {
+        for (int i = 0; i < 20; ++i) GameObject::Create("menu")->AddComponent<Counts>();
+    });
+    world().RegisterScene("GameMenu", [] { GameObject::Create("game"); });
+    LoadScene("MainMenu");
+    GameObject* loader = Make("loader");
+    DontDestroyOnLoad(loader);
+    loader->AddComponent<LoadsNow>()->world = &world();
+    for (int i = 0; i < 20; ++i) GameObject::Create("menu")->AddComponent<Counts>();
+    Step();
+    Step();
+    EXPECT_EQ(GameObject::Find("menu"), nullptr);
+    EXPECT_NE(GameObject::Find("game"), nullptr);
+    EXPECT_EQ(SceneManager::activeSceneName(), "GameMenu");
+}
+
 TEST(Transform, HierarchyMath) {
     World world;
     GameObject* p = GameObject::Create("p");
